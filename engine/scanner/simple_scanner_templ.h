@@ -1,0 +1,254 @@
+// The generic table-driven scanner driver.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <concepts>
+#include <new>
+#include <string>
+
+#include "scanner/exception.h"
+#include "scanner/token.h"
+
+namespace cpp_ptk {
+
+// A source whose bytes lie in memory, followed by a byte 0: the driver then
+// scans them in place instead of byte by byte through getNextChar().
+template <class TProvider>
+concept ContiguousSource = requires(const TProvider& p) {
+  { p.data() } -> std::convertible_to<const char*>;
+  { p.position() } -> std::convertible_to<std::size_t>;
+};
+
+// Runs the automaton of the scanner definition TScanner over a character
+// source of type TProvider. Tokens are cut by longest match without backing
+// up; one token is always scanned ahead. Token objects are recycled through
+// a small pool and the lexeme bytes collect in one reused buffer, so a warm
+// driver allocates nothing per token.
+template <class TScanner, class TProvider>
+class SimpleScannerTempl : public TScanner {
+ public:
+  using State = std::uint32_t;
+  static constexpr int kPoolCapacity = 10;
+  static constexpr unsigned kInitialBufferBits = 8;
+
+  SimpleScannerTempl() : m_endToken(new Token(TScanner::EndOfInput, std::string())) {
+    m_token = m_endToken;
+    m_buffer = static_cast<char*>(std::malloc(m_bufferSize));
+    if (!m_buffer) throw std::bad_alloc();
+  }
+
+  SimpleScannerTempl(const SimpleScannerTempl&) = delete;
+  SimpleScannerTempl& operator=(const SimpleScannerTempl&) = delete;
+
+  virtual ~SimpleScannerTempl() {
+    releaseToken(m_token);
+    for (int i = 0; i < m_poolCount; ++i) delete m_pool[i];
+    std::free(m_buffer);
+    delete m_endToken;
+  }
+
+  // Attaches the source and scans the first token ahead.
+  void init(TProvider& provider) {
+    m_provider = &provider;
+    m_bufferLength = 0;
+    m_state = m_startState;
+    if constexpr (kContiguous) {
+      m_next = reinterpret_cast<const unsigned char*>(provider.data() + provider.position());
+      m_char = static_cast<char>(*m_next);
+    } else {
+      m_char = m_provider->getNextChar();
+    }
+    if (m_char != 0) scanToken();
+  }
+
+  // Hands out the token scanned ahead and scans the next one. The text rule
+  // of the scanner definition applies now, not when the token was scanned.
+  Token* nextToken() {
+    if (!m_provider) throw ScannerException(2, "Not initialized (nextToken())");
+    Token* kept = m_token;
+    if (kept == m_endToken) return kept;
+    // In place, the lexeme stays in the source and is copied only when the
+    // token goes out with its text.
+    const char* lexeme = m_lexeme;
+    const std::size_t length = m_lexemeLength;
+    try {
+      scanToken();
+    } catch (...) {
+      // The token before a failing one is never handed out.
+      releaseToken(kept);
+      throw;
+    }
+    if (!TScanner::isStoreText(kept->getId())) {
+      kept->text().clear();
+    } else if constexpr (kContiguous) {
+      kept->text().assign(lexeme, length);
+    }
+    return kept;
+  }
+
+  bool hasMoreTokens() {
+    if (!m_provider) throw ScannerException(2, "Not initialized (hasMoreTokens())");
+    return m_token->getId() != m_endToken->getId();
+  }
+
+  Token* getEndToken() { return m_endToken; }
+
+  // Gives a token back: into the pool while it has room, else destroyed.
+  // The end token is never pooled. The pointer is cleared in every case.
+  void releaseToken(Token*& token) {
+    if (token && token != m_endToken) {
+      if (m_poolCount < kPoolCapacity) {
+        m_pool[m_poolCount++] = token;
+      } else {
+        delete token;
+      }
+    }
+    token = nullptr;
+  }
+
+  virtual void error(int code, const std::string& detail) { throw ScannerException(code, detail); }
+
+  void checkEndOfInput() {
+    if (m_state != m_startState && !TScanner::ms_Accepting[m_state]) error(4, "");
+  }
+
+  // Capacity of the lexeme buffer, in bytes.
+  std::size_t getBufferSize() const { return m_bufferSize; }
+  int getPoolCount() const { return m_poolCount; }
+
+ private:
+  static constexpr bool kContiguous = ContiguousSource<TProvider>;
+
+  Token* takeToken() {
+    if (m_poolCount > 0) return m_pool[--m_poolCount];
+    return new Token();
+  }
+
+  void growBuffer() {
+    const std::size_t size = std::size_t{1} << (m_bufferBits + 1);
+    char* grown = static_cast<char*>(std::realloc(m_buffer, size));
+    if (!grown) throw std::bad_alloc();
+    m_buffer = grown;
+    ++m_bufferBits;
+    m_bufferSize = size;
+  }
+
+  void append(char c) {
+    if (m_bufferLength == m_bufferSize) growBuffer();
+    m_buffer[m_bufferLength++] = c;
+  }
+
+  // The input has ended after the byte that led into m_state: an unfinished
+  // state other than the start state is an unexpected end of file.
+  void endOfInput(Token*& token) {
+    try {
+      checkEndOfInput();
+    } catch (const ScannerException& e) {
+      releaseToken(token);
+      error(e.getCode(), e.getMessage().empty() ? "Unknown Exception" : e.getMessage());
+    }
+  }
+
+  // Scans one token into m_token: the longest run of bytes with transitions
+  // from the start state on.
+  void scanToken() {
+    if constexpr (kContiguous) {
+      scanTokenInPlace();
+    } else {
+      scanTokenByteByByte();
+    }
+  }
+
+  // The hot loop: one table step per byte over the source's own memory; the
+  // byte 0 after the text has no transition and stops the scan.
+  void scanTokenInPlace() {
+    m_token = m_endToken;
+    if (m_char == 0) return;
+    Token* token = takeToken();
+
+    const unsigned char* const start = m_next;
+    const unsigned char* p = start;
+    State state = m_state;
+    for (;;) {
+      const State next = TScanner::ms_Transits[state][*p];
+      if (next == TScanner::NoTransition) break;
+      state = next;
+      ++p;
+    }
+    m_next = p;
+    m_char = static_cast<char>(*p);
+    m_state = state;
+    if (m_char == 0) endOfInput(token);
+    finishToken(token, state, reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+  }
+
+  void scanTokenByteByByte() {
+    m_token = m_endToken;
+    if (m_char == 0) return;
+    Token* token = takeToken();
+
+    State state = m_state;
+    char c = m_char;
+    for (;;) {
+      const State next = TScanner::ms_Transits[state][static_cast<unsigned char>(c)];
+      if (next == TScanner::NoTransition) break;
+      state = next;
+      append(c);
+      c = m_provider->getNextChar();
+      if (c == 0) {
+        m_char = 0;
+        m_state = state;
+        endOfInput(token);
+        break;
+      }
+    }
+    m_char = c;
+    m_state = state;
+    append(0);
+    const std::size_t length = m_bufferLength - 1;
+    m_bufferLength = 0;
+    finishToken(token, state, m_buffer, length);
+  }
+
+  // Accepts the token that ended in state, or fails when the state is
+  // unfinished, and applies the state's mode switch.
+  void finishToken(Token* token, State state, const char* lexeme, std::size_t length) {
+    if (!TScanner::ms_Accepting[state]) {
+      releaseToken(token);
+      error(m_char == 0 ? 4 : 3, "");
+    }
+    token->setId(TScanner::ms_Priorities[state]);
+    const std::uint32_t switchTo = TScanner::ms_Switchers[state];
+    if (switchTo != TScanner::NoSwitch) m_startState = switchTo;
+    m_state = m_startState;
+    if constexpr (kContiguous) {
+      m_lexeme = lexeme;
+      m_lexemeLength = length;
+    } else {
+      token->text().assign(lexeme, length);
+    }
+    m_token = token;
+  }
+
+  TProvider* m_provider = nullptr;
+  char m_char = 0;
+  // In-place scanning: the look-ahead byte in the source's memory.
+  const unsigned char* m_next = nullptr;
+  // In-place scanning: the lexeme of the token scanned ahead.
+  const char* m_lexeme = nullptr;
+  std::size_t m_lexemeLength = 0;
+  Token* m_token = nullptr;
+  Token* m_endToken = nullptr;
+  State m_state = 0;
+  State m_startState = 0;
+  char* m_buffer = nullptr;
+  unsigned m_bufferBits = kInitialBufferBits;
+  std::size_t m_bufferSize = std::size_t{1} << kInitialBufferBits;
+  std::size_t m_bufferLength = 0;
+  Token* m_pool[kPoolCapacity] = {};
+  int m_poolCount = 0;
+};
+
+}  // namespace cpp_ptk

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scanner/buffered_scanner_templ.h"
+#include "scanner/file_string_provider_full_read.h"
+#include "scanner/html_scanner_templ.h"
+#include "scanner/simple_string_provider.h"
+#include "temp_dir.h"
+#include "token_dump.h"
+
+namespace {
+
+using cpp_ptk::ScannerException;
+using cpp_ptk::SimpleStringProvider;
+using cpp_ptk::Token;
+using HTML::HTMLScanner;
+using Scanner = HTML::HTMLScannerTempl<SimpleStringProvider>;
+using Buffered = cpp_ptk::BufferedScannerTempl<Scanner>;
+
+TEST(ScannerDriverTest, EmptyInputHasNoTokens) {
+  SimpleStringProvider source("");
+  Scanner scanner;
+  scanner.init(source);
+  EXPECT_FALSE(scanner.hasMoreTokens());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(scanner.nextToken(), scanner.getEndToken());
+  EXPECT_EQ(scanner.getEndToken()->getId(), unsigned(HTMLScanner::EndOfInput));
+  EXPECT_EQ(scanner.getEndToken()->getText(), "");
+}
+
+TEST(ScannerDriverTest, OneWordThenTheEndTokenForEver) {
+  SimpleStringProvider source("x");
+  Scanner scanner;
+  scanner.init(source);
+  ASSERT_TRUE(scanner.hasMoreTokens());
+  Token* token = scanner.nextToken();
+  EXPECT_EQ(token->getId(), unsigned(HTMLScanner::Word));
+  EXPECT_EQ(token->getText(), "x");
+  scanner.releaseToken(token);
+  EXPECT_EQ(token, nullptr);
+  EXPECT_FALSE(scanner.hasMoreTokens());
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(scanner.nextToken(), scanner.getEndToken());
+}
+
+TEST(ScannerDriverTest, UseBeforeInitIsRefused) {
+  Scanner scanner;
+  try {
+    scanner.nextToken();
+    FAIL();
+  } catch (const ScannerException& e) {
+    EXPECT_EQ(e.getCode(), 2);
+    EXPECT_EQ(e.getMessage(), "Scanner exception : Invalid automat  Not initialized (nextToken())");
+  }
+  try {
+    scanner.hasMoreTokens();
+    FAIL();
+  } catch (const ScannerException& e) {
+    EXPECT_EQ(e.getCode(), 2);
+    EXPECT_EQ(e.getMessage(), "Scanner exception : Invalid automat  Not initialized (hasMoreTokens())");
+  }
+}
+
+TEST(ScannerDriverTest, LongTokenGrowsTheBufferAndArrivesWhole) {
+  const std::string word(1000, 'w');
+  trimlet_test::ByteByByteProvider source(word);
+  HTML::HTMLScannerTempl<trimlet_test::ByteByByteProvider> scanner;
+  EXPECT_EQ(scanner.getBufferSize(), 256u);
+  scanner.init(source);
+  EXPECT_EQ(scanner.getBufferSize(), 1024u);
+  Token* token = scanner.nextToken();
+  EXPECT_EQ(token->getText(), word);
+  scanner.releaseToken(token);
+}
+
+TEST(ScannerDriverTest, PoolKeepsTenTokensAndNeverTheEndToken) {
+  SimpleStringProvider source("a b c d e f g h i j k l");
+  Scanner scanner;
+  scanner.init(source);
+  Token* held[12];
+  for (Token*& t : held) t = scanner.nextToken();
+  EXPECT_EQ(scanner.getPoolCount(), 0);
+  for (Token*& t : held) scanner.releaseToken(t);
+  EXPECT_EQ(scanner.getPoolCount(), 10);  // the eleventh and twelfth were destroyed
+
+  Token* end = scanner.getEndToken();
+  scanner.releaseToken(end);
+  EXPECT_EQ(end, nullptr);
+  EXPECT_EQ(scanner.getPoolCount(), 10);
+  EXPECT_EQ(scanner.getEndToken()->getId(), unsigned(HTMLScanner::EndOfInput));
+}
+
+TEST(ScannerDriverTest, FileSourceScansLikeAStringSource) {
+  trimlet_test::TempDir dir;
+  const std::string path = dir / "a.html";
+  trimlet_test::writeFile(path, "<p>a\r\nb");
+  cpp_ptk::FileStringProviderFullRead source(path);
+  HTML::HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead> scanner;
+  scanner.init(source);
+  std::string ids;
+  while (scanner.hasMoreTokens()) {
+    Token* t = scanner.nextToken();
+    ids += std::to_string(t->getId()) + ":" + t->getText() + " ";
+    scanner.releaseToken(t);
+  }
+  EXPECT_EQ(ids, "4:<p 7: 15:a 3:\r\n 15:b ");
+}
+
+TEST(ScannerDriverTest, StoreFlagAppliesFromTheNextHandedOutToken) {
+  // The blank after "<pre" was scanned before the flag was set, but goes out
+  // with its text because the rule applies when a token is handed out.
+  SimpleStringProvider source("<p><pre class=x>");
+  Scanner scanner;
+  scanner.init(source);
+  std::string seen;
+  while (scanner.hasMoreTokens()) {
+    Token* t = scanner.nextToken();
+    seen += "[" + t->getText() + "]";
+    if (t->getText() == "<pre") HTMLScanner::f_spaceCRLFStore = true;
+    scanner.releaseToken(t);
+  }
+  HTMLScanner::f_spaceCRLFStore = false;
+  EXPECT_EQ(seen, "[<p][][<pre][ ][class][=][x][>]");
+}
+
+// History: A, a blank run, B, another blank run and C fetched in turn.
+TEST(BufferedScannerTest, HistorySkipsBlankRuns) {
+  SimpleStringProvider source("A B C");
+  Scanner scanner;
+  scanner.init(source);
+  Buffered tokens(scanner, 5);
+  EXPECT_EQ(tokens.getPrevToken(0), scanner.getEndToken());
+  EXPECT_EQ(tokens.getCurrentToken()->getText(), "A");
+  for (const char* text : {"", "B", "", "C"}) EXPECT_EQ(tokens.nextToken()->getText(), text);
+  EXPECT_EQ(tokens.getCurrentToken()->getText(), "C");
+  EXPECT_EQ(tokens.getPrevToken(0)->getText(), "B");
+  EXPECT_EQ(tokens.getPrevToken(1)->getText(), "A");
+  EXPECT_EQ(tokens.getPrevToken(2), scanner.getEndToken());
+}
+
+TEST(BufferedScannerTest, SixthEntryGivesTheFirstBack) {
+  SimpleStringProvider source("t1 t2 t3 t4 t5 t6 t7");
+  Scanner scanner;
+  scanner.init(source);
+  Buffered tokens(scanner, 5);
+  Token* first = tokens.getCurrentToken();
+  // Move t1 to t6 into the history; t7 is current.
+  while (tokens.getCurrentToken()->getText() != "t7") tokens.nextToken();
+  for (unsigned n = 0; n < 5; ++n) EXPECT_EQ(tokens.getPrevToken(n)->getText(), "t" + std::to_string(6 - n));
+  // t1 went back to the pool and was reused for a later token.
+  bool reused = false;
+  for (unsigned n = 0; n < 5; ++n) reused = reused || tokens.getPrevToken(n) == first;
+  EXPECT_TRUE(reused || tokens.getCurrentToken() == first);
+}
+
+TEST(BufferedScannerTest, ReleaseLeavesHeldTokensAloneAndTheEndTokenMayEnterTheHistory) {
+  SimpleStringProvider source("a");
+  Scanner scanner;
+  scanner.init(source);
+  Buffered tokens(scanner, 5);
+  Token* current = tokens.getCurrentToken();
+  tokens.releaseToken(current);
+  EXPECT_NE(current, nullptr);
+
+  tokens.nextToken();
+  EXPECT_EQ(tokens.getCurrentToken(), scanner.getEndToken());
+  tokens.nextToken();
+  EXPECT_EQ(tokens.getPrevToken(0), scanner.getEndToken());
+  EXPECT_EQ(tokens.getPrevToken(1)->getText(), "a");
+}
+
+}  // namespace
