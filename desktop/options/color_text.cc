@@ -1,0 +1,44 @@
+#include "options/color_text.h"
+
+namespace trimdesk {
+
+namespace {
+constexpr quint32 kRgbMask = 0xFFFFFF;
+constexpr int kHexDigits = 6;
+constexpr int kHexBase = 16;
+}  // namespace
+
+QString ColorToHex(quint32 value) {
+  return u'#' + QStringLiteral("%1").arg(value & kRgbMask, kHexDigits, kHexBase, QChar(u'0')).toUpper();
+}
+
+std::optional<quint32> ColorFromHex(const QString& text) {
+  if (text.size() < 2 || text[0] != u'#') return std::nullopt;
+  quint32 value = 0;
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    quint32 digit = 0;
+    if (c >= u'0' && c <= u'9') {
+      digit = c - u'0';
+    } else if (c >= u'a' && c <= u'f') {
+      digit = c - u'a' + 10;
+    } else if (c >= u'A' && c <= u'F') {
+      digit = c - u'A' + 10;
+    } else {
+      return std::nullopt;
+    }
+    value = value * kHexBase + digit;  // unsigned arithmetic wraps at 32 bits
+  }
+  return value;
+}
+
+quint32 SwapRedBlue(quint32 value) { return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF); }
+
+QString StripTagBrackets(const QString& text) {
+  QString name = text;
+  if (name.startsWith(u'<')) name.remove(0, 1);
+  if (name.endsWith(u'>')) name.chop(1);
+  return name;
+}
+
+}  // namespace trimdesk

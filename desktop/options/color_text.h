@@ -1,0 +1,21 @@
+// Colour numbers and tag names as the options dialog shows and stores them.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QtGlobal>
+
+namespace trimdesk {
+
+// "#" and the low 24 bits as six upper-case hexadecimal digits.
+QString ColorToHex(quint32 value);
+// "#" followed by one or more hexadecimal digits in either case; the value
+// wraps at 32 bits. Nothing for any other text ("Bad format").
+std::optional<quint32> ColorFromHex(const QString& text);
+// Exchanges the lowest and the third byte of the low 24 bits; 0xRRGGBB <-> 0xBBGGRR.
+quint32 SwapRedBlue(quint32 value);
+// Drops one leading "<" and one trailing ">" where present.
+QString StripTagBrackets(const QString& text);
+
+}  // namespace trimdesk

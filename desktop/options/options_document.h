@@ -1,0 +1,78 @@
+// The values of the options dialog and their settings document "cfg.xml":
+// the engine's rules plus three values of the desktop program.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace trimdesk {
+
+inline constexpr int kDefaultDestWidth = 140;
+
+struct ColorDefinition {
+  QString name;
+  quint32 value = 0;  // 0xRRGGBB; may hold more digits than the six written
+};
+
+struct ReplaceTagRule {
+  QString replaceTag;
+  QString with;
+  bool enable = true;
+};
+
+// A tag of the three tag lists, or a colour attribute.
+struct NamedRule {
+  bool enable = true;
+  QString name;
+};
+
+struct OptionsValues {
+  // Each list is kept in ascending order of its key (see SortRuleLists).
+  std::vector<ColorDefinition> colors;
+  std::vector<ReplaceTagRule> replaceTags;
+  std::vector<NamedRule> notCompressedTags;
+  std::vector<NamedRule> deleteTags;
+  std::vector<NamedRule> suppressedRemoveCommentTags;
+  std::vector<NamedRule> colorAttributes;
+
+  bool removeComments = true;
+  bool compressComments = true;
+  bool removeQuotes = true;
+  bool changeColor = true;
+  bool removeDoubleSpaces = true;
+  bool removeCRLF = true;
+  bool backup = true;  // read, never written
+
+  QString defaultDestination;
+  QString lastOpenDirectory;
+  int destWidth = kDefaultDestWidth;
+
+  bool operator==(const OptionsValues&) const;
+};
+
+// Orders every list by its key, without regard to case; equal keys keep their order.
+void SortRuleLists(OptionsValues& values);
+
+// Reads a settings document. Either every value is read into values, or values
+// is left untouched and the reason is returned (not XML, or a value that is no
+// boolean or integer where one is required).
+std::optional<QString> ReadOptionsText(const QByteArray& xml, OptionsValues& values);
+std::optional<QString> ReadOptionsFile(const QString& path, OptionsValues& values);
+
+// The document as the dialog writes it: lists, the six switches as "-1"/"0",
+// then the three desktop values.
+QByteArray WriteOptionsText(const OptionsValues& values);
+std::optional<QString> WriteOptionsFile(const QString& path, const OptionsValues& values);
+
+// The settings shipped with the program (its default cfg.xml).
+OptionsValues DefaultOptions();
+
+bool operator==(const ColorDefinition& a, const ColorDefinition& b);
+bool operator==(const ReplaceTagRule& a, const ReplaceTagRule& b);
+bool operator==(const NamedRule& a, const NamedRule& b);
+
+}  // namespace trimdesk

@@ -1,0 +1,29 @@
+#include "util/numbers.h"
+
+#include <cstdlib>
+
+namespace trimdesk {
+
+qint64 DivideRoundHalfEven(qint64 numerator, qint64 denominator) {
+  const bool negative = (numerator < 0) != (denominator < 0);
+  const quint64 num = numerator < 0 ? 0 - quint64(numerator) : quint64(numerator);
+  const quint64 den = denominator < 0 ? 0 - quint64(denominator) : quint64(denominator);
+  quint64 quotient = num / den;
+  const quint64 twiceRemainder = 2 * (num % den);
+  if (twiceRemainder > den || (twiceRemainder == den && quotient % 2 == 1)) ++quotient;
+  return negative ? -qint64(quotient) : qint64(quotient);
+}
+
+QString FormatThousands(qint64 n) {
+  constexpr int kGroupDigits = 3;
+  const QString digits = QString::number(n < 0 ? 0 - quint64(n) : quint64(n));
+  QString grouped;
+  grouped.reserve(digits.size() + digits.size() / kGroupDigits + 1);
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % kGroupDigits == 0) grouped += u' ';
+    grouped += digits[i];
+  }
+  return n < 0 ? u'-' + grouped : grouped;
+}
+
+}  // namespace trimdesk

@@ -1,0 +1,17 @@
+// Number helpers shared by the file table and the status bar.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace trimdesk {
+
+// numerator / denominator rounded to the nearest integer, halves to the even
+// neighbour (banker's rounding), computed exactly in integers; denominator != 0.
+qint64 DivideRoundHalfEven(qint64 numerator, qint64 denominator);
+
+// Digits grouped by three from the right with a blank between groups:
+// 1234567 -> "1 234 567", 123 -> "123", -1234 -> "-1 234".
+QString FormatThousands(qint64 n);
+
+}  // namespace trimdesk

@@ -1,0 +1,211 @@
+// The options' colour and tag texts and their settings document, written and read back.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "options/color_text.h"
+#include "options/options_document.h"
+
+using namespace trimdesk;
+
+namespace {
+
+OptionsValues SampleValues() {
+  OptionsValues values;
+  values.colors = {{"navy", 0x000080}, {"Red", 0xFF0000}};
+  values.replaceTags = {{"b", "strong", true}, {"i", "em", false}};
+  values.notCompressedTags = {{true, "pre"}};
+  values.deleteTags = {{false, "font"}, {true, "center"}};
+  values.suppressedRemoveCommentTags = {{true, "script"}};
+  values.colorAttributes = {{true, "bgcolor"}, {false, "<color>"}};
+  values.removeComments = false;
+  values.compressComments = true;
+  values.removeQuotes = true;
+  values.changeColor = false;
+  values.removeDoubleSpaces = true;
+  values.removeCRLF = false;
+  values.defaultDestination = "/srv/out dir";
+  values.lastOpenDirectory = "/home/ü/site";
+  values.destWidth = 217;
+  SortRuleLists(values);
+  return values;
+}
+
+}  // namespace
+
+class OptionsDocumentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void colorFromHex_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("six digits") << "#FF8000" << true << quint32(0xFF8000) << "#FF8000";
+    QTest::newRow("lower case") << "#ff8000" << true << quint32(0xFF8000) << "#FF8000";
+    QTest::newRow("three digits are a number, not white") << "#FFF" << true << quint32(0xFFF) << "#000FFF";
+    QTest::newRow("seven digits keep all, show six") << "#1234567" << true << quint32(0x1234567) << "#234567";
+    QTest::newRow("wraps at 32 bits") << "#1FFFFFFFF" << true << quint32(0xFFFFFFFF) << "#FFFFFF";
+    QTest::newRow("# alone") << "#" << false << quint32(0) << "";
+    QTest::newRow("digits without #") << "FF8000" << false << quint32(0) << "";
+    QTest::newRow("non-hexadecimal letter") << "#FG0000" << false << quint32(0) << "";
+    QTest::newRow("blank inside") << "#FF 000" << false << quint32(0) << "";
+    QTest::newRow("empty") << "" << false << quint32(0) << "";
+  }
+  void colorFromHex() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(quint32, value);
+    QFETCH(QString, shown);
+    const std::optional<quint32> parsed = ColorFromHex(text);
+    QCOMPARE(parsed.has_value(), ok);
+    if (!ok) return;
+    QCOMPARE(*parsed, value);
+    QCOMPARE(ColorToHex(*parsed), shown);
+  }
+
+  void swapRedBlue() {
+    QCOMPARE(SwapRedBlue(0x123456), quint32(0x563412));
+    QCOMPARE(SwapRedBlue(0xAB123456), quint32(0x563412));  // bits above 24 dropped
+    QCOMPARE(SwapRedBlue(SwapRedBlue(0xFF8000)), quint32(0xFF8000));
+  }
+
+  void stripTagBrackets_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("both") << "<b>"
+                          << "b";
+    QTest::newRow("opening only") << "<b"
+                                  << "b";
+    QTest::newRow("closing only") << "b>"
+                                  << "b";
+    QTest::newRow("bare") << "b"
+                          << "b";
+    QTest::newRow("brackets alone") << "<>"
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only one of each") << "<<b>>"
+                                      << "<b>";
+  }
+  void stripTagBrackets() {
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QCOMPARE(StripTagBrackets(text), name);
+  }
+
+  void writesTheDocumentInItsOrder() {
+    QFile expected(QFINDTESTDATA("options/sample_cfg.xml"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(WriteOptionsText(SampleValues()), expected.readAll());
+  }
+
+  void readsBackWhatItWrites() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfg.xml");
+    OptionsValues written = SampleValues();
+    QVERIFY(!WriteOptionsFile(path, written));
+    OptionsValues read;
+    QCOMPARE(ReadOptionsFile(path, read), std::optional<QString>());
+    // A colour attribute is read through StripTagBrackets; everything else comes back as written.
+    written.colorAttributes[0].name = "color";
+    SortRuleLists(written);
+    QVERIFY(read == written);
+  }
+
+  void readingRules_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("no switch element turns all six on") << QByteArray("<Trimlet/>") << "all switches on";
+    QTest::newRow("switch without value is on")
+        << QByteArray("<Trimlet><DeleteComments/><ConvertColors value='false'/></Trimlet>")
+        << "comments on, colors off";
+    QTest::newRow("elements found in any letter case and depth")
+        << QByteArray("<trimlet><x><convertcolors value='0'/></x></trimlet>") << "colors off";
+    QTest::newRow("bad colours and entries without keys dropped")
+        << QByteArray(
+               "<Trimlet><ColorDefinitions><color name='a' value='#'/><color name='b' value='FF0000'/>"
+               "<color name='c' value='#0g'/><color value='#123456'/><color name='ok' value='#fff'/>"
+               "<Color name='case' value='#000000'/></ColorDefinitions>"
+               "<ChangeTags><tag source='B'/><tag source='&lt;i&gt;' dest='em&gt;'/></ChangeTags></Trimlet>")
+        << "one colour ok=#000FFF, one replace i->em";
+    QTest::newRow("enable read as a boolean, missing is true")
+        << QByteArray(
+               "<Trimlet><TagsToDelete><tag name='&lt;font&gt;' enable='false'/><tag name='b'/>"
+               "<tag name='u' enable='0'/></TagsToDelete></Trimlet>")
+        << "delete b on, font off, u off";
+    QTest::newRow("desktop values and their defaults")
+        << QByteArray("<Trimlet><DefaultDestination directory='/out' enable='False'/></Trimlet>")
+        << "dest /out, no backup, width 140";
+  }
+  void readingRules() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, check);
+    OptionsValues values;
+    values.destWidth = 1;
+    QCOMPARE(ReadOptionsText(xml, values), std::optional<QString>());
+    if (check == "all switches on") {
+      QVERIFY(values.removeComments && values.compressComments && values.removeQuotes && values.changeColor &&
+              values.removeDoubleSpaces && values.removeCRLF);
+    } else if (check == "comments on, colors off") {
+      QVERIFY(values.removeComments && !values.changeColor);
+    } else if (check == "colors off") {
+      QVERIFY(!values.changeColor && values.removeComments);
+    } else if (check == "one colour ok=#000FFF, one replace i->em") {
+      QCOMPARE(values.colors.size(), size_t(1));
+      QCOMPARE(values.colors[0].name, QString("ok"));
+      QCOMPARE(ColorToHex(values.colors[0].value), QString("#000FFF"));
+      QCOMPARE(values.replaceTags.size(), size_t(1));
+      QCOMPARE(values.replaceTags[0].replaceTag, QString("i"));
+      QCOMPARE(values.replaceTags[0].with, QString("em"));
+    } else if (check == "delete b on, font off, u off") {
+      QCOMPARE(values.deleteTags.size(), size_t(3));
+      QVERIFY(values.deleteTags[0] == (NamedRule{true, "b"}));
+      QVERIFY(values.deleteTags[1] == (NamedRule{false, "font"}));
+      QVERIFY(values.deleteTags[2] == (NamedRule{false, "u"}));
+    } else if (check == "dest /out, no backup, width 140") {
+      QCOMPARE(values.defaultDestination, QString("/out"));
+      QVERIFY(!values.backup);
+      QCOMPARE(values.destWidth, kDefaultDestWidth);
+      QCOMPARE(values.lastOpenDirectory, QString());
+    } else {
+      QFAIL("unknown check");
+    }
+  }
+
+  void unreadableDocumentsChangeNothing_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("not XML") << QByteArray("<Trimlet><oops></Trimlet>") << "byte";
+    QTest::newRow("empty file") << QByteArray() << "";
+    QTest::newRow("switch that is no boolean") << QByteArray("<Trimlet><DeleteCRLF value='yes'/></Trimlet>") << "yes";
+    QTest::newRow("enable that is no boolean")
+        << QByteArray("<Trimlet><TagsToDelete><tag name='b' enable='maybe'/></TagsToDelete></Trimlet>") << "maybe";
+    QTest::newRow("width that is no integer") << QByteArray("<Trimlet><DestWidth value='wide'/></Trimlet>") << "wide";
+  }
+  void unreadableDocumentsChangeNothing() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reasonPart);
+    OptionsValues values = SampleValues();
+    const std::optional<QString> error = ReadOptionsText(xml, values);
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains(reasonPart), qPrintable(*error));
+    QVERIFY(values == SampleValues());
+  }
+
+  void shippedDefaultsAreWrittenAsTheDialogWritesThem() {
+    QFile shipped(":/trimdesk/cfg.xml");
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QByteArray text = shipped.readAll();
+    OptionsValues values;
+    QCOMPARE(ReadOptionsText(text, values), std::optional<QString>());
+    QCOMPARE(WriteOptionsText(values), text);
+    QVERIFY(values == DefaultOptions());
+    QVERIFY(values.removeComments && values.removeQuotes && values.changeColor);
+    QVERIFY(!values.compressComments);
+    QVERIFY(!values.colors.empty());
+  }
+};
+
+QTEST_GUILESS_MAIN(OptionsDocumentTest)
+#include "options_document_test.moc"

@@ -1,0 +1,129 @@
+// The small helpers every window relies on.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "util/app_paths.h"
+#include "util/file_size.h"
+#include "util/include_slash.h"
+#include "util/numbers.h"
+#include "util/xml_util.h"
+
+using namespace trimdesk;
+
+class UtilTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void formatThousands_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0";
+    QTest::newRow("three digits, no blank") << qint64(123) << "123";
+    QTest::newRow("four digits") << qint64(1234) << "1 234";
+    QTest::newRow("six digits, no leading blank") << qint64(123456) << "123 456";
+    QTest::newRow("seven digits") << qint64(1234567) << "1 234 567";
+    QTest::newRow("beyond 32 bits") << qint64(12345678901) << "12 345 678 901";
+    QTest::newRow("negative") << qint64(-1234) << "-1 234";
+  }
+  void formatThousands() {
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(FormatThousands(n), text);
+  }
+
+  void divideRoundHalfEven_data() {
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<qint64>("quotient");
+    QTest::newRow("50.5 rounds down to even") << qint64(5050) << qint64(100) << qint64(50);
+    QTest::newRow("51.5 rounds up to even") << qint64(5150) << qint64(100) << qint64(52);
+    QTest::newRow("0.5 rounds to 0") << qint64(1) << qint64(2) << qint64(0);
+    QTest::newRow("below half") << qint64(149) << qint64(100) << qint64(1);
+    QTest::newRow("above half") << qint64(151) << qint64(100) << qint64(2);
+    QTest::newRow("exact") << qint64(300) << qint64(3) << qint64(100);
+    QTest::newRow("negative half to even") << qint64(-250) << qint64(100) << qint64(-2);
+  }
+  void divideRoundHalfEven() {
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    QFETCH(qint64, quotient);
+    QCOMPARE(DivideRoundHalfEven(numerator, denominator), quotient);
+  }
+
+  void includeSlash_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("adds the separator") << "/srv/site"
+                                        << "/srv/site/";
+    QTest::newRow("keeps a slash") << "/srv/site/"
+                                   << "/srv/site/";
+    QTest::newRow("keeps a backslash") << "C:\\site\\"
+                                       << "C:\\site\\";
+    QTest::newRow("backslash inside a name is a byte") << "/srv/a\\b"
+                                                       << "/srv/a\\b/";
+  }
+  void includeSlash() {
+    QFETCH(QString, folder);
+    QFETCH(QString, result);
+    QCOMPARE(IncludeSlash(folder), result);
+  }
+
+  void parseBoolean_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");  // -1 = refused
+    QTest::newRow("True") << "True" << 1;
+    QTest::newRow("FALSE") << "FALSE" << 0;
+    QTest::newRow("-1") << "-1" << 1;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("any other number") << "7" << 1;
+    QTest::newRow("yes is no boolean") << "yes" << -1;
+    QTest::newRow("empty is no boolean") << "" << -1;
+  }
+  void parseBoolean() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    const std::optional<bool> parsed = ParseBoolean(text);
+    QCOMPARE(parsed.has_value(), value >= 0);
+    if (parsed) QCOMPARE(int(*parsed), value);
+  }
+
+  void findNodeIgnoresCaseAndSearchesDepthFirst() {
+    pugi::xml_document document;
+    document.load_string("<Root><a><deep id='1'/></a><b/><DEEP id='2'/></Root>");
+    const pugi::xml_node root = document.document_element();
+    QCOMPARE(FindNode(root, "root"), root);
+    QCOMPARE(QString(FindNode(root, "deep").attribute("id").value()), QString("2"));  // direct child first
+    QCOMPARE(QString(FindNode(root.child("a"), "DEEP").attribute("id").value()), QString("1"));
+    QVERIFY(!FindNode(root, "missing"));
+  }
+
+  void getFileSize() {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a.html"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    QCOMPARE(GetFileSize(dir.filePath("a.html")), qint64(5));
+    QCOMPARE(GetFileSize(dir.filePath("missing.html")), qint64(-1));
+  }
+
+  void writeFileAtomicallyReportsFailure() {
+    QTemporaryDir dir;
+    QVERIFY(!WriteFileAtomically(dir.filePath("x.xml"), "<x/>"));
+    QVERIFY(WriteFileAtomically(dir.filePath("no/such/folder/x.xml"), "<x/>").has_value());
+  }
+
+  void appPathsUseAWritableProgramFolder() {
+    QTemporaryDir program;
+    QTemporaryDir config;
+    const AppPaths paths = ResolveAppPaths(program.path(), config.path() + "/Trimlet");
+    QCOMPARE(paths.dataFolder, program.path() + "/");
+    QCOMPARE(paths.settingsPath, program.path() + "/cfg.xml");
+    QCOMPARE(paths.recentPath, program.path() + "/Files.xml");
+  }
+};
+
+QTEST_GUILESS_MAIN(UtilTest)
+#include "util_test.moc"
