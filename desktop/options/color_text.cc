@@ -42,3 +42,24 @@ QString StripTagBrackets(const QString& text) {
 }
 
 }  // namespace trimdesk
+
+namespace trimdesk {
+
+ColorEntry CheckColorEntry(const QString& name, const QString& valueText) {
+  ColorEntry entry;
+  entry.name = name.trimmed();
+  if (entry.name.isEmpty()) {
+    entry.error = QStringLiteral("Color name can not be empty");
+    entry.nameWrong = true;
+    return entry;
+  }
+  const std::optional<quint32> value = ColorFromHex(valueText);
+  if (!value) {
+    entry.error = QStringLiteral("Wrong color value format.");
+    return entry;
+  }
+  entry.value = *value;
+  return entry;
+}
+
+}  // namespace trimdesk

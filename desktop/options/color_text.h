@@ -19,3 +19,16 @@ quint32 SwapRedBlue(quint32 value);
 QString StripTagBrackets(const QString& text);
 
 }  // namespace trimdesk
+
+namespace trimdesk {
+
+// The colour editor's check on "Ok": a trimmed name that is not empty, and a value ColorFromHex reads.
+struct ColorEntry {
+  QString name;
+  quint32 value = 0;
+  QString error;           // empty when the entry is accepted
+  bool nameWrong = false;  // the error is about the name (else about the value)
+};
+ColorEntry CheckColorEntry(const QString& name, const QString& valueText);
+
+}  // namespace trimdesk

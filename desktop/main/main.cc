@@ -1,0 +1,18 @@
+// Trimdesk: start the application, build the main window, run until it closes.
+#include <QApplication>
+
+#include "main/main_window.h"
+#include "util/app_paths.h"
+#include "util/message_box.h"
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Trimlet"));
+  QApplication::setOrganizationName(QStringLiteral("Trimlet"));
+  QApplication::setApplicationVersion(QStringLiteral(TRIMLET_VERSION));
+
+  trimdesk::TfMain window(trimdesk::ApplicationPaths());
+  window.show();
+  if (!window.StartupMessage().isEmpty()) trimdesk::ShowInformation(&window, window.StartupMessage());
+  return QApplication::exec();
+}

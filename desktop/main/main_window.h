@@ -1,0 +1,139 @@
+// The main window: the file list in a grid, the destination panel, menus,
+// toolbar and status bar, and the actions that reach every other window.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "main/destination_slide.h"
+#include "main/file_table.h"
+#include "util/app_paths.h"
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabBar;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace trimdesk {
+
+class DestinationPanel;
+class FileTableModel;
+class TfOptions;
+
+class TfMain : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TfMain(const AppPaths& paths, QWidget* parent = nullptr);
+  ~TfMain() override;
+
+  // What start-up has to tell the user (settings that could not be read), shown once the window is up.
+  QString StartupMessage() const { return m_startupMessage; }
+
+  FileTable& Table() { return m_table; }
+  QTableView* Grid() const { return m_gFiles; }
+  DestinationPanel* Panel() const { return m_pDestination; }
+  TfOptions* Options() const { return m_options; }
+  const AppPaths& Paths() const { return m_paths; }
+  QLabel* StatusPanel(int index) const { return m_statusPanels[size_t(index)]; }
+  DestinationSlide& Slide() { return m_slide; }
+  QAction* Action(const QString& objectName) const;
+
+  // Batch changes of the table: display updates suspended until EndListUpdate.
+  void BeginListUpdate();
+  void EndListUpdate(bool refreshOptimize, FileTable::RowId rememberedRow = FileTable::kNoRow);
+  void UpdateOptimizeAction();
+  void SetView(FileView view);
+  void Log(const QString& text);
+
+  bool IsCopyToFolder() const;
+  QString GetDestinationFolder() const;
+  void SetCopyToFolder(bool toFolder);
+  void SetDestinationFolder(const QString& path);
+  void HideDestination(bool atOnce);
+  void ShowDestination();
+  void StoreDestinationWidth();
+
+  // The caption, the status texts and the list actions, as the 200 ms timer refreshes them.
+  void timerTimer();
+  void SortByColumn(int column);
+
+  QString DocumentName() const { return m_documentName; }
+  void SetDocumentName(const QString& name) { m_documentName = name; }
+  bool Running() const { return m_running; }
+  void SetRunning(bool running) { m_running = running; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateStatusBar();
+  void CreateClientArea();
+  void ConfigureGrid();
+  QAction* MakeAction(const char* objectName, const QString& caption, const QString& hint, const QString& icon,
+                      const QList<QKeySequence>& keys);
+  void OnAction(QAction* action, void (TfMain::*handler)());
+
+  void PushSelectionToGrid();
+  void GridSelectionChanged();
+  void ShowSortMarker();
+  void ShowTotals();
+  void UpdateListActions();
+  void SlideTimerTick();
+  void SetPanelWidth(int width);
+  int PanelWidth() const;
+  void SaveSettings();
+
+  void aOptionsExecute();
+  void aOptimizeExecute();
+  void aRefreshExecute();
+  void aHelpTopicsExecute();
+  void aOpenOriginalExecute();
+  void aOpenOptimizedExecute();
+  void OpenHelp(const QString& keyword);
+  void gFilesDblClick();
+  void pmFilesPopup(const QPoint& position);
+  void FormKeyDownF1();
+
+  AppPaths m_paths;
+  QString m_startupMessage;
+  FileTable m_table;
+  FileTableModel* m_model = nullptr;
+  QTableView* m_gFiles = nullptr;
+  TfOptions* m_options = nullptr;
+
+  DestinationPanel* m_pDestination = nullptr;
+  QSplitter* m_splitter = nullptr;
+  QTabBar* m_tcDestination = nullptr;
+  DestinationSlide m_slide;
+  QTimer* m_slideTimer = nullptr;
+
+  QToolBar* m_tbMain = nullptr;
+  QToolButton* m_openButton = nullptr;
+  QMenu* m_fileMenu = nullptr;
+  QMenu* m_pmOpenedFiles = nullptr;
+  QMenu* m_pmFiles = nullptr;
+  QAction* m_miSepOpenedFiles = nullptr;
+  QActionGroup* m_viewGroup = nullptr;
+  QAction* m_viewItems[4] = {};
+  std::array<QLabel*, 5> m_statusPanels = {};
+  QTimer* m_statusTimer = nullptr;
+
+  QString m_documentName;
+  bool m_runWindow = false;
+  bool m_running = false;
+  bool m_pushingSelection = false;
+};
+
+}  // namespace trimdesk

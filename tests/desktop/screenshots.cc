@@ -1,0 +1,95 @@
+// Takes the README's screenshots: the main window with a few rows, the
+// destination panel open, and the options dialog. Run by scripts/screenshots.sh
+// under Xvfb; writes PNG files into the folder given as the first argument.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "main/destination_panel.h"
+#include "main/file_rows.h"
+#include "main/main_window.h"
+#include "options/options_dialog.h"
+#include "util/app_paths.h"
+
+using namespace trimdesk;
+
+namespace {
+
+void WriteFile(const QString& path, qint64 size) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(QByteArray(size, 'x'));
+}
+
+void Settle(int ms = 300) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+bool Save(QWidget* widget, const QString& path) {
+  Settle();
+  const bool saved = widget->grab().save(path);
+  if (!saved) qWarning("could not write %s", qPrintable(path));
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  QTemporaryDir work;
+  const QString site = work.filePath("site");
+  const struct {
+    const char* local;
+    const char* name;
+    qint64 size;
+  } kFiles[] = {{"", "index.html", 18342},       {"", "about.html", 9211},
+                {"", "contact.htm", 4120},       {"blog/", "2024-review.html", 52877},
+                {"blog/", "welcome.html", 7730}, {"docs/guide/", "install.html", 23055}};
+  for (const auto& file : kFiles) WriteFile(site + "/" + file.local + file.name, file.size);
+  QDir().mkpath(work.filePath("out"));
+
+  AppPaths paths = ResolveAppPaths(work.path(), work.filePath("config"));
+  TfMain window(paths);
+  window.Options()->SetDestWidth(230);
+  window.SetDestinationFolder(work.filePath("out"));
+  window.BeginListUpdate();
+  for (const auto& file : kFiles) AddFileRecord(window.Table(), file.name, site, file.local);
+  // One run's results: one processed file, one that failed.
+  for (FileTable::RowId id : window.Table().AllRows()) {
+    window.Table().Update(id, [](FileRecord& record) {
+      if (record.fileName == "index.html") {
+        record.state = kStateProcessed;
+        record.compressSize = 14877;
+      } else if (record.fileName == "contact.htm") {
+        record.state = kStateFailed;
+      }
+    });
+  }
+  window.EndListUpdate(true);
+  window.BeginListUpdate();
+  window.Table().SetCurrent(window.Table().ViewRow(1));
+  window.Table().Select(window.Table().ViewRow(1));
+  window.EndListUpdate(false, window.Table().ViewRow(1));
+  window.resize(900, 540);
+  window.show();
+  window.timerTimer();
+  bool ok = Save(&window, out + "/main.png");
+
+  window.Panel()->SetPinned(true);
+  window.Slide().SetStoredWidth(230);
+  window.ShowDestination();
+  Settle(600);
+  ok = Save(&window, out + "/destination.png") && ok;
+
+  TfOptions* options = window.Options();
+  options->Tabs()->setCurrentIndex(1);  // the colours, with their swatches
+  options->show();
+  ok = Save(options, out + "/options.png") && ok;
+  options->hide();
+  return ok ? 0 : 1;
+}
