@@ -102,6 +102,8 @@ void TfMain::CreateClientArea() {
 
   m_pDestination = new DestinationPanel;
   m_pDestination->setMinimumWidth(kPanelMinWidth);
+  // Only the explicit minimum limits the panel, so a slide can narrow it to nothing.
+  m_pDestination->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   connect(m_pDestination, &DestinationPanel::DestinationChanged, this, [this] { m_table.SetModified(true); });
 
   m_splitter = new QSplitter(Qt::Horizontal);
@@ -502,6 +504,7 @@ void TfMain::SetPanelWidth(int width) {
 
 void TfMain::HideDestination(bool atOnce) {
   if (m_pDestination->Pinned()) return;
+  m_slideWidth = PanelWidth();
   if (atOnce) {
     m_pDestination->hide();
     m_slide.SetState(DestinationSlide::State::kIdle);
@@ -513,6 +516,7 @@ void TfMain::HideDestination(bool atOnce) {
 }
 
 void TfMain::ShowDestination() {
+  m_slideWidth = PanelWidth();
   m_slide.SetState(DestinationSlide::State::kShowing);
   m_slideTimer->start();
 }

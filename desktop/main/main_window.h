@@ -118,6 +118,7 @@ class TfMain : public QMainWindow {
   QTabBar* m_tcDestination = nullptr;
   DestinationSlide m_slide;
   QTimer* m_slideTimer = nullptr;
+  int m_slideWidth = 0;  // the width the slide last gave the panel
 
   QToolBar* m_tbMain = nullptr;
   QToolButton* m_openButton = nullptr;

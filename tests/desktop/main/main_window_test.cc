@@ -1,0 +1,237 @@
+// The main window: start-up, status texts, caption, sorting, views, help,
+// closing and the destination panel.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "main/destination_panel.h"
+#include "main/file_rows.h"
+#include "main/main_window.h"
+#include "options/options_dialog.h"
+#include "support/recording_messages.h"
+#include "util/shell_open.h"
+
+using namespace trimdesk;
+using trimdesk_test::RecordingMessages;
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+AppPaths PathsIn(const QTemporaryDir& dir) { return ResolveAppPaths(dir.path(), dir.filePath("config")); }
+
+// A window over a folder with valid settings, shown offscreen.
+struct Fixture {
+  Fixture() {
+    WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(OptionsValues{}));
+    window = std::make_unique<TfMain>(PathsIn(dir));
+    window->show();
+    // Activation gives the grid the focus, which would start sliding the panel out.
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  }
+  void AddRows(std::initializer_list<std::pair<const char*, int>> rows) {
+    window->BeginListUpdate();
+    for (const auto& [name, state] : rows) {
+      const FileTable::RowId id = AddFileRecord(window->Table(), name, dir.path(), "");
+      window->Table().Update(id, [state = state](FileRecord& r) { r.state = state; });
+    }
+    window->EndListUpdate(true);
+  }
+  QTemporaryDir dir;
+  std::unique_ptr<TfMain> window;
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsOnDefaultsWhenSettingsAreMissing() {
+    QTemporaryDir dir;
+    TfMain window(PathsIn(dir));
+    QVERIFY2(window.StartupMessage().contains("was not found"), qPrintable(window.StartupMessage()));
+    OptionsValues written;
+    QCOMPARE(ReadOptionsFile(dir.filePath("cfg.xml"), written), std::optional<QString>());
+    QVERIFY(written == DefaultOptions());
+    QVERIFY(window.Options()->Values() == DefaultOptions());
+    QCOMPARE(window.windowTitle(), QString("Trimlet"));
+  }
+
+  void keepsUnreadableSettingsAndStartsOnDefaults() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("cfg.xml"), "<Trimlet><DeleteCRLF value='perhaps'/></Trimlet>");
+    TfMain window(PathsIn(dir));
+    QVERIFY2(window.StartupMessage().contains("could not be read"), qPrintable(window.StartupMessage()));
+    QVERIFY(window.StartupMessage().contains("perhaps"));
+    QFile kept(dir.filePath("cfg.xml.unreadable"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<Trimlet><DeleteCRLF value='perhaps'/></Trimlet>"));
+    QVERIFY(window.Options()->Values() == DefaultOptions());
+  }
+
+  void startUpLogAndDestination() {
+    QTemporaryDir dir;
+    OptionsValues values;
+    values.defaultDestination = dir.filePath("out");
+    values.destWidth = 90;  // below the panel's minimum
+    WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(values));
+    TfMain window(PathsIn(dir));
+    QVERIFY(window.StartupMessage().isEmpty());
+    QVERIFY(window.IsCopyToFolder());
+    QCOMPARE(window.GetDestinationFolder(), dir.filePath("out"));  // shown even though it does not exist
+    QCOMPARE(window.Slide().StoredWidth(), kPanelMinWidth);
+    QVERIFY(!window.Panel()->isVisible());
+    QVERIFY(!window.Table().Modified());
+    QCOMPARE(window.Panel()->LogText(),
+             QString("Start FormCreate\nBefore CreateDataSet\nAfter CreateDataSet\nFinish form create"));
+  }
+
+  void statusPanelsAndCaption() {
+    Fixture f;
+    f.window->timerTimer();
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("0 files (0 selected)"));
+    QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 0 bytes in 0 files"));
+    QCOMPARE(f.window->StatusPanel(3)->text(), QString("Optimized 0 bytes in 0 files"));
+    QCOMPARE(f.window->StatusPanel(4)->text(), QString("Ratio 0%"));
+    WriteBytes(f.dir.filePath("a.html"), QByteArray(1500, 'a'));
+    f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
+    f.window->Grid()->selectAll();
+    f.window->SetDocumentName("/lists/site.fls");
+    f.window->timerTimer();
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("2 files (2 selected)"));
+    QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 1 500 bytes in 2 files"));
+    QCOMPARE(f.window->windowTitle(), QString("Trimlet - /lists/site.fls"));
+    QVERIFY(f.window->Action("aSaveFileList")->isEnabled());
+  }
+
+  void titleClicksSortDescendingFirst() {
+    Fixture f;
+    f.AddRows({{"b.html", 1}, {"c.html", 1}, {"a.html", 1}});
+    QHeaderView* header = f.window->Grid()->horizontalHeader();
+    const auto click = [&](int column) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+      QTest::qWait(1);
+    };
+    const auto firstName = [&] { return f.window->Grid()->model()->index(0, 0).data().toString(); };
+    click(0);
+    QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc0"));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(firstName(), QString("c.html"));
+    click(0);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(firstName(), QString("a.html"));
+    click(4);
+    QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc4"));
+    QCOMPARE(header->sortIndicatorSection(), 4);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+  }
+
+  void viewsSwitchOptimize() {
+    Fixture f;
+    f.AddRows({{"new.html", kStateNotProcessed}, {"done.html", kStateProcessed}});
+    QVERIFY(f.window->Action("aOptimize")->isEnabled());
+    f.window->findChild<QAction*>("miProcess")->trigger();
+    QVERIFY(f.window->findChild<QAction*>("miProcess")->isChecked());
+    QCOMPARE(f.window->Grid()->model()->rowCount(), 1);
+    f.window->UpdateOptimizeAction();
+    QVERIFY(!f.window->Action("aOptimize")->isEnabled());
+    f.window->timerTimer();
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 files (0 selected)"));
+  }
+
+  void f1OpensTheHelpPageAtTheFocusedKeyword() {
+    Fixture f;
+    RecordingMessages messages;
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    f.window->Grid()->setFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_F1);
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].startsWith("File \"") && messages.errors[0].endsWith("Trimcore.html\" not found"),
+             qPrintable(messages.errors[0]));
+    WriteBytes(f.dir.filePath("Trimcore.html"), "<h1>Help</h1>");
+    QTest::keyClick(f.window.get(), Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(opened.isEmpty());
+    QTest::keyClick(f.window.get(), Qt::Key_F1);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0].fragment(), QString("File List"));
+    QCOMPARE(opened[0].toLocalFile(), f.dir.filePath("Trimcore.html"));
+    SetUrlOpener({});
+  }
+
+  void closingIsRefusedWhileRunning() {
+    Fixture f;
+    RecordingMessages messages;
+    f.window->SetRunning(true);
+    QVERIFY(!f.window->close());
+    QCOMPARE(messages.beeps, 1);
+    f.window->SetRunning(false);
+    QVERIFY(f.window->close());
+  }
+
+  void optimizeRefusesAnEmptyDestination() {
+    Fixture f;
+    RecordingMessages messages;
+    f.AddRows({{"a.html", 1}});
+    f.window->SetDestinationFolder("");
+    f.window->Action("aOptimize")->trigger();
+    QCOMPARE(messages.errors, QStringList{"Choose a destination folder, or process files to themselves."});
+    QTRY_VERIFY(f.window->Panel()->isVisible());
+  }
+
+  void panelSlidesToItsStoredWidthAndMovesWriteSettings() {
+    Fixture f;
+    f.window->resize(900, 500);
+    f.window->Slide().SetStoredWidth(215);
+    f.window->ShowDestination();
+    QTRY_COMPARE(f.window->Slide().GetState(), DestinationSlide::State::kIdle);
+    QVERIFY(f.window->Panel()->isVisible());
+    QCOMPARE(f.window->Panel()->width(), 215);
+    QCOMPARE(f.window->Panel()->minimumWidth(), kPanelShownMinWidth);
+
+    // A moved splitter rewrites the settings at once.
+    QSplitter* splitter = f.window->findChild<QSplitter*>();
+    splitter->setSizes({500, 250});
+    f.window->StoreDestinationWidth();
+    OptionsValues saved;
+    QVERIFY(!ReadOptionsFile(f.dir.filePath("cfg.xml"), saved));
+    QCOMPARE(saved.destWidth, f.window->Panel()->width());
+    QCOMPARE(f.window->Slide().Step(), saved.destWidth / kSlideSteps);
+
+    // Pinned, the grid's focus leaves it open; unpinned it slides out.
+    f.window->Panel()->SetPinned(true);
+    f.window->HideDestination(false);
+    QCOMPARE(f.window->Slide().GetState(), DestinationSlide::State::kIdle);
+    f.window->Panel()->SetPinned(false);
+    f.window->HideDestination(false);
+    QTRY_VERIFY(!f.window->Panel()->isVisible());
+  }
+
+  void choosingItselfDisablesTheFolderAndKeepsIt() {
+    Fixture f;
+    f.window->SetDestinationFolder(f.dir.path());
+    f.window->Table().SetModified(false);
+    f.window->SetCopyToFolder(false);
+    QVERIFY(f.window->Table().Modified());
+    QCOMPARE(f.window->GetDestinationFolder(), QString());
+    f.window->SetCopyToFolder(true);
+    QCOMPARE(f.window->GetDestinationFolder(), f.dir.path());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

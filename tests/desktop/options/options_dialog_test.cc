@@ -1,0 +1,190 @@
+// The options dialog and its editors: refusals, brackets, Cancel.
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "options/options_dialog.h"
+#include "options/rule_editors.h"
+#include "support/recording_messages.h"
+
+using namespace trimdesk;
+using trimdesk_test::RecordingMessages;
+
+namespace {
+
+// Answers the next modal editor: fills its line edits in order and presses Ok.
+void AnswerEditor(const QStringList& texts) {
+  QTimer::singleShot(0, [texts] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal);
+    const QList<QLineEdit*> edits = modal->findChildren<QLineEdit*>();
+    for (qsizetype i = 0; i < texts.size() && i < edits.size(); ++i) edits[i]->setText(texts[i]);
+    static_cast<QDialog*>(modal)->accept();
+  });
+}
+
+}  // namespace
+
+class OptionsDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void colorEditorRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("focusOnName");
+    QTest::newRow("empty name") << ""
+                                << "#FF0000"
+                                << "Color name can not be empty" << true;
+    QTest::newRow("blank name") << "   "
+                                << "#FF0000"
+                                << "Color name can not be empty" << true;
+    QTest::newRow("# alone") << "red"
+                             << "#"
+                             << "Wrong color value format." << false;
+    QTest::newRow("digits without #") << "red"
+                                      << "FF0000"
+                                      << "Wrong color value format." << false;
+    QTest::newRow("non-hexadecimal letter") << "red"
+                                            << "#FF00G0"
+                                            << "Wrong color value format." << false;
+  }
+  void colorEditorRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, error);
+    QFETCH(bool, focusOnName);
+    RecordingMessages messages;
+    TfColorEditor editor("Add Color", "", 0);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.NameEdit()->setText(name);
+    editor.ValueEdit()->setText(value);
+    editor.accept();
+    QCOMPARE(messages.errors, QStringList{error});
+    QVERIFY(editor.isVisible());  // the dialog stays open
+    QCOMPARE(editor.result(), int(QDialog::Rejected));
+    QCOMPARE(QApplication::focusWidget(), focusOnName ? editor.NameEdit() : editor.ValueEdit());
+  }
+
+  void colorEditorAcceptsAndShowsItsSwatch() {
+    RecordingMessages messages;
+    TfColorEditor editor("Edit Color", "navy", 0x000080);
+    QCOMPARE(editor.ValueEdit()->text(), QString("#000080"));
+    editor.ValueEdit()->setText("#zz");
+    QCOMPARE(editor.SwatchText(), QString("Wrong color format"));
+    editor.ValueEdit()->setText("#fff");
+    QCOMPARE(editor.SwatchText(), QString());
+    editor.NameEdit()->setText("  pale  ");
+    editor.accept();
+    QVERIFY(messages.errors.isEmpty());
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(editor.Name(), QString("pale"));
+    QCOMPARE(editor.Value(), quint32(0xFFF));
+  }
+
+  void addedEntriesAndBrackets() {
+    TfOptions dialog;
+    dialog.SetValues(OptionsValues{});
+    AnswerEditor({"<b>"});
+    dialog.AddEntry(RuleList::kDeleteTags);
+    AnswerEditor({"<pre>"});
+    dialog.AddEntry(RuleList::kNotCompressedTags);
+    AnswerEditor({"<color>"});
+    dialog.AddEntry(RuleList::kColorAttributes);
+    AnswerEditor({"<b>", "strong>"});
+    dialog.AddEntry(RuleList::kReplaceTags);
+    AnswerEditor({"teal", "#008080"});
+    dialog.AddEntry(RuleList::kColors);
+
+    const OptionsValues& values = dialog.Values();
+    QVERIFY((values.deleteTags == std::vector<NamedRule>{{true, "b"}}));
+    QVERIFY((values.colorAttributes == std::vector<NamedRule>{{true, "<color>"}}));  // stored as typed
+    QVERIFY((values.replaceTags == std::vector<ReplaceTagRule>{{"b", "strong", true}}));
+    QVERIFY((values.colors == std::vector<ColorDefinition>{{"teal", 0x008080}}));
+    const auto shown = [&dialog](RuleList list) {
+      QAbstractItemModel* model = dialog.Grid(list)->model();
+      return model->data(model->index(0, 1)).toString();
+    };
+    QCOMPARE(shown(RuleList::kDeleteTags), QString("<b>"));
+    QCOMPARE(shown(RuleList::kNotCompressedTags), QString("<pre>...</pre>"));
+    QCOMPARE(shown(RuleList::kReplaceTags), QString("<b> with <strong>"));
+
+    // Editing the attribute and pressing Ok stores the bare name.
+    AnswerEditor({"<color>"});
+    dialog.EditEntry(RuleList::kColorAttributes);
+    QVERIFY((dialog.Values().colorAttributes == std::vector<NamedRule>{{true, "color"}}));
+  }
+
+  void checkColumnClickToggles() {
+    TfOptions dialog;
+    OptionsValues values;
+    values.deleteTags = {{true, "font"}};
+    dialog.SetValues(values);
+    dialog.show();
+    QTableView* grid = dialog.Grid(RuleList::kDeleteTags);
+    dialog.Tabs()->setCurrentIndex(5);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    QVERIFY(!dialog.Values().deleteTags[0].enable);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    QVERIFY(!dialog.Values().deleteTags[0].enable);  // the text column does not toggle
+  }
+
+  void deleteAsksFirst() {
+    RecordingMessages messages;
+    TfOptions dialog;
+    OptionsValues values;
+    values.deleteTags = {{true, "font"}};
+    values.colors = {{"red", 0xFF0000}};
+    dialog.SetValues(values);
+    messages.answers = {Answer::kNo, Answer::kYes};
+    dialog.DeleteEntry(RuleList::kDeleteTags);
+    QCOMPARE(dialog.Values().deleteTags.size(), size_t(1));
+    dialog.DeleteEntry(RuleList::kDeleteTags);
+    QVERIFY(dialog.Values().deleteTags.empty());
+    dialog.DeleteEntry(RuleList::kColors);
+    QCOMPARE(messages.questions,
+             (QStringList{"Do you want to delete tag \"font\"?", "Do you want to delete tag \"font\"?",
+                          "Do you want to delete color red?"}));
+  }
+
+  void cancelLeavesTheDocumentAndShowsItAgain() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfg.xml");
+    OptionsValues stored;
+    stored.deleteTags = {{true, "font"}};
+    QVERIFY(!WriteOptionsFile(path, stored));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    TfOptions dialog;
+    QTimer::singleShot(0, [&dialog] {
+      AnswerEditor({"center"});
+      dialog.AddEntry(RuleList::kDeleteTags);
+      dialog.reject();
+    });
+    dialog.ExecuteOptions(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QVERIFY(dialog.Values().deleteTags == stored.deleteTags);
+
+    QTimer::singleShot(0, [&dialog] {
+      AnswerEditor({"center"});
+      dialog.AddEntry(RuleList::kDeleteTags);
+      dialog.accept();
+    });
+    dialog.ExecuteOptions(path);
+    OptionsValues saved;
+    QVERIFY(!ReadOptionsFile(path, saved));
+    QCOMPARE(saved.deleteTags.size(), size_t(2));
+  }
+};
+
+QTEST_MAIN(OptionsDialogTest)
+#include "options_dialog_test.moc"
