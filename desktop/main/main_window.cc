@@ -19,6 +19,16 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include "adding/folder_scan.h"
+#include "adding/select_dir_dialog.h"
+#include "documents/file_list_document.h"
 #include "main/destination_panel.h"
 #include "main/file_grid_delegate.h"
 #include "main/file_rows.h"
@@ -30,6 +40,7 @@
 #include "util/include_slash.h"
 #include "util/message_box.h"
 #include "util/shell_open.h"
+#include "util/xml_util.h"
 
 namespace trimdesk {
 
@@ -45,6 +56,10 @@ constexpr int kSplitterWidthPx = 3;
 constexpr int kMinColumnWidthPx = 20;
 constexpr int kHeaderPaddingPx = 24;  // room for the sort marker
 constexpr int kCellPaddingPx = 12;
+// A scan hands the grid its rows in batches; between them the window repaints.
+constexpr int kScanBatchFiles = 1000;
+const QString kListFilter = QStringLiteral("File list file (*.fls)");
+const QString kListFilters = kListFilter + QStringLiteral(";;All files (*)");
 const QString kHelpFile = QStringLiteral("Trimcore.html");
 const QString kGridHelpKeyword = QStringLiteral("File List");
 const char* const kHelpKeywordProperty = "helpKeyword";
@@ -71,6 +86,8 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_
   m_options->SetValues(settings.values);
   m_startupMessage = settings.message;
 
+  m_recent.Load(m_paths.recentPath);
+  setAcceptDrops(true);
   SetCopyToFolder(true);
   SetDestinationFolder(m_options->DefaultDestination());
   m_slide.SetStoredWidth(std::max(m_options->DestWidth(), kPanelMinWidth));
@@ -174,28 +191,40 @@ void TfMain::OnAction(QAction* action, void (TfMain::*handler)()) {
 QAction* TfMain::Action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 
 void TfMain::CreateActions() {
-  MakeAction("aNewFileList", QStringLiteral("&New"), QStringLiteral("New file list"), QStringLiteral("document-new"),
-             {QKeySequence(Qt::CTRL | Qt::Key_N)});
-  MakeAction("aOpenFileList", QStringLiteral("&Open"), QStringLiteral("Open file list"),
-             QStringLiteral("document-open"), {QKeySequence(Qt::CTRL | Qt::Key_O)});
-  MakeAction("aSaveFileList", QStringLiteral("&Save"), QStringLiteral("Save file list"),
-             QStringLiteral("document-save"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-  MakeAction("aSaveAs", QStringLiteral("Save As"), QStringLiteral("Save As"), QStringLiteral("document-save-as"), {});
-  MakeAction("aAddFiles", QStringLiteral("&Add Files"), QStringLiteral("Add Files"), QStringLiteral("list-add"),
-             {QKeySequence(Qt::ALT | Qt::Key_Insert)});
-  MakeAction("aAddDir", QStringLiteral("Add &Folder"), QStringLiteral("Add folder"), QStringLiteral("folder-new"),
-             {QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+  OnAction(MakeAction("aNewFileList", QStringLiteral("&New"), QStringLiteral("New file list"),
+                      QStringLiteral("document-new"), {QKeySequence(Qt::CTRL | Qt::Key_N)}),
+           &TfMain::aNewFileListExecute);
+  OnAction(MakeAction("aOpenFileList", QStringLiteral("&Open"), QStringLiteral("Open file list"),
+                      QStringLiteral("document-open"), {QKeySequence(Qt::CTRL | Qt::Key_O)}),
+           &TfMain::aOpenFileListExecute);
+  connect(MakeAction("aSaveFileList", QStringLiteral("&Save"), QStringLiteral("Save file list"),
+                     QStringLiteral("document-save"), {QKeySequence(Qt::CTRL | Qt::Key_S)}),
+          &QAction::triggered, this, [this] { SaveFileList(); });
+  OnAction(MakeAction("aSaveAs", QStringLiteral("Save As"), QStringLiteral("Save As"),
+                      QStringLiteral("document-save-as"), {}),
+           &TfMain::aSaveAsExecute);
+  OnAction(MakeAction("aAddFiles", QStringLiteral("&Add Files"), QStringLiteral("Add Files"),
+                      QStringLiteral("list-add"), {QKeySequence(Qt::ALT | Qt::Key_Insert)}),
+           &TfMain::aAddFilesExecute);
+  OnAction(
+      MakeAction("aAddDir", QStringLiteral("Add &Folder"), QStringLiteral("Add folder"), QStringLiteral("folder-new"),
+                 {QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_Plus)}),
+      &TfMain::aAddDirExecute);
   OnAction(MakeAction("aOptions", QStringLiteral("Options"), QStringLiteral("Options"),
                       QStringLiteral("preferences-system"), {}),
            &TfMain::aOptionsExecute);
   connect(MakeAction("aExit", QStringLiteral("E&xit"), QStringLiteral("Exit"), QStringLiteral("system-log-out"), {}),
           &QAction::triggered, this, &QWidget::close);
-  MakeAction("aClearList", QStringLiteral("&Clear List"), QStringLiteral("Clear list"), QStringLiteral("edit-clear"),
-             {QKeySequence(Qt::CTRL | Qt::Key_Delete)});
-  MakeAction("aClearSelection", QStringLiteral("&Delete Selected Files"), QStringLiteral("Delete selected files"),
-             QStringLiteral("edit-delete"), {QKeySequence(Qt::Key_Delete)});
-  MakeAction("aSelectAll", QStringLiteral("&Select All"), QStringLiteral("Select all"),
-             QStringLiteral("edit-select-all"), {});
+  OnAction(MakeAction("aClearList", QStringLiteral("&Clear List"), QStringLiteral("Clear list"),
+                      QStringLiteral("edit-clear"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}),
+           &TfMain::ClearFileList);
+  OnAction(
+      MakeAction("aClearSelection", QStringLiteral("&Delete Selected Files"), QStringLiteral("Delete selected files"),
+                 QStringLiteral("edit-delete"), {QKeySequence(Qt::Key_Delete)}),
+      &TfMain::aClearSelectionExecute);
+  OnAction(MakeAction("aSelectAll", QStringLiteral("&Select All"), QStringLiteral("Select all"),
+                      QStringLiteral("edit-select-all"), {}),
+           &TfMain::aSelectAllExecute);
   OnAction(MakeAction("aOptimize", QStringLiteral("&Optimize"), QStringLiteral("Optimize"),
                       QStringLiteral("trimlet-optimize"), {QKeySequence(Qt::CTRL | Qt::Key_P)}),
            &TfMain::aOptimizeExecute);
@@ -241,6 +270,7 @@ void TfMain::CreateMenus() {
   m_fileMenu->addSeparator();
   m_fileMenu->addAction(Action("aExit"));
   m_miSepOpenedFiles = m_fileMenu->addSeparator();
+  connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { FillOpenedFilesMenu(m_fileMenu); });
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->addAction(Action("aClearList"));
@@ -306,6 +336,7 @@ void TfMain::CreateToolBar() {
   m_openButton = new QToolButton;
   m_openButton->setDefaultAction(Action("aOpenFileList"));
   m_openButton->setMenu(m_pmOpenedFiles);
+  connect(m_pmOpenedFiles, &QMenu::aboutToShow, this, [this] { FillOpenedFilesMenu(m_pmOpenedFiles); });
   m_openButton->setPopupMode(QToolButton::MenuButtonPopup);
   m_openButton->setIconSize(kToolIconSize);
   m_openButton->setAutoRaise(true);
@@ -627,12 +658,212 @@ bool TfMain::event(QEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-  if (m_running) {
+  if (m_running || m_scanning) {
     Beep();
     event->ignore();
     return;
   }
+  if (!QuerySaveChanges()) {
+    event->ignore();
+    return;
+  }
+  WriteOpenedFiles();
   event->accept();
+}
+
+void TfMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TfMain::dropEvent(QDropEvent* event) {
+  // Files are added at once; folders are scanned for "*.html" afterwards, in the order dropped.
+  QStringList files;
+  QStringList folders;
+  for (const QUrl& url : event->mimeData()->urls()) {
+    const QFileInfo info(url.toLocalFile());
+    if (!url.isLocalFile()) continue;
+    if (info.isFile()) {
+      files << info.filePath();
+    } else if (info.isDir()) {
+      folders << info.filePath();
+    }
+  }
+  event->acceptProposedAction();
+  AddFilePaths(files);
+  for (const QString& folder : folders) AddDirectory(folder, DropPatterns());
+}
+
+// ---- adding and removing files ----
+
+void TfMain::AddFilePaths(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  const FileTable::RowId current = m_table.Current();
+  BeginListUpdate();
+  for (const QString& path : paths) {
+    const QFileInfo info(path);
+    AddFileRecord(m_table, info.fileName(), IncludeSlash(info.path()), QString());
+  }
+  EndListUpdate(true, current);
+}
+
+void TfMain::AddDirectory(const QString& root, const QStringList& patterns) {
+  FolderScan scan(root, patterns);
+  const FileTable::RowId current = m_table.Current();
+  m_scanning = true;
+  menuBar()->setEnabled(false);
+  centralWidget()->setEnabled(false);
+  m_tbMain->setEnabled(false);
+  bool done = false;
+  while (!done) {
+    BeginListUpdate();
+    done = scan.Step(kScanBatchFiles, [this](const QString& name, const QString& scanRoot, const QString& local) {
+      AddFileRecord(m_table, name, scanRoot, local);
+    });
+    EndListUpdate(done, current);
+    m_statusPanels[0]->setText(done ? QString() : QStringLiteral("Adding files: %1").arg(scan.FilesFound()));
+    timerTimer();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  m_tbMain->setEnabled(true);
+  centralWidget()->setEnabled(true);
+  menuBar()->setEnabled(true);
+  m_scanning = false;
+}
+
+void TfMain::ClearFileList() {
+  BeginListUpdate();
+  m_table.Recreate();
+  EndListUpdate(true);
+}
+
+void TfMain::aAddFilesExecute() {
+  const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Select files"), QString(),
+                                                          QStringLiteral("HTML files (*.html *.htm);;All files (*)"));
+  AddFilePaths(paths);
+}
+
+void TfMain::aAddDirExecute() {
+  const FolderChoice choice = ChooseFolderWithMask(this, m_options->LastOpenDirectory());
+  if (!choice.accepted) return;
+  m_options->SetLastOpenDirectory(choice.folder);
+  SaveSettings();
+  AddDirectory(choice.folder, PatternsForChoice(choice.fileTypeIndex));
+}
+
+void TfMain::aClearSelectionExecute() {
+  BeginListUpdate();
+  m_table.DeleteSelected();
+  EndListUpdate(false, m_table.Current());
+}
+
+void TfMain::aSelectAllExecute() {
+  const FileTable::RowId current = m_table.Current();
+  BeginListUpdate();
+  m_table.SelectAllInView();
+  EndListUpdate(false, current);
+}
+
+// ---- list documents and the recent list ----
+
+bool TfMain::QuerySaveChanges() {
+  return trimdesk::QuerySaveChanges(
+      m_table.Modified(), [this] { return AskYesNoCancel(this, QStringLiteral("Do you want to save the changes?")); },
+      [this] { return SaveFileList(); });
+}
+
+SaveResult TfMain::SaveFileList() {
+  SaveResult result = SaveResult::kSaved;
+  QString path = m_documentName;
+  if (path.isEmpty()) {
+    QFileDialog dialog(this, QStringLiteral("Save As"), QString(), kListFilters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("fls"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return SaveResult::kCancelled;
+    path = WithListExtension(dialog.selectedFiles().first(), dialog.selectedNameFilter() == kListFilter);
+    result = SaveResult::kSavedAs;
+  }
+  const BuiltFileList built =
+      BuildFileListDocument(m_paths.settingsPath, m_table, false, IsCopyToFolder(), GetDestinationFolder());
+  if (const std::optional<QString> error = WriteFileAtomically(path, built.xml)) {
+    ShowError(this, QStringLiteral("Can not save file %1: %2").arg(path, *error));
+    return SaveResult::kCancelled;
+  }
+  m_documentName = path;
+  m_recent.Add(path);
+  m_table.SetModified(false);
+  return result;
+}
+
+void TfMain::aSaveAsExecute() {
+  m_documentName.clear();
+  SaveFileList();
+}
+
+void TfMain::aNewFileListExecute() {
+  if (!QuerySaveChanges()) return;
+  m_documentName.clear();
+  ClearFileList();
+  m_table.SetModified(false);
+}
+
+void TfMain::aOpenFileListExecute() {
+  if (!QuerySaveChanges()) return;
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), kListFilters, nullptr);
+  if (path.isEmpty()) return;
+  if (const std::optional<QString> error = LoadFileList(path)) {
+    ShowError(this, QStringLiteral("Can not open file %1: %2").arg(path, *error));
+  }
+}
+
+std::optional<QString> TfMain::LoadFileList(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  FileListDocument document;
+  // The whole document is read before the list changes, so a failure loses nothing.
+  if (std::optional<QString> error = ReadFileListDocument(file.readAll(), document)) return error;
+
+  BeginListUpdate();
+  m_table.Recreate();
+  for (const FileListEntry& entry : document.files) AddFileRecord(m_table, entry.name, entry.rootDir, entry.localDir);
+  m_documentName = path;
+  const bool wasToFolder = IsCopyToFolder();
+  const QString wasFolder = m_pDestination->FolderText();
+  SetCopyToFolder(document.copyToFolder);
+  if (document.copyToFolder && document.destinationDir) SetDestinationFolder(*document.destinationDir);
+  // A destination that differs from the one on screen leaves the list modified.
+  m_table.SetModified(wasToFolder != IsCopyToFolder() || wasFolder != m_pDestination->FolderText());
+  m_recent.Add(path);
+  m_table.SetCurrent(m_table.ViewRow(0));
+  EndListUpdate(true);
+  return std::nullopt;
+}
+
+void TfMain::OpenRecent(const QString& path) {
+  if (!QuerySaveChanges()) return;
+  if (LoadFileList(path)) {
+    ShowError(this, QStringLiteral("Can not open file ") + path);
+    m_recent.Remove(path);
+  }
+}
+
+void TfMain::FillOpenedFilesMenu(QMenu* menu) {
+  // Entries after the separator of the File menu, or the whole drop-down, are built anew.
+  const QList<QAction*> actions = menu->actions();
+  const qsizetype first = menu == m_fileMenu ? actions.indexOf(m_miSepOpenedFiles) + 1 : 0;
+  for (qsizetype i = first; i < actions.size(); ++i) {
+    menu->removeAction(actions[i]);
+    actions[i]->deleteLater();
+  }
+  for (const QString& path : m_recent.MenuEntries(m_documentName)) {
+    QAction* entry = menu->addAction(QString(path).replace(u'&', QStringLiteral("&&")));
+    connect(entry, &QAction::triggered, this, [this, path] { OpenRecent(path); });
+  }
+}
+
+void TfMain::WriteOpenedFiles() {
+  if (const std::optional<QString> error = m_recent.Save(m_paths.recentPath)) {
+    ShowError(this, QStringLiteral("The recent list could not be saved to \"%1\": %2").arg(m_paths.recentPath, *error));
+  }
 }
 
 }  // namespace trimdesk

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "documents/recent_list.h"
+#include "documents/save_changes.h"
 #include "main/destination_slide.h"
 #include "main/file_table.h"
 #include "util/app_paths.h"
@@ -64,6 +66,18 @@ class TfMain : public QMainWindow {
   void timerTimer();
   void SortByColumn(int column);
 
+  // List documents and the recent list.
+  SaveResult SaveFileList();
+  // Reads a list document into the table; on failure the list stays as it was and the reason is returned.
+  std::optional<QString> LoadFileList(const QString& path);
+  bool QuerySaveChanges();
+  void OpenRecent(const QString& path);
+  RecentList& Recent() { return m_recent; }
+  void ClearFileList();
+  // Adds the files below root that match patterns, refreshing the grid between batches.
+  void AddDirectory(const QString& root, const QStringList& patterns);
+  void AddFilePaths(const QStringList& paths);
+
   QString DocumentName() const { return m_documentName; }
   void SetDocumentName(const QString& name) { m_documentName = name; }
   bool Running() const { return m_running; }
@@ -72,6 +86,8 @@ class TfMain : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -105,6 +121,15 @@ class TfMain : public QMainWindow {
   void gFilesDblClick();
   void pmFilesPopup(const QPoint& position);
   void FormKeyDownF1();
+  void aNewFileListExecute();
+  void aOpenFileListExecute();
+  void aSaveAsExecute();
+  void aAddFilesExecute();
+  void aAddDirExecute();
+  void aClearSelectionExecute();
+  void aSelectAllExecute();
+  void FillOpenedFilesMenu(QMenu* menu);
+  void WriteOpenedFiles();
 
   AppPaths m_paths;
   QString m_startupMessage;
@@ -132,6 +157,8 @@ class TfMain : public QMainWindow {
   QTimer* m_statusTimer = nullptr;
 
   QString m_documentName;
+  RecentList m_recent;
+  bool m_scanning = false;
   bool m_runWindow = false;
   bool m_running = false;
   bool m_pushingSelection = false;
