@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "adding/folder_scan.h"
 #include "main/destination_panel.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
@@ -219,6 +220,53 @@ class MainWindowTest : public QObject {
     f.window->Panel()->SetPinned(false);
     f.window->HideDestination(false);
     QTRY_VERIFY(!f.window->Panel()->isVisible());
+  }
+
+  void listDocumentsThroughTheWindow() {
+    Fixture f;
+    RecordingMessages messages;
+    WriteBytes(f.dir.filePath("site/a.html"), "aaaa");
+    WriteBytes(f.dir.filePath("site/sub dir/ü.htm"), "bb");
+    f.window->AddDirectory(f.dir.filePath("site"), PatternsForChoice(0));
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    f.window->SetDestinationFolder(f.dir.filePath("out"));
+    const QString list = f.dir.filePath("site.fls");
+    f.window->SetDocumentName(list);
+    QCOMPARE(f.window->SaveFileList(), SaveResult::kSaved);
+    QVERIFY(!f.window->Table().Modified());
+    QCOMPARE(f.window->Recent().Entries(), QStringList{list});
+
+    // Clear List keeps the name and marks the list modified; closing then asks.
+    f.window->ClearFileList();
+    QCOMPARE(f.window->DocumentName(), list);
+    messages.answers = {Answer::kCancel};
+    QVERIFY(!f.window->close());
+    QCOMPARE(messages.questions, QStringList{"Do you want to save the changes?"});
+
+    f.window->SetDestinationFolder("");
+    QCOMPARE(f.window->LoadFileList(list), std::optional<QString>());
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    QCOMPARE(f.window->GetDestinationFolder(), f.dir.filePath("out"));
+    const FileRecord* deep = f.window->Table().Find(f.window->Table().ViewRow(1));
+    QCOMPARE(deep->fileName, QString("ü.htm"));
+    QCOMPARE(deep->localPath, QString("sub dir/"));
+    QCOMPARE(deep->originalSize, std::optional<qint64>(2));
+
+    // A file that is no list changes nothing; from the recent list it is reported and dropped.
+    WriteBytes(f.dir.filePath("broken.fls"), "<FileList><files>");
+    QVERIFY(f.window->LoadFileList(f.dir.filePath("broken.fls")).has_value());
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    QCOMPARE(f.window->DocumentName(), list);
+    f.window->Recent().Add(f.dir.filePath("broken.fls"));
+    f.window->OpenRecent(f.dir.filePath("broken.fls"));
+    QCOMPARE(messages.errors, QStringList{"Can not open file " + f.dir.filePath("broken.fls")});
+    QCOMPARE(f.window->Recent().Entries(), QStringList{list});
+
+    f.window->Table().SetModified(false);
+    QVERIFY(f.window->close());
+    RecentList written;
+    written.Load(f.dir.filePath("Files.xml"));
+    QCOMPARE(written.Entries(), QStringList{list});
   }
 
   void choosingItselfDisablesTheFolderAndKeepsIt() {
