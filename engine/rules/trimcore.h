@@ -124,6 +124,8 @@ class TRIMLET_API Trimcore {
 
   // Settings document.
   void loadFromFile(const std::string& path);
+  // Loads the default settings that the build ships as cfg.xml.
+  void loadDefaults();
   void loadFromXML(DXml::Node* root);
   void toXML(DXml::Document* document);
 
