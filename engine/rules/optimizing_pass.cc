@@ -1,6 +1,7 @@
 // The optimizing pass: pulls tokens from the HTML scanner and writes each
 // one, a shorter replacement, one blank or line feed for a white-space run,
 // or nothing.
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -59,8 +60,17 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 // An HTML parser reads an unquoted value back unchanged only when it is not
 // empty and holds none of these bytes.
+constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\n\f\r\"'=<>`")) table[c] = true;
+  return table;
+}();
+
 bool canStandUnquoted(std::string_view value) {
-  return !value.empty() && value.find_first_of(" \t\n\f\r\"'=<>`") == std::string_view::npos;
+  if (value.empty()) return false;
+  for (char c : value)
+    if (kEndsUnquotedValue[static_cast<unsigned char>(c)]) return false;
+  return true;
 }
 
 // Text is bytes, and a byte 0 is no text: such input is refused whole
@@ -108,7 +118,7 @@ Token* skipRemovedOpeningTag(TTokens& tokens, Trimcore& rules) {
         return token;
       case S::TagOpen:
       case S::TagClose:
-        rules.out(token->getText());
+        rules.out(token->getView().data(), token->getView().size());
         return tokens.nextToken();
       default:
         token = discardAndFetch(tokens);
@@ -129,9 +139,9 @@ bool Trimcore::isNeedSpace(Token* prev, int kind, Token* next, bool lower) {
   std::string_view name;
   bool lowerName = lower;
   if (nextId == S::TagOpen) {
-    name = std::string_view(next->getText()).substr(next->getText().empty() ? 0 : 1);
+    name = next->getView().substr(next->getView().empty() ? 0 : 1);
   } else if (nextId == S::TagClose) {
-    name = closeTagName(next->getText());
+    name = closeTagName(next->getView());
     lowerName = true;
   } else {
     return true;
@@ -147,19 +157,18 @@ bool Trimcore::isNeedSpace(Token* prev, int kind, Token* next, bool lower) {
 template <class TTokens>
 Token* Trimcore::writeAttributeValue(TTokens& tokens, std::string& scratch) {
   Token* current = tokens.getCurrentToken();
-  const std::string& text = current->getText();
+  const std::string_view text = current->getView();
   const bool quoted = !text.empty() && text[0] == '"';
   if (quoted && (text.size() < 2 || text.back() != '"')) {
     // Cut off by the end of input: written as it came.
-    out(text);
+    output.write(text.data(), text.size());
     return tokens.nextToken();
   }
 
   std::string_view value = text;
   if (quoted) value = value.substr(1, value.size() - 2);
-  if (convertColors) {
-    lowerInto(tokens.getPrevToken(1)->getText(), scratch);
-    if (colorAttributes.count(scratch) != 0) value = shortenColor(value, scratch);
+  if (convertColors && isColorAttributeLowering(tokens.getPrevToken(1)->getView(), scratch)) {
+    value = shortenColor(value, scratch);
   }
   bool unquote = quoted && deleteQuotesFromValues && canStandUnquoted(value);
 
@@ -207,7 +216,8 @@ void Trimcore::writeComment(const std::string& text) {
   out("<!--", 4);
   ++commentDepth;
   try {
-    process(inner);
+    // The outer input was checked for a byte 0 already.
+    passOverText(inner);
   } catch (...) {
     --commentDepth;
     throw;
@@ -226,7 +236,7 @@ void Trimcore::runPass(TTokens& tokens) {
   for (;;) {
     const unsigned id = current->getId();
     if (id == S::EndOfInput) return;
-    const std::string& text = current->getText();
+    const std::string_view text = current->getView();
 
     // Inside a verbatim region every token goes out exactly as it came.
     if (verbatim) {
@@ -236,7 +246,7 @@ void Trimcore::runPass(TTokens& tokens) {
             verbatim = false;
             S::f_spaceCRLFStore = false;
           }
-          out(text);
+          output.write(text.data(), text.size());
           break;
         case S::TagEnd:
           output.write(">", 1);
@@ -248,7 +258,7 @@ void Trimcore::runPass(TTokens& tokens) {
           output.write("=", 1);
           break;
         default:
-          out(text);
+          output.write(text.data(), text.size());
       }
       current = tokens.nextToken();
       continue;
@@ -271,30 +281,37 @@ void Trimcore::runPass(TTokens& tokens) {
           current = writeAttributeValue(tokens, scratch);
           continue;
         }
-        out(text);
+        output.write(text.data(), text.size());
         break;
       case S::TagOpen: {
-        const std::string_view name = lowerInto(std::string_view(text).substr(1), scratch);
-        const TagInfo& info = findTag(name);
+        const TagInfo& info = findTagLowering(text.substr(1), scratch);
         if (info.notCompress) {
           verbatim = true;
-          verbatimTag.assign(name);
+          verbatimTag.assign(scratch);
           S::f_spaceCRLFStore = true;
         }
         if (info.deleting) {
           current = skipRemovedOpeningTag(tokens, *this);
           continue;
         }
-        out(info.change ? info.tagWithLTTo : text);
+        if (info.change) {
+          out(info.tagWithLTTo);
+        } else {
+          output.write(text.data(), text.size());
+        }
         break;
       }
       case S::TagClose: {
-        const TagInfo& info = findTag(lowerInto(closeTagName(text), scratch));
-        if (!info.deleting) out(info.change ? info.closeTagTo : text);
+        const TagInfo& info = findTagLowering(closeTagName(text), scratch);
+        if (info.change && !info.deleting) {
+          out(info.closeTagTo);
+        } else if (!info.deleting) {
+          output.write(text.data(), text.size());
+        }
         break;
       }
       case S::Comment:
-        writeComment(text);
+        writeComment(current->getText());
         break;
       case S::Equals:
         output.write("=", 1);
@@ -306,7 +323,7 @@ void Trimcore::runPass(TTokens& tokens) {
         output.write("/>", 2);
         break;
       default:
-        out(text);
+        output.write(text.data(), text.size());
     }
     current = tokens.nextToken();
   }
@@ -327,12 +344,28 @@ void Trimcore::process(cpp_ptk::FileStringProviderFullRead& source, const std::s
 
 void Trimcore::process(const std::string& text) {
   refuseByteZero(text.data(), text.size());
+  passOverText(text);
+}
+
+void Trimcore::passOverText(const std::string& text) {
   cpp_ptk::SimpleStringProvider source(text);
   HTMLScannerTempl<cpp_ptk::SimpleStringProvider> scanner;
   scanner.init(source);
   cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<cpp_ptk::SimpleStringProvider>> tokens(scanner, kHistorySize);
   StoreFlagGuard storeFlag;
   runPass(tokens);
+}
+
+}  // namespace HTML
+
+namespace HTML {
+
+void Trimcore::process(const std::string& text, const std::string& outputFileName) {
+  refuseByteZero(text.data(), text.size());
+  output.setName(outputFileName);
+  output.open();
+  passOverText(text);
+  output.close();
 }
 
 }  // namespace HTML

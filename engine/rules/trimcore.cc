@@ -55,8 +55,12 @@ Trimcore::~Trimcore() { clearTags(); }
 
 void Trimcore::copyFrom(const Trimcore& other) {
   clearTags();
-  for (const auto& [name, info] : other.tags) tags.emplace(name, new TagInfo(*info));
+  for (const auto& [name, info] : other.tags) {
+    tags.emplace(name, new TagInfo(*info));
+    tagFilter.add(name);
+  }
   colorAttributes = other.colorAttributes;
+  colorAttributeFilter = other.colorAttributeFilter;
   colorsByValue = other.colorsByValue;
   colorsByName = other.colorsByName;
   compressComments = other.compressComments;
@@ -70,6 +74,7 @@ void Trimcore::copyFrom(const Trimcore& other) {
 void Trimcore::clearTags() {
   for (auto& entry : tags) delete entry.second;
   tags.clear();
+  tagFilter.clear();
 }
 
 Trimcore::TagInfo* Trimcore::getTagInfo(const std::string& name) {
@@ -82,9 +87,24 @@ const Trimcore::TagInfo& Trimcore::findTag(std::string_view name) const {
   return it == tags.end() ? defaultTagInfo : *it->second;
 }
 
+const Trimcore::TagInfo& Trimcore::findTagLowering(std::string_view name, std::string& scratch) const {
+  if (!tagFilter.mayContain(name, true)) return defaultTagInfo;
+  scratch.assign(name);
+  lib::toLower(scratch);
+  return findTag(scratch);
+}
+
+bool Trimcore::isColorAttributeLowering(std::string_view name, std::string& scratch) const {
+  if (!colorAttributeFilter.mayContain(name, true)) return false;
+  scratch.assign(name);
+  lib::toLower(scratch);
+  return colorAttributes.find(scratch) != colorAttributes.end();
+}
+
 Trimcore::TagInfo* Trimcore::lazyCreateTagInfo(const std::string& name) {
   auto it = tags.find(name);
   if (it != tags.end()) return it->second;
+  tagFilter.add(name);
   return tags.emplace(name, new TagInfo()).first->second;
 }
 
@@ -159,7 +179,11 @@ bool Trimcore::isConsistSuppressedRemoveCommentTag(const std::string& comment) {
   return false;
 }
 
-void Trimcore::addColorAttribute(std::string name, bool lower) { colorAttributes.insert(lowered(name, lower)); }
+void Trimcore::addColorAttribute(std::string name, bool lower) {
+  name = lowered(name, lower);
+  colorAttributeFilter.add(name);
+  colorAttributes.insert(std::move(name));
+}
 
 bool Trimcore::isColorAttribute(std::string name, bool lower) {
   return colorAttributes.count(lowered(name, lower)) != 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "batch/file_system.h"
+#include "rules/name_filter.h"
 #include "trimlet_export.h"
 
 namespace cpp_ptk {
@@ -133,6 +134,8 @@ class TRIMLET_API Trimcore {
   void process(cpp_ptk::FileStringProviderFullRead& source, const std::string& outputFileName);
   // The pass over a text, into the output file that is already open.
   void process(const std::string& text);
+  // The pass over a text held in memory, into a new output file.
+  void process(const std::string& text, const std::string& outputFileName);
   void out(const char* text, unsigned long length);
   void out(const std::string& s) { output.write(s.data(), s.size()); }
   bool isNeedSpace(cpp_ptk::Token* prev, int kind, cpp_ptk::Token* next, bool lower);
@@ -153,8 +156,14 @@ class TRIMLET_API Trimcore {
   template <class TTokens>
   cpp_ptk::Token* writeAttributeValue(TTokens& tokens, std::string& scratch);
   void writeComment(const std::string& text);
+  // The pass over a text without a byte 0, into the open output file.
+  void passOverText(const std::string& text);
   // The entry for a name, or the default entry, without copying the name.
   const TagInfo& findTag(std::string_view name) const;
+  // The same for a name in any letter case; `scratch` holds the lower-cased
+  // name when a lookup is needed.
+  const TagInfo& findTagLowering(std::string_view name, std::string& scratch) const;
+  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const;
   // A colour written in an attribute, in its shortest known form, or the
   // value itself when it is no colour or the form would not be shorter.
   std::string_view shortenColor(std::string_view value, std::string& scratch) const;
@@ -174,6 +183,9 @@ class TRIMLET_API Trimcore {
   lib::OutputFile output;
   // How deep the comment passes nest right now.
   int commentDepth = 0;
+  // Quick answers for names in no list.
+  NameFilter tagFilter;
+  NameFilter colorAttributeFilter;
 };
 
 }  // namespace HTML
