@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
-#include <stdexcept>
 
+#include "batch/failure_reason.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
@@ -15,32 +17,7 @@ namespace HTML {
 
 std::string OptimizeProcessor::f_errStr;
 
-namespace {
-
-// The reason behind the exception being handled, in words.
-std::string currentReason() {
-  try {
-    throw;
-  } catch (const cpp_ptk::Exception& e) {
-    return e.getMessage();
-  } catch (const lib::LibException& e) {
-    return e.getMessage();
-  } catch (const DXml::Parser::Exception& e) {
-    return "Error parsing XML" + e.getText();
-  } catch (const DXml::Exception& e) {
-    return e.getMessage();
-  } catch (const Trimcore::exception& e) {
-    return e.getMessage();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
-
-// The file a result replaces: a symbolic link is followed, so that the link
-// stays and its target receives the result.
-std::string replacementTarget(const std::string& path) {
+std::string OptimizeProcessor::replacementTarget(const std::string& path) {
 #if defined(_WIN32)
   return path;
 #else
@@ -50,8 +27,6 @@ std::string replacementTarget(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 #endif
 }
-
-}  // namespace
 
 OptimizeProcessor::~OptimizeProcessor() = default;
 
@@ -147,7 +122,7 @@ bool OptimizeProcessor::processEntry(Trimcore& rules, FileInfo& info, int& compl
       stop = report(completedCount, info, originalSize, lib::fileSize(target), 2);
     }
   } catch (...) {
-    lastError = currentReason();
+    lastError = failureReason(std::current_exception());
     if (temporaryIsOurs) std::remove(temporary.c_str());
     stop = report(completedCount, info, originalSize, originalSize, 3);
   }

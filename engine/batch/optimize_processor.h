@@ -85,6 +85,10 @@ class TRIMLET_API OptimizeProcessor {
   static void replaceFile(const std::string& temporary, const std::string& target,
                           const std::string& permissionsOf);
 
+  // The file a result for `path` replaces: a symbolic link is followed, so
+  // that the link stays and its target receives the result.
+  static std::string replacementTarget(const std::string& path);
+
   static std::string f_errStr;
 
  private:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/file_list_document.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
@@ -22,60 +23,25 @@ void putError(char* buffer, const std::string& text) {
 
 std::string orUnknown(const std::string& message) { return message.empty() ? "Unknown Exception" : message; }
 
-// Reads the work order and runs it; failures leave by exception, except the
-// two about the settings path, which are answered here.
-int runBatch(const char* fileListText, char* errorBuffer, HTML::ProgressCallBack progress,
-             HTML::BeforeProcessCallBack beforeProcess) {
+void runBatch(const char* fileListText, HTML::ProgressCallBack progress, HTML::BeforeProcessCallBack beforeProcess) {
   std::string text = fileListText ? fileListText : "";
   lib::trimSpaces(text);
   std::printf("Start parse File list :\n%s\n", text.c_str());
   std::fflush(stdout);
-
   std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(text));
-  DXml::Node* root = document->root();
   std::printf("Start parse cfg\n");
   std::fflush(stdout);
-
-  DXml::Node* cfg = root->findChild("CFGFileName", false);
-  if (!cfg) {
-    putError(errorBuffer, "Can not find \"CFGFileName\" node");
-    return -1;
-  }
-  if (!cfg->hasAttribute("name")) {
-    putError(errorBuffer, "\"CFGFileName\" node hasn't \"name\" attribute");
-    return -1;
-  }
+  const HTML::FileListDocument order = HTML::FileListDocument::fromXML(document->root());
+  document.reset();
 
   HTML::OptimizeProcessor processor;
-  processor.setDestinationType(HTML::OptimizeProcessor::Itself);
-  DXml::Node* destination = root->findChild("destination", false);
-  if (destination && destination->hasAttribute("DestinationType") &&
-      destination->getAttribute("DestinationType", "") == "copyto" && destination->hasAttribute("DestinationDir")) {
-    processor.setDestinationType(HTML::OptimizeProcessor::CopyTo);
-    processor.setDestinationDir(destination->getAttribute("DestinationDir", ""));
-  }
-  processor.setCFGFileName(cfg->getAttribute("name", ""));
+  processor.setDestinationType(order.destinationType);
+  if (order.destinationType == HTML::OptimizeProcessor::CopyTo) processor.setDestinationDir(order.destinationDir);
+  processor.setCFGFileName(order.cfgFileName);
   processor.setProgressCallBack(progress);
   processor.setBeforeProcess(beforeProcess);
-
-  DXml::Node* files = root->findChild("files", false);
-  if (!files) {
-    putError(errorBuffer, "Unknown error");
-    return -1;
-  }
-  for (DXml::Node* file : files->children) {
-    std::string name = file->name;
-    lib::toLower(name);
-    if (name != "file" || !file->hasAttribute("name") || !file->hasAttribute("RootDir") ||
-        !file->hasAttribute("LocalDir")) {
-      continue;
-    }
-    processor.addFile(file->getAttribute("name", ""), file->getAttribute("RootDir", ""),
-                      file->getAttribute("LocalDir", ""));
-  }
-  document.reset();
+  for (const auto& file : order.files) processor.addFile(file.name, file.rootDir, file.localDir);
   processor.process();
-  return 0;
 }
 
 }  // namespace
@@ -84,7 +50,10 @@ extern "C" TRIMLET_API int Trimify(const char* fileListText, char* errorBuffer, 
                                    HTML::BeforeProcessCallBack beforeProcess) {
   // No exception crosses the library boundary.
   try {
-    return runBatch(fileListText, errorBuffer, progress, beforeProcess);
+    runBatch(fileListText, progress, beforeProcess);
+    return 0;
+  } catch (const HTML::FileListDocument::Refused& e) {
+    putError(errorBuffer, e.getReason());
   } catch (const DXml::Parser::Exception& e) {
     putError(errorBuffer, "Error parsing XML" + e.getText());
   } catch (const DXml::Exception&) {
