@@ -35,6 +35,8 @@ class BufferedScannerTempl {
         if (m_history[m_head]) m_scanner.releaseToken(m_history[m_head]);
         m_history[m_head] = m_current;
       }
+      // Not current any more: a failing fetch must not leave it held twice.
+      m_current = nullptr;
     }
     m_current = m_scanner.nextToken();
     return m_current;

@@ -7,7 +7,7 @@
 
 namespace HTML {
 
-constinit thread_local bool HTMLScanner::f_spaceCRLFStore = false;
+constinit thread_local bool HTMLScanner::f_spaceCRLFStore TRIMLET_TLS_FAST = false;
 
 HTMLScanner::~HTMLScanner() = default;
 

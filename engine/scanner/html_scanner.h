@@ -7,6 +7,15 @@
 
 #include "trimlet_export.h"
 
+// The store flag is read for every token; the initial-exec model reaches it
+// without a call into the dynamic loader, and one byte fits the static TLS
+// space a dynamically loaded library may use.
+#if defined(__GNUC__) && !defined(_WIN32)
+#define TRIMLET_TLS_FAST __attribute__((tls_model("initial-exec")))
+#else
+#define TRIMLET_TLS_FAST
+#endif
+
 namespace HTML {
 
 class TRIMLET_API HTMLScanner {
@@ -61,7 +70,7 @@ class TRIMLET_API HTMLScanner {
   // While set, every token is handed out with its text; the optimizing pass
   // sets it while it copies a region unchanged. One flag per thread, so that
   // passes on different threads never disturb each other.
-  static constinit thread_local bool f_spaceCRLFStore;
+  static constinit thread_local bool f_spaceCRLFStore TRIMLET_TLS_FAST;
 
   HTMLScanner() = default;
   HTMLScanner(const HTMLScanner&) {}

@@ -69,8 +69,7 @@ class SimpleScannerTempl : public TScanner {
     if (!m_provider) throw ScannerException(2, "Not initialized (nextToken())");
     Token* kept = m_token;
     if (kept == m_endToken) return kept;
-    // In place, the lexeme stays in the source and is copied only when the
-    // token goes out with its text.
+    // In place, the lexeme stays in the source; the token points at it.
     const char* lexeme = m_lexeme;
     const std::size_t length = m_lexemeLength;
     try {
@@ -83,7 +82,7 @@ class SimpleScannerTempl : public TScanner {
     if (!TScanner::isStoreText(kept->getId())) {
       kept->text().clear();
     } else if constexpr (kContiguous) {
-      kept->text().assign(lexeme, length);
+      kept->setTextInSource(std::string_view(lexeme, length));
     }
     return kept;
   }

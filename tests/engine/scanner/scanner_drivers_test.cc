@@ -169,3 +169,21 @@ TEST(BufferedScannerTest, ReleaseLeavesHeldTokensAloneAndTheEndTokenMayEnterTheH
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BufferedScannerTest, AFailingFetchLeavesNothingHeldTwice) {
+  // The comment fails while it is scanned ahead; the wrapper must still give
+  // every token back exactly once (a sanitizer build catches a double free).
+  SimpleStringProvider source("<p><!-- a -");
+  Scanner scanner;
+  scanner.init(source);
+  {
+    Buffered tokens(scanner, 5);
+    EXPECT_EQ(tokens.getCurrentToken()->getText(), "<p");
+    EXPECT_THROW(tokens.nextToken(), ScannerException);
+  }
+  EXPECT_LE(scanner.getPoolCount(), 10);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// A whole batch through Trimify over the corpus replicated to 2,000 files,
+// against the pass alone from memory over the same pages.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "batch/trimify.h"
+#include "corpus.h"
+#include "ratio_reporter.h"
+#include "replicated_tree.h"
+#include "rules/trimcore.h"
+
+namespace {
+
+constexpr std::size_t kMinFiles = 2000;
+
+trimlet_bench::ReplicatedTree& tree() {
+  static trimlet_bench::ReplicatedTree instance(kMinFiles);
+  return instance;
+}
+
+std::string fileListDocument(const std::filesystem::path& out) {
+  const auto& t = tree();
+  std::string xml = "<FileList><CFGFileName name=\"" + std::string(TRIMLET_BIN_DIR) + "/cfg.xml\"/><files>";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(t.root() / "site")) {
+    if (!entry.is_regular_file()) continue;
+    const auto local = entry.path().parent_path().lexically_relative(t.root() / "site");
+    xml += "<file name=\"" + entry.path().filename().string() + "\" RootDir=\"" + (t.root() / "site").string() +
+           "\" LocalDir=\"" + local.string() + "/\"/>";
+  }
+  return xml + "</files><destination DestinationType=\"copyto\" DestinationDir=\"" + out.string() +
+         "\"/></FileList>";
+}
+
+int countFailures(int, const char*, int, int, int state, const char*) {
+  static int failures = 0;
+  if (state == 3) std::fprintf(stderr, "failed: %d\n", ++failures);
+  return 0;
+}
+
+void BM_BatchThroughTrimify(benchmark::State& state) {
+  const auto out = tree().root() / "out";
+  const std::string document = fileListDocument(out);
+  char error[TRIMIFY_ERROR_BUFFER_SIZE];
+  for (auto _ : state) {
+    // The engine logs the whole work order; keep it off the report.
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, 1);
+    const int result = Trimify(document.c_str(), error, &countFailures, nullptr);
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(devNull);
+    if (result != 0) state.SkipWithError(error);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tree().bytes()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tree().files()));
+}
+
+void BM_PassFromMemory(benchmark::State& state) {
+  HTML::Trimcore rules;
+  rules.loadDefaults();
+  // Memory-backed output where there is some: this is the pass alone.
+  const std::filesystem::path shm = "/dev/shm";
+  const std::string out =
+      ((std::filesystem::is_directory(shm) ? shm : tree().root()) / "trimlet-pass-output.html").string();
+  for (auto _ : state) {
+    for (std::size_t copy = 0; copy < tree().copies(); ++copy)
+      for (const auto& page : trimlet_bench::corpus()) rules.process(page.bytes, out);
+  }
+  std::remove(out.c_str());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tree().bytes()));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tree().files()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PassFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BatchThroughTrimify)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  trimlet_bench::RatioReporter reporter;
+  tree();
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double files = static_cast<double>(tree().files());
+  const double batch = reporter.seconds("BM_BatchThroughTrimify"), pass = reporter.seconds("BM_PassFromMemory");
+  if (batch > 0 && pass > 0) {
+    std::fprintf(stderr, "%zu files, %.1f MB\n", tree().files(), static_cast<double>(tree().bytes()) / 1e6);
+    std::fprintf(stderr, "batch: %.0f files/s, %.1f MB/s; pass alone: %.0f files/s, %.1f MB/s\n", files / batch,
+                 static_cast<double>(tree().bytes()) / batch / 1e6, files / pass,
+                 static_cast<double>(tree().bytes()) / pass / 1e6);
+    std::fprintf(stderr, "per-file overhead of the batch: %.0f us against %.0f us of pass per file\n",
+                 (batch - pass) / files * 1e6, pass / files * 1e6);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,113 @@
+// The batch processor: optimizes a list of files one after the other, in
+// place or below a destination folder, and reports every file's outcome.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "trimlet_export.h"
+
+namespace DXml {
+class Node;
+}
+
+namespace HTML {
+
+class Trimcore;
+
+// Progress of one file: the count of files completed, the path relative to
+// its root, both sizes (-1 when unknown), the state (2 done, 3 failed) and a
+// message. A nonzero result asks the batch to stop after this file.
+typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize,
+                                int state, const char* message);
+// Called before a file's work starts; the result is ignored.
+typedef int (*BeforeProcessCallBack)(const char* relativePath);
+
+class TRIMLET_API OptimizeProcessor {
+ public:
+  enum DestinationType { CopyTo = 0, Itself = 1 };
+
+  struct FileInfo {
+    std::string fileName;
+    std::string fullPath;      // rootDir + localDir + fileName: the file read
+    std::string relativePath;  // localDir + fileName: the name reported
+    std::string rootDir;       // ends in a separator
+    std::string localDir;      // ends in a separator, or is empty
+  };
+
+  // The fixed text of a failed file's report.
+  static constexpr const char* kFailedMessage = "Error occured while process file";
+  // Appended to a file's path to name its output while it is written.
+  static constexpr const char* kTemporarySuffix = ".optimized";
+
+  OptimizeProcessor() = default;
+  OptimizeProcessor(const OptimizeProcessor&) = default;
+  OptimizeProcessor& operator=(const OptimizeProcessor&) = default;
+  virtual ~OptimizeProcessor();
+
+  const std::string& getBakDir() const { return bakDir; }
+  // Stores the folder with a trailing backslash.
+  void setBakDir(const std::string& dir);
+  bool getMakeBat() const { return makeBat; }
+  void setMakeBat(bool on) { makeBat = on; }
+  std::string getCFGFileName() const { return cfgFileName; }
+  void setCFGFileName(const std::string& path) { cfgFileName = path; }
+  std::string getListFileName() const { return listFileName; }
+  void setListFileName(const std::string& path) { listFileName = path; }
+  DestinationType getDestinationType() const { return destinationType; }
+  void setDestinationType(DestinationType type) { destinationType = type; }
+  const std::string& getDestinationDir() const { return destinationDir; }
+  void setDestinationDir(const std::string& dir) { destinationDir = dir; }
+  ProgressCallBack getProgressCallBack() const { return progressCallBack; }
+  void setProgressCallBack(ProgressCallBack callback) { progressCallBack = callback; }
+  BeforeProcessCallBack getBeforeProcess() const { return beforeProcess; }
+  void setBeforeProcess(BeforeProcessCallBack callback) { beforeProcess = callback; }
+
+  std::list<FileInfo>::iterator beginFiles() { return fileList.begin(); }
+  std::list<FileInfo>::iterator endFiles() { return fileList.end(); }
+  void clearFileList() { fileList.clear(); }
+  void addFile(const std::string& fileName, const std::string& rootDir, const std::string& localDir);
+  // Replaces the file list from a "files" element.
+  void loadFromXML(DXml::Node* node);
+  void loadFromFile(const std::string& path);
+
+  // Runs the batch. Settings that cannot be loaded leave by exception before
+  // any file is touched; every failure of one file is reported and confined
+  // to that file.
+  void process();
+
+  // Why the most recent failed file failed, for hosts that show reasons;
+  // valid during that file's report.
+  const std::string& getLastError() const { return lastError; }
+
+  // Moves `temporary` over `target` in one atomic step, after giving it the
+  // permission bits of `permissionsOf`.
+  static void replaceFile(const std::string& temporary, const std::string& target,
+                          const std::string& permissionsOf);
+
+  // The file a result for `path` replaces: a symbolic link is followed, so
+  // that the link stays and its target receives the result.
+  static std::string replacementTarget(const std::string& path);
+
+  static std::string f_errStr;
+
+ private:
+  std::string getDirCopyTo(FileInfo& info);
+  std::string getFileCopyTo(FileInfo& info);
+  // Optimizes one entry; returns false when the batch is asked to stop.
+  bool processEntry(Trimcore& rules, FileInfo& info, int& completedCount);
+  int report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state);
+
+  std::string bakDir;
+  bool makeBat = false;
+  std::string cfgFileName;
+  std::string listFileName;
+  std::list<FileInfo> fileList;
+  ProgressCallBack progressCallBack = nullptr;
+  BeforeProcessCallBack beforeProcess = nullptr;
+  DestinationType destinationType = Itself;
+  std::string destinationDir;
+  std::string lastError;
+};
+
+}  // namespace HTML

@@ -1,0 +1,138 @@
+// The settings document: reading a rule set from "Trimlet" XML and writing
+// one back.
+#include <memory>
+
+#include "rules/default_settings.h"
+#include "rules/dxml.h"
+#include "rules/trimcore.h"
+
+namespace HTML {
+
+namespace {
+
+// "false" and "0" in any letter case mean off; anything else means on.
+bool readsAsOn(std::string value) {
+  lib::toLower(value);
+  return value != "false" && value != "0";
+}
+
+std::string lowered(std::string text) {
+  lib::toLower(text);
+  return text;
+}
+
+// Calls add(entry) for every child of the list element that is named
+// `entry` in any letter case, carries the required attributes and is not
+// disabled.
+template <class Add>
+void readList(DXml::Node* root, const char* listName, const char* entryName,
+              std::initializer_list<const char*> required, Add add) {
+  DXml::Node* list = root->findChild(listName, false);
+  if (!list) return;
+  for (DXml::Node* entry : list->children) {
+    if (lowered(entry->name) != entryName) continue;
+    bool complete = true;
+    for (const char* attribute : required) complete = complete && entry->hasAttribute(attribute);
+    if (!complete) continue;
+    if (entry->hasAttribute("enable") && !readsAsOn(entry->getAttribute("enable", ""))) continue;
+    add(*entry);
+  }
+}
+
+DXml::Node* appendElement(DXml::Node* parent, const char* name) {
+  DXml::Node* element = DXml::Node::makeElement(name);
+  parent->addChild(element);
+  return element;
+}
+
+}  // namespace
+
+void Trimcore::loadFromFile(const std::string& path) {
+  std::unique_ptr<DXml::Document> document(DXml::Document::makeFromFile(path));
+  loadFromXML(document->root());
+}
+
+void Trimcore::loadDefaults() {
+  std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(defaultSettingsXml()));
+  loadFromXML(document->root());
+}
+
+void Trimcore::loadFromXML(DXml::Node* root) {
+  clear();
+  if (!root || lowered(root->name) != "trimlet") return;
+
+  readList(root, "ColorAttributes", "attribute", {"name"},
+           [this](DXml::Node& e) { addColorAttribute(e.getAttribute("name", ""), true); });
+  readList(root, "ColorDefinitions", "color", {"name", "value"},
+           [this](DXml::Node& e) { addColorDef(e.getAttribute("name", ""), e.getAttribute("value", ""), true); });
+  readList(root, "TagsToDelete", "tag", {"name"},
+           [this](DXml::Node& e) { addDeletingTag(e.getAttribute("name", ""), true); });
+  readList(root, "NotCompressTags", "tag", {"name"},
+           [this](DXml::Node& e) { addNotCompressTag(e.getAttribute("name", ""), true); });
+  readList(root, "ChangeTags", "tag", {"source", "dest"}, [this](DXml::Node& e) {
+    addChangeTag(e.getAttribute("source", ""), e.getAttribute("dest", ""), true);
+  });
+  readList(root, "SuppressedRemoveCommentTags", "tag", {"name"},
+           [this](DXml::Node& e) { addSuppressedRemoveCommentTag(e.getAttribute("name", ""), true); });
+
+  const std::pair<const char*, bool*> switches[] = {
+      {"CompressComments", &compressComments},
+      {"DeleteComments", &deleteComments},
+      {"DeleteQuotesFromValues", &deleteQuotesFromValues},
+      {"ConvertColors", &convertColors},
+      {"DeleteDoubleSpaces", &deleteDoubleSpaces},
+      {"DeleteCRLF", &deleteCRLF},
+  };
+  for (const auto& [name, flag] : switches) {
+    *flag = true;
+    DXml::Node* element = root->findChild(name, false);
+    if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
+  }
+}
+
+void Trimcore::toXML(DXml::Document* document) {
+  DXml::Node* root = DXml::Node::makeElement("Trimlet");
+  document->addChild(root);
+
+  DXml::Node* list = appendElement(root, "ColorAttributes");
+  for (const std::string& name : colorAttributes) appendElement(list, "attribute")->setAttribute("name", name);
+
+  list = appendElement(root, "ColorDefinitions");
+  for (const auto& [name, number] : colorsByName) {
+    DXml::Node* color = appendElement(list, "color");
+    color->setAttribute("name", name);
+    color->setAttribute("value", rgbToHexStr(number));
+  }
+
+  const std::pair<const char*, bool TagInfo::*> tagLists[] = {
+      {"TagsToDelete", &TagInfo::deleting},
+      {"NotCompressTags", &TagInfo::notCompress},
+      {"ChangeTags", &TagInfo::change},
+      {"SuppressedRemoveCommentTags", &TagInfo::suppressedRemoveComment},
+  };
+  for (const auto& [listName, flag] : tagLists) {
+    list = appendElement(root, listName);
+    for (const auto& [name, info] : tags) {
+      if (!(info->*flag)) continue;
+      DXml::Node* tag = appendElement(list, "tag");
+      if (flag == &TagInfo::change) {
+        tag->setAttribute("source", name);
+        tag->setAttribute("dest", info->tagTo);
+      } else {
+        tag->setAttribute("name", name);
+      }
+    }
+  }
+
+  const std::pair<const char*, bool> switches[] = {
+      {"CompressComments", compressComments},
+      {"DeleteComments", deleteComments},
+      {"DeleteQuotesFromValues", deleteQuotesFromValues},
+      {"ConvertColors", convertColors},
+      {"DeleteDoubleSpaces", deleteDoubleSpaces},
+      {"DeleteCRLF", deleteCRLF},
+  };
+  for (const auto& [name, on] : switches) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
+}
+
+}  // namespace HTML

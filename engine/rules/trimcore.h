@@ -1,0 +1,191 @@
+// The rule set: everything that decides how HTML is rewritten during one
+// batch, and the optimizing pass that applies it to one input.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "batch/file_system.h"
+#include "rules/name_filter.h"
+#include "trimlet_export.h"
+
+namespace cpp_ptk {
+class FileStringProviderFullRead;
+class Token;
+}  // namespace cpp_ptk
+
+namespace DXml {
+class Document;
+class Node;
+}  // namespace DXml
+
+namespace HTML {
+
+class TRIMLET_API Trimcore {
+ public:
+  // Per-tag rules. change, tagTo, tagWithLTTo and closeTagTo are written
+  // only by setChangeTo, so they always agree.
+  struct TRIMLET_API TagInfo {
+    bool deleting = false;
+    bool suppressedRemoveComment = false;
+    bool notCompress = false;
+    bool change = false;
+    std::string tagTo;
+    std::string tagWithLTTo;
+    std::string closeTagTo;
+
+    void setChangeTo(const std::string& newName);
+  };
+
+  // Raised only by colour parsing, with an empty message and code 0.
+  class TRIMLET_API exception {
+   public:
+    exception(const std::string& message, int code) : m_message(message), m_code(code) {}
+    virtual ~exception();
+    const std::string& getMessage() const { return m_message; }
+    int getCode() const { return m_code; }
+
+   private:
+    std::string m_message;
+    int m_code;
+  };
+
+  using TagMap = std::map<std::string, TagInfo*, std::less<>>;
+
+  Trimcore();
+  Trimcore(const Trimcore& other);
+  Trimcore& operator=(const Trimcore& other);
+  virtual ~Trimcore();
+
+  void init() {}
+  static void writeTags(char* /*fileName*/) {}
+  // Empties the tag table; switches, colours and colour attributes stay.
+  void clear() { clearTags(); }
+
+  bool isCompressComments() const { return compressComments; }
+  bool isDeleteComments() const { return deleteComments; }
+  bool isConvertColors() const { return convertColors; }
+  bool isDeleteQuotes() const { return deleteQuotesFromValues; }
+
+  // The settings document fills the switches; hosts that build a rule set
+  // by hand set them here.
+  void setCompressComments(bool on) { compressComments = on; }
+  void setDeleteComments(bool on) { deleteComments = on; }
+  void setConvertColors(bool on) { convertColors = on; }
+  void setDeleteQuotes(bool on) { deleteQuotesFromValues = on; }
+
+  // The entry stored under exactly this name, or the default entry.
+  TagInfo* getTagInfo(const std::string& name);
+
+  // Tag queries and setters. The plain form takes a bare name, the WithLT
+  // form an opening-tag text ("<b"), the Close form a closing-tag text
+  // ("</b>" or "</b"); `lower` lower-cases the name first.
+  bool isDeletingTag(std::string name, bool lower);
+  bool isDeletingTagWithLT(const std::string& text, bool lower);
+  bool isDeletingCloseTag(const std::string& text, bool lower);
+  void addDeletingTag(std::string name, bool lower);
+  bool isSuppressedRemoveCommentTag(std::string name, bool lower);
+  bool isSuppressedRemoveCommentTagWithLT(std::string text, bool lower);
+  void addSuppressedRemoveCommentTag(std::string name, bool lower);
+  bool isNotCompressTag(std::string name, bool lower);
+  bool isNotCompressTagWithLT(std::string text, bool lower);
+  void addNotCompressTag(std::string name, bool lower);
+  bool isChangeTag(std::string name, bool lower);
+  bool isChangeTagWithLT(std::string text, bool lower);
+  // The Close form is looked up byte for byte, whatever `lower` says.
+  bool isChangeCloseTag(std::string text, bool lower);
+
+  void addChangeTag(std::string source, std::string dest, bool lower);
+  std::string changeTagTo(std::string name, bool lower);
+  std::string changeTagWithLTTo(std::string text, bool lower);
+  std::string changeCloseTagTo(std::string text, bool lower);
+
+  // Whether a comment hides an opening tag whose comment must be kept.
+  bool isConsistSuppressedRemoveCommentTag(const std::string& comment);
+
+  void addColorAttribute(std::string name, bool lower);
+  bool isColorAttribute(std::string name, bool lower);
+
+  // Colour definitions; the name is stored as given.
+  void addColorDef(const std::string& name, unsigned long value, bool lower);
+  void addColorDef(const std::string& name, const std::string& value, bool lower);
+  void deleteColorDef(unsigned long value);
+  void clearColorDefs();
+
+  // Attribute values and colours.
+  std::string deleteQuotes(const std::string& value);
+  std::string formatAttribute(const std::string& value);
+  unsigned long strColorToRGB(const std::string& value, bool lower);
+  std::string rgbToShortStr(unsigned long number);
+  std::string rgbToHexStr(unsigned long number);
+  std::string changeColor(const std::string& value);
+
+  // Settings document.
+  void loadFromFile(const std::string& path);
+  // Loads the default settings that the build ships as cfg.xml.
+  void loadDefaults();
+  void loadFromXML(DXml::Node* root);
+  void toXML(DXml::Document* document);
+
+  // The optimizing pass over a whole file into a new output file.
+  void process(cpp_ptk::FileStringProviderFullRead& source, const std::string& outputFileName);
+  // The pass over a text, into the output file that is already open.
+  void process(const std::string& text);
+  // The pass over a text held in memory, into a new output file.
+  void process(const std::string& text, const std::string& outputFileName);
+  void out(const char* text, unsigned long length);
+  void out(const std::string& s) { output.write(s.data(), s.size()); }
+  bool isNeedSpace(cpp_ptk::Token* prev, int kind, cpp_ptk::Token* next, bool lower);
+
+  // Read access for hosts and tests.
+  const TagMap& getTags() const { return tags; }
+  const std::set<std::string, std::less<>>& getColorAttributes() const { return colorAttributes; }
+  const std::map<unsigned long, std::string>& getColorsByValue() const { return colorsByValue; }
+  const std::map<std::string, unsigned long>& getColorsByName() const { return colorsByName; }
+
+ protected:
+  TagInfo* lazyCreateTagInfo(const std::string& name);
+  void clearTags();
+
+ private:
+  template <class TTokens>
+  void runPass(TTokens& tokens);
+  template <class TTokens>
+  cpp_ptk::Token* writeAttributeValue(TTokens& tokens, std::string& scratch);
+  void writeComment(const std::string& text);
+  // The pass over a text without a byte 0, into the open output file.
+  void passOverText(const std::string& text);
+  // The entry for a name, or the default entry, without copying the name.
+  const TagInfo& findTag(std::string_view name) const;
+  // The same for a name in any letter case; `scratch` holds the lower-cased
+  // name when a lookup is needed.
+  const TagInfo& findTagLowering(std::string_view name, std::string& scratch) const;
+  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const;
+  // A colour written in an attribute, in its shortest known form, or the
+  // value itself when it is no colour or the form would not be shorter.
+  std::string_view shortenColor(std::string_view value, std::string& scratch) const;
+  void copyFrom(const Trimcore& other);
+
+  TagMap tags;
+  TagInfo defaultTagInfo;
+  std::set<std::string, std::less<>> colorAttributes;
+  std::map<unsigned long, std::string> colorsByValue;
+  std::map<std::string, unsigned long> colorsByName;
+  bool compressComments = true;
+  bool deleteComments = true;
+  bool convertColors = true;
+  bool deleteDoubleSpaces = true;
+  bool deleteCRLF = true;
+  bool deleteQuotesFromValues = true;
+  lib::OutputFile output;
+  // How deep the comment passes nest right now.
+  int commentDepth = 0;
+  // Quick answers for names in no list.
+  NameFilter tagFilter;
+  NameFilter colorAttributeFilter;
+};
+
+}  // namespace HTML

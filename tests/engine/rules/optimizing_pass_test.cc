@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "pass_runner.h"
+#include "rules/trimcore.h"
+#include "scanner/exception.h"
+#include "scanner/file_string_provider_full_read.h"
+#include "scanner/html_scanner.h"
+#include "temp_dir.h"
+
+namespace {
+
+using HTML::Trimcore;
+using Setup = std::function<void(Trimcore&)>;
+using trimlet_test::optimize;
+
+struct PassCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  std::string output;
+};
+
+const Setup kNone;
+const Setup kUnquote = [](Trimcore& r) { r.setDeleteQuotes(true); };
+const Setup kColors = [](Trimcore& r) {
+  r.setConvertColors(true);
+  r.addColorAttribute("color", true);
+  r.addColorDef("red", 0xFF0000, true);
+  r.addColorDef("white", 0xFFFFFF, true);
+  r.addColorDef("fuchsia", 0xFF00FF, true);
+};
+const Setup kColorsUnquoted = [](Trimcore& r) {
+  kColors(r);
+  r.setDeleteQuotes(true);
+};
+const Setup kDeleteFont = [](Trimcore& r) { r.addDeletingTag("font", true); };
+const Setup kBToStrong = [](Trimcore& r) { r.addChangeTag("b", "strong", true); };
+const Setup kPreVerbatim = [](Trimcore& r) { r.addNotCompressTag("pre", true); };
+const Setup kDeleteCommentsKeepScript = [](Trimcore& r) {
+  r.setDeleteComments(true);
+  r.addSuppressedRemoveCommentTag("script", true);
+};
+const Setup kDeleteCommentsKeepLink = [](Trimcore& r) {
+  r.setDeleteComments(true);
+  r.addSuppressedRemoveCommentTag("link", true);
+};
+const Setup kDeleteComments = [](Trimcore& r) { r.setDeleteComments(true); };
+const Setup kCompressComments = [](Trimcore& r) { r.setCompressComments(true); };
+
+const PassCase kCases[] = {
+    // White space.
+    {"blank and break run becomes one line feed", kNone, "a  \r\n\t b", "a\nb"},
+    {"blank run becomes one blank", kNone, "a \t b", "a b"},
+    {"white space at both ends of the input goes", kNone, " \r\n <p>x</p> \n ", "<p>x</p>"},
+    {"white space before listed table tags goes", kNone, "<table> <tr> <td> x </td> </tr> </table>",
+     "<table><tr><td> x</td></tr></table>"},
+    {"break run before an opening td goes", kNone, "<p>cell</td>  \n  <td>x", "<p>cell</td><td>x"},
+    {"break run before br stays a line feed", kNone, "<p>line  \n  <br>", "<p>line\n<br>"},
+    {"blank run before br goes", kNone, "<p>line  <br>", "<p>line<br>"},
+    {"blank run before a closing br stays", kNone, "<p>a  </br>", "<p>a </br>"},
+    {"white space around = goes", kNone, "x = y <p>", "x=y<p>"},
+    {"white space before > stays one blank", kUnquote, "<a href = \"x.html\" >", "<a href=x.html >"},
+
+    // Attribute values and quotes.
+    {"quotes stay without the switch", kNone, "<a href=\"x\">", "<a href=\"x\">"},
+    {"a value with a blank keeps its quotes", kUnquote, "<img alt=\"two words\">", "<img alt=\"two words\">"},
+    {"a value with a tab keeps its quotes", kUnquote, "<img alt=\"a\tb\">", "<img alt=\"a\tb\">"},
+    {"an empty value keeps its quotes", kUnquote, "<img alt=\"\" src=\"a.png\">", "<img alt=\"\" src=a.png>"},
+    {"a value before /> keeps its quotes", kUnquote, "<img src=\"a.png\"/>", "<img src=\"a.png\"/>"},
+    {"a value before a stray quote keeps its quotes", kUnquote, "<a href=\"#x\"\">", "<a href=\"#x\"\">"},
+    {"a value glued to the next word keeps its quotes", kUnquote, "<a b=\"x\"c>", "<a b=\"x\"c>"},
+    {"a value holding = keeps its quotes", kUnquote, "<a href=\"?a=b\">", "<a href=\"?a=b\">"},
+    {"a value holding a backtick or quote keeps its quotes", kUnquote, "<a b=\"x`\" c=\"y'\">",
+     "<a b=\"x`\" c=\"y'\">"},
+    {"a value whose blank would vanish keeps its quotes", kUnquote, "<a href=\"x\" <p>", "<a href=\"x\"<p>"},
+    {"a value before = keeps its quotes", kUnquote, "<a b=\"x\" =y>", "<a b=\"x\"=y>"},
+    {"a value at the end of input loses its quotes", kUnquote, "<a b=\"x\"", "<a b=x"},
+    {"a value before a line break", kUnquote, "<a b=\"x\"\nc=\"y\">", "<a b=x\nc=y>"},
+    {"a value cut off by the end of input stays", kUnquote, "<a b=\"x", "<a b=\"x"},
+    {"a value across lines is written unchanged", kUnquote, "<a b=\"x\r\n y\">", "<a b=\"x\r\n y\">"},
+    {"single-quoted values are written unchanged", kUnquote, "<a b='x'>", "<a b='x'>"},
+
+    // Colours.
+    {"hex colour becomes its name", kColors, "<font color=\"#FF0000\">", "<font color=\"red\">"},
+    {"hex colour becomes its name, unquoted", kColorsUnquoted, "<font color=\"#ff0000\">", "<font color=red>"},
+    {"a name in capitals", kColorsUnquoted, "<font COLOR=RED>", "<font COLOR=red>"},
+    {"three digits mean doubled digits", kColors, "<font color=#F00>", "<font color=red>"},
+    {"a longer form is never written", kColors, "<font color=#FFF>", "<font color=#FFF>"},
+    {"no name: six upper-case digits", kColors, "<font color=#aabbcc>", "<font color=#AABBCC>"},
+    {"a seven-letter name loses to hex", kColors, "<font color=fuchsia>", "<font color=#FF00FF>"},
+    {"other digit counts stay", kColors, "<font color=#1FF0000 x=#FF00>", "<font color=#1FF0000 x=#FF00>"},
+    {"not a colour attribute", kColors, "<a title=#FF0000>", "<a title=#FF0000>"},
+    {"a colour cut off by the end of input stays", kColors, "<font color=\"#FF0000", "<font color=\"#FF0000"},
+
+    // Removed and renamed tags.
+    {"removed tags keep the blanks beside them", kDeleteFont, "a <font size=2>b</font> c", "a b c"},
+    {"a removed empty tag", kDeleteFont, "<font/>x", "x"},
+    {"a removed tag without an end keeps the next tag", kDeleteFont, "<p><font a=b<i>x", "<p><i>x"},
+    {"renamed tags", kBToStrong, "<B>x</B>", "<strong>x</strong>"},
+    {"a renamed closing tag without >", kBToStrong, "<p></B >", "<p></strong> >"},
+
+    // Regions copied unchanged.
+    {"pre region", kPreVerbatim, "<pre class=x>  a\r\n  b</pre>  c", "<pre class=x>  a\r\n  b</pre> c"},
+    {"pre region ends at a closing tag in capitals", kPreVerbatim, "<pre>a  b</PRE>  c", "<pre>a  b</PRE> c"},
+    {"rules do not apply inside a region",
+     [](Trimcore& r) {
+       kPreVerbatim(r);
+       kDeleteFont(r);
+       r.setDeleteComments(true);
+       r.setDeleteQuotes(true);
+     },
+     "<pre> <font a=\"b\"> <!-- c --> </pre>", "<pre> <font a=\"b\"> <!-- c --> </pre>"},
+
+    // Comments.
+    {"a comment hiding a kept tag stays", kDeleteCommentsKeepScript, "<p><!--<script>x</script>-->",
+     "<p><!--<script>x</script>-->"},
+    {"a plain comment goes", kDeleteCommentsKeepScript, "<p><!-- note -->", "<p>"},
+    {"blanks on both sides of a removed comment stay", kDeleteCommentsKeepScript, "<p>a <!-- x --> b",
+     "<p>a  b"},
+    {"conditional comment kept for link", kDeleteCommentsKeepLink, "<p><!--[if IE]><link rel=x><![endif]-->",
+     "<p><!--[if IE]><link rel=x><![endif]-->"},
+    {"conditional comment without a kept tag goes", kDeleteCommentsKeepLink,
+     "<p><!--[if IE]><b>x</b><![endif]-->", "<p>"},
+    {"script hidden in a comment", kDeleteComments, "<script><!-- var a = 1; --></script>",
+     "<script></script>"},
+    {"script region keeps its comment",
+     [](Trimcore& r) {
+       r.setDeleteComments(true);
+       r.addNotCompressTag("script", true);
+     },
+     "<script><!-- var a = 1; --></script>", "<script><!-- var a = 1; --></script>"},
+    {"compressed comment", kCompressComments, "<p><!--   a   =   b   -->", "<p><!--a=b-->"},
+    {"compressed comment cut off by the end of input", kCompressComments, "<p><!--abc--", "<p><!--abc---->"},
+    {"compressed script comment", kCompressComments,
+     "<script><!--\r\n var a = 1;\r\n if (a<b) x(); //-->", "<script><!--var a=1;\nif (a<b) x(); //-->"},
+    {"short comments", kCompressComments, "<p><!--><!--->", "<p><!----><!---->"},
+    {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
+};
+
+TEST(OptimizingPassTest, RewritesAsTheRulesSay) {
+  for (const PassCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(optimize(c.setup, c.input), c.output);
+  }
+}
+
+TEST(OptimizingPassTest, DeeplyNestedCommentsEndInACopy) {
+  // Every comment here is cut off by the end of input and holds the next
+  // one; beyond a fixed depth the rest is copied instead of compressed.
+  std::string input = "<p>";
+  for (int i = 0; i < 5000; ++i) input += "<!-- a >";
+  input += "--";
+  const std::string output = optimize(kCompressComments, input);
+  EXPECT_EQ(output.substr(0, 20), "<p><!--a ><!--a ><!-");
+  EXPECT_NE(output.find("<!-- a ><!-- a >"), std::string::npos);
+}
+
+TEST(OptimizingPassTest, InputWithAByteZeroIsRefusedBeforeAnyOutput) {
+  trimlet_test::TempDir dir;
+  const std::string in = dir / "in.html";
+  const std::string out = dir / "out.html";
+  trimlet_test::writeFile(in, std::string("<p>a\0b", 6));
+  cpp_ptk::FileStringProviderFullRead source(in);
+  Trimcore rules;
+  try {
+    rules.process(source, out);
+    FAIL() << "no exception";
+  } catch (const cpp_ptk::Exception& e) {
+    EXPECT_EQ(e.getCode(), 1);
+    EXPECT_EQ(e.getMessage(), "Lexical Error : the input holds a byte 0 at offset 4: binary data, not text");
+  }
+  EXPECT_FALSE(lib::fileExists(out));
+  EXPECT_THROW(rules.process(std::string("a\0b", 3)), cpp_ptk::Exception);
+}
+
+TEST(OptimizingPassTest, ScannerFailureLeavesTheStoreFlagAsItWas) {
+  Trimcore rules;
+  trimlet_test::plainRules(rules);
+  rules.addNotCompressTag("pre", true);
+  EXPECT_THROW(optimize(rules, "<pre>x</pre><p><!-- a -"), cpp_ptk::ScannerException);
+  EXPECT_FALSE(HTML::HTMLScanner::f_spaceCRLFStore);
+  // A region the input never closes does not leak into the next pass.
+  EXPECT_EQ(optimize(rules, "<pre> a"), "<pre> a");
+  EXPECT_FALSE(HTML::HTMLScanner::f_spaceCRLFStore);
+}
+
+}  // namespace

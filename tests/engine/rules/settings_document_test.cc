@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "rules/dxml.h"
+#include "rules/trimcore.h"
+#include "temp_dir.h"
+
+namespace {
+
+using HTML::Trimcore;
+
+void load(Trimcore& rules, const std::string& xml) {
+  std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(xml));
+  rules.loadFromXML(document->root());
+}
+
+TEST(SettingsDocumentTest, SwitchValueSpellings) {
+  struct Case {
+    const char* element;
+    bool on;
+  } cases[] = {
+      {"<ConvertColors value=\"0\"/>", false},     {"<ConvertColors value=\"FALSE\"/>", false},
+      {"<ConvertColors value=\"false\"/>", false}, {"<ConvertColors value=\"no\"/>", true},
+      {"<ConvertColors value=\"\"/>", true},       {"<ConvertColors value=\"-1\"/>", true},
+      {"<ConvertColors/>", true},                  {"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    Trimcore rules;
+    rules.setCompressComments(false);
+    load(rules, std::string("<Trimlet>") + c.element + "</Trimlet>");
+    EXPECT_EQ(rules.isConvertColors(), c.on);
+    // Every other switch is on: a missing element means on.
+    EXPECT_TRUE(rules.isCompressComments() && rules.isDeleteComments() && rules.isDeleteQuotes());
+  }
+}
+
+TEST(SettingsDocumentTest, RootNameInAnyCaseAndOtherRootsLoadNothing) {
+  for (const char* root : {"trimlet", "TRIMLET", "Trimlet"}) {
+    Trimcore rules;
+    load(rules, std::string("<") + root + "><DeleteComments value=\"0\"/></" + root + ">");
+    EXPECT_FALSE(rules.isDeleteComments()) << root;
+  }
+  Trimcore rules;
+  rules.setDeleteComments(false);
+  rules.addDeletingTag("font", true);
+  load(rules, "<Other><DeleteComments value=\"-1\"/></Other>");
+  EXPECT_FALSE(rules.isDeleteComments());
+  EXPECT_TRUE(rules.getTags().empty());  // the tag table is emptied even so
+}
+
+TEST(SettingsDocumentTest, ListEntriesAreSkippedWhenDisabledOrIncomplete) {
+  Trimcore rules;
+  load(rules,
+       "<Trimlet>"
+       "<TagsToDelete><tag name=\"FONT\" enable=\"False\"/><tag name=\"Center\" enable=\"True\"/>"
+       "<tag name=\"blink\"/><TAG name=\"marquee\"/><item name=\"x\"/><tag/></TagsToDelete>"
+       "<ChangeTags><tag source=\"B\"/><tag source=\"I\" dest=\"EM\" enable=\"0\"/>"
+       "<tag source=\"B\" dest=\"STRONG\"/></ChangeTags>"
+       "<NotCompressTags><tag name=\"PRE\"/></NotCompressTags>"
+       "<SuppressedRemoveCommentTags><tag name=\"Script\"/></SuppressedRemoveCommentTags>"
+       "<ColorAttributes><attribute name=\"BgColor\"/><attribute name=\"text\" enable=\"false\"/></ColorAttributes>"
+       "</Trimlet>");
+  EXPECT_FALSE(rules.isDeletingTag("font", true));
+  EXPECT_TRUE(rules.isDeletingTag("center", false));
+  EXPECT_TRUE(rules.isDeletingTag("blink", false));
+  EXPECT_TRUE(rules.isDeletingTag("marquee", false));
+  EXPECT_FALSE(rules.isDeletingTag("x", false));
+  EXPECT_EQ(rules.changeTagTo("b", false), "strong");
+  EXPECT_FALSE(rules.isChangeTag("i", false));
+  EXPECT_TRUE(rules.isNotCompressTag("pre", false));
+  EXPECT_TRUE(rules.isSuppressedRemoveCommentTag("script", false));
+  EXPECT_TRUE(rules.isColorAttribute("bgcolor", false));
+  EXPECT_FALSE(rules.isColorAttribute("text", false));
+}
+
+TEST(SettingsDocumentTest, ColourDefinitions) {
+  Trimcore rules;
+  load(rules,
+       "<Trimlet><ColorDefinitions>"
+       "<color name=\"red\" value=\"#FF0000\"/><color name=\"bad\" value=\"#GG0000\"/>"
+       "<color name=\"scarlet\" value=\"red\"/><color name=\"Navy\" value=\"#000080\"/><color name=\"x\"/>"
+       "</ColorDefinitions></Trimlet>");
+  EXPECT_EQ(rules.getColorsByName().at("scarlet"), 0xFF0000u);
+  EXPECT_EQ(rules.getColorsByName().count("bad"), 0u);
+  EXPECT_EQ(rules.getColorsByName().count("x"), 0u);
+  // A name written with capitals is never matched, but is still written.
+  EXPECT_EQ(rules.changeColor("navy"), "navy");
+  EXPECT_EQ(rules.changeColor("#000080"), "Navy");
+}
+
+TEST(SettingsDocumentTest, LoadingTwiceKeepsColoursAndReplacesTags) {
+  Trimcore rules;
+  load(rules,
+       "<Trimlet><ColorDefinitions><color name=\"red\" value=\"#FF0000\"/></ColorDefinitions>"
+       "<ColorAttributes><attribute name=\"color\"/></ColorAttributes>"
+       "<TagsToDelete><tag name=\"font\"/></TagsToDelete></Trimlet>");
+  load(rules,
+       "<Trimlet><ColorDefinitions><color name=\"blue\" value=\"#0000FF\"/></ColorDefinitions>"
+       "<TagsToDelete><tag name=\"center\"/></TagsToDelete></Trimlet>");
+  EXPECT_EQ(rules.getColorsByName().size(), 2u);
+  EXPECT_TRUE(rules.isColorAttribute("color", false));
+  EXPECT_FALSE(rules.isDeletingTag("font", false));
+  EXPECT_TRUE(rules.isDeletingTag("center", false));
+}
+
+TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
+  Trimcore rules;
+  load(rules,
+       "<Trimlet><ColorDefinitions><color name=\"white\" value=\"#fff\"/><color name=\"red\" value=\"#ff0000\"/>"
+       "</ColorDefinitions><ColorAttributes><attribute name=\"color\"/></ColorAttributes>"
+       "<TagsToDelete><tag name=\"font\"/></TagsToDelete><NotCompressTags><tag name=\"pre\"/></NotCompressTags>"
+       "<ChangeTags><tag source=\"b\" dest=\"strong\"/></ChangeTags>"
+       "<SuppressedRemoveCommentTags><tag name=\"script\"/></SuppressedRemoveCommentTags>"
+       "<ConvertColors value=\"0\"/></Trimlet>");
+  DXml::Document document;
+  rules.toXML(&document);
+  EXPECT_EQ(document.toString(),
+            "<?xml version=\"1.0\"?>\n"
+            "<Trimlet>\n"
+            "  <ColorAttributes>\n    <attribute name=\"color\" />\n  </ColorAttributes>\n"
+            "  <ColorDefinitions>\n    <color name=\"red\" value=\"#FF0000\" />\n"
+            "    <color name=\"white\" value=\"#000FFF\" />\n  </ColorDefinitions>\n"
+            "  <TagsToDelete>\n    <tag name=\"font\" />\n  </TagsToDelete>\n"
+            "  <NotCompressTags>\n    <tag name=\"pre\" />\n  </NotCompressTags>\n"
+            "  <ChangeTags>\n    <tag source=\"b\" dest=\"strong\" />\n  </ChangeTags>\n"
+            "  <SuppressedRemoveCommentTags>\n    <tag name=\"script\" />\n  </SuppressedRemoveCommentTags>\n"
+            "  <CompressComments value=\"true\" />\n  <DeleteComments value=\"true\" />\n"
+            "  <DeleteQuotesFromValues value=\"true\" />\n  <ConvertColors value=\"false\" />\n"
+            "  <DeleteDoubleSpaces value=\"true\" />\n  <DeleteCRLF value=\"true\" />\n"
+            "</Trimlet>\n");
+  // And it reads back into the same rules.
+  Trimcore again;
+  again.loadFromXML(document.root());
+  EXPECT_TRUE(again.isDeletingTag("font", false));
+  EXPECT_EQ(again.changeTagTo("b", false), "strong");
+  EXPECT_FALSE(again.isConvertColors());
+}
+
+TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
+  trimlet_test::TempDir dir;
+  Trimcore rules;
+  rules.addDeletingTag("font", true);
+  EXPECT_THROW(rules.loadFromFile(dir / "missing.xml"), DXml::Exception);
+  trimlet_test::writeFile(dir / "broken.xml", "<Trimlet><TagsToDelete></Trimlet>");
+  EXPECT_THROW(rules.loadFromFile(dir / "broken.xml"), DXml::Parser::Exception);
+  EXPECT_TRUE(rules.isDeletingTag("font", false));
+}
+
+TEST(SettingsDocumentTest, ShippedDefaults) {
+  Trimcore rules;
+  rules.loadDefaults();
+  for (const char* tag : {"pre", "textarea", "title", "script", "style"}) EXPECT_TRUE(rules.isNotCompressTag(tag, false));
+  for (const char* tag : {"script", "style", "link"}) EXPECT_TRUE(rules.isSuppressedRemoveCommentTag(tag, false));
+  for (const char* a : {"bgcolor", "color", "text", "link", "vlink", "alink", "bordercolor"})
+    EXPECT_TRUE(rules.isColorAttribute(a, false));
+  EXPECT_TRUE(rules.isDeleteComments());
+  EXPECT_TRUE(rules.isDeleteQuotes());
+  EXPECT_TRUE(rules.isConvertColors());
+  EXPECT_EQ(rules.changeColor("#FF0000"), "red");
+  EXPECT_EQ(rules.changeColor("#D2B48C"), "tan");
+  EXPECT_EQ(rules.changeColor("#000080"), "navy");
+  for (const auto& [name, number] : rules.getColorsByName()) EXPECT_LE(name.size(), 6u) << name;
+
+  // The file the build ships next to the programs holds the same rules.
+  Trimcore shipped;
+  shipped.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
+  EXPECT_EQ(shipped.getColorsByName(), rules.getColorsByName());
+  EXPECT_EQ(shipped.getTags().size(), rules.getTags().size());
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Loads the built engine library the way a host does (by file name) and
+// records every callback of a Trimify call.
+#pragma once
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace trimlet_test {
+
+using TrimifyFn = int (*)(const char*, char*, int (*)(int, const char*, int, int, int, const char*),
+                          int (*)(const char*));
+
+struct Report {
+  int count;
+  std::string path;
+  int originalSize;
+  int newSize;
+  int state;
+  std::string message;
+};
+
+struct TrimifyRun {
+  int result = 0;
+  std::string error;
+  std::vector<std::string> before;
+  std::vector<Report> reports;
+};
+
+class TrimifyHost {
+ public:
+  explicit TrimifyHost(const std::string& libraryPath = std::string(TRIMLET_BIN_DIR) + "/libTrimlet.so") {
+    m_handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) throw std::runtime_error(dlerror());
+    m_trimify = reinterpret_cast<TrimifyFn>(dlsym(m_handle, "Trimify"));
+    if (!m_trimify) throw std::runtime_error("Trimify not found");
+  }
+  ~TrimifyHost() { dlclose(m_handle); }
+
+  // Runs one batch; the progress callback returns `stopAfter` == report
+  // number (1-based) to ask for a stop, 0 never.
+  TrimifyRun run(const std::string& document, int stopAfter = 0) {
+    TrimifyRun run;
+    current() = &run;
+    stopAt() = stopAfter;
+    char buffer[1000];
+    std::memset(buffer, 'x', sizeof buffer);
+    run.result = m_trimify(document.c_str(), buffer, &onProgress, &onBefore);
+    if (run.result != 0) run.error = std::string(buffer, strnlen(buffer, sizeof buffer));
+    current() = nullptr;
+    return run;
+  }
+
+ private:
+  static TrimifyRun*& current() {
+    static TrimifyRun* run = nullptr;
+    return run;
+  }
+  static int& stopAt() {
+    static int n = 0;
+    return n;
+  }
+  static int onProgress(int count, const char* path, int originalSize, int newSize, int state, const char* message) {
+    current()->reports.push_back({count, path, originalSize, newSize, state, message});
+    return stopAt() != 0 && static_cast<int>(current()->reports.size()) == stopAt();
+  }
+  static int onBefore(const char* path) {
+    current()->before.push_back(path);
+    return 0;
+  }
+
+  void* m_handle = nullptr;
+  TrimifyFn m_trimify = nullptr;
+};
+
+}  // namespace trimlet_test
