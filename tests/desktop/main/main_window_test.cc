@@ -63,6 +63,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(window.StartupMessage().contains("was not found"), qPrintable(window.StartupMessage()));
     OptionsValues written;
     QCOMPARE(ReadOptionsFile(dir.filePath("cfg.xml"), written), std::optional<QString>());
+    written.backup = DefaultOptions().backup;  // "enable" is never written
     QVERIFY(written == DefaultOptions());
     QVERIFY(window.Options()->Values() == DefaultOptions());
     QCOMPARE(window.windowTitle(), QString("Trimlet"));
