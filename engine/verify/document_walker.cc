@@ -46,9 +46,10 @@ constexpr TagSet kLineBreaking = tagSet({
 });
 
 // HTML elements whose text counts exactly: pre, listing, xmp, plaintext and
-// textarea show white space as it is; script, style, iframe, noembed and
-// noframes hold raw text that is code or markup for other readers, whose
-// white space can matter (strings, line ends that end statements).
+// textarea show white space as it is; script and style hold code whose white
+// space can matter (strings, line ends that end statements). The raw text of
+// iframe, noembed and noframes is fallback markup that a browser shows, if
+// at all, as HTML, where white space folds like anywhere else.
 constexpr TagSet kExactText = tagSet({
     GUMBO_TAG_PRE,
     GUMBO_TAG_LISTING,
@@ -57,9 +58,6 @@ constexpr TagSet kExactText = tagSet({
     GUMBO_TAG_TEXTAREA,
     GUMBO_TAG_SCRIPT,
     GUMBO_TAG_STYLE,
-    GUMBO_TAG_IFRAME,
-    GUMBO_TAG_NOEMBED,
-    GUMBO_TAG_NOFRAMES,
 });
 
 constexpr std::string_view kBlank = " ";

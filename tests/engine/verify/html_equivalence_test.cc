@@ -42,6 +42,7 @@ const EqualCase kEqualCases[] = {
     {"removed comment between blanks", "<p>a <!-- note --> b</p>", "<p>a  b</p>"},
     {"removed comment between two letters", "<p>a<!-- x -->b</p>", "<p>ab</p>"},
     {"removed comment inside pre", "<pre>a<!-- x -->b</pre>", "<pre>ab</pre>"},
+    {"white space of iframe fallback text folds", "<iframe src=x>\n      </iframe>", "<iframe src=x>\n</iframe>"},
     {"removed comments around the document", "<!-- a --><!DOCTYPE html><p>x</p><!-- b -->", "<!DOCTYPE html><p>x</p>"},
 
     // Attributes.
