@@ -139,6 +139,11 @@ int run(const Options& options) {
     if (settingsPath.empty()) settingsPath = list->cfgFileName;
     destination = list->destinationType == HTML::OptimizeProcessor::CopyTo ? Destination::Folder
                                                                               : Destination::InPlace;
+    // An empty folder would mean the root of the file system.
+    if (destination == Destination::Folder && list->destinationDir.empty()) {
+      std::cerr << "trimlet: list " << options.list << ": its destination folder is empty\n";
+      return kExitUsage;
+    }
   }
 
   HTML::Trimcore rules;
@@ -287,6 +292,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.paths.empty() && options.list.empty()) return usageError("name a PATH to optimize, or --list FILE.fls");
+  if (output->count() > 0 && options.outputDir.empty()) return usageError("-o needs a folder");
   if (!options.list.empty() && !options.paths.empty()) {
     return usageError("--list takes its files from the list document; name no PATH with it");
   }

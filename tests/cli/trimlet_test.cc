@@ -67,6 +67,7 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
       {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
       {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
       {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "jobs"},
+      {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
       {"unknown option", {"--shrink-harder"}, "shrink-harder"},
   };
   for (const Case& c : cases) {
@@ -155,6 +156,12 @@ TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
   const ProcessResult list = trimlet({"--list", dir / "bad.fls"});
   EXPECT_EQ(list.status, 2);
   EXPECT_NE(list.err.find("CFGFileName"), std::string::npos) << list.err;
+  // A blank destination folder would mean the root of the file system.
+  writeFile(dir / "blank.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") +
+                                   "\"/><files/><destination DestinationType=\"copyto\" DestinationDir=\"\"/></FileList>");
+  const ProcessResult blank = trimlet({"--list", dir / "blank.fls"});
+  EXPECT_EQ(blank.status, 2);
+  EXPECT_NE(blank.err.find("destination folder is empty"), std::string::npos) << blank.err;
   EXPECT_EQ(readFile(dir / "a.html"), kPage);
 }
 
