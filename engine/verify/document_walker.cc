@@ -18,31 +18,29 @@ constexpr TagSet tagSet(std::initializer_list<GumboTag> tags) {
   return set;
 }
 
-// HTML elements that break the line in the browsers' default style sheet (the
-// HTML standard's rendering section: display block, list-item or a table
-// part, and br). CSS removes collapsible white space at the start and end of
-// every line, so white space next to their start or end never shows. Inline
-// and inline-block elements (span, a, img, select, button...) are left out
-// because blanks next to them show, and so are elements hidden by default
-// (script, style, template, dialog), because a blank beside them still
-// separates the text around them. title and option belong here as browsers
-// strip and collapse the white space of their text (document.title, option
-// labels). Everything inside head is never rendered and counts as breaking
-// the line too. Author style sheets can change any of this; the checker
-// judges the page as the default style sheet renders it.
+// HTML elements that break the line in the browsers' default style sheet
+// (display block, list-item or a table part, and br), where CSS drops the
+// collapsible white space at the start and end of every line. Left out are
+// inline and inline-block elements (span, a, img, select, button...), beside
+// which a blank shows, and elements hidden by default (script, style,
+// template, dialog, a title in body), beside which a blank still separates the
+// text around them. option belongs here as its label is its text stripped and
+// collapsed. Everything inside head is never rendered and breaks the line too,
+// title included, whose text document.title strips and collapses. Author style
+// sheets can change all of this; the checker judges the default rendering.
 constexpr TagSet kLineBreaking = tagSet({
-    GUMBO_TAG_HTML,     GUMBO_TAG_HEAD,     GUMBO_TAG_TITLE,      GUMBO_TAG_BODY,   GUMBO_TAG_ADDRESS,
-    GUMBO_TAG_ARTICLE,  GUMBO_TAG_ASIDE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DETAILS,
-    GUMBO_TAG_DIR,      GUMBO_TAG_DIV,      GUMBO_TAG_DL,         GUMBO_TAG_DD,     GUMBO_TAG_DT,
-    GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGURE,   GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FOOTER, GUMBO_TAG_FORM,
-    GUMBO_TAG_H1,       GUMBO_TAG_H2,       GUMBO_TAG_H3,         GUMBO_TAG_H4,     GUMBO_TAG_H5,
-    GUMBO_TAG_H6,       GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_HR,     GUMBO_TAG_LEGEND,
-    GUMBO_TAG_LI,       GUMBO_TAG_LISTING,  GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,   GUMBO_TAG_NAV,
-    GUMBO_TAG_OL,       GUMBO_TAG_P,        GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,    GUMBO_TAG_SECTION,
-    GUMBO_TAG_SUMMARY,  GUMBO_TAG_UL,       GUMBO_TAG_XMP,        GUMBO_TAG_TABLE,  GUMBO_TAG_CAPTION,
-    GUMBO_TAG_COLGROUP, GUMBO_TAG_COL,      GUMBO_TAG_THEAD,      GUMBO_TAG_TBODY,  GUMBO_TAG_TFOOT,
-    GUMBO_TAG_TR,       GUMBO_TAG_TD,       GUMBO_TAG_TH,         GUMBO_TAG_BR,     GUMBO_TAG_FRAMESET,
-    GUMBO_TAG_FRAME,    GUMBO_TAG_OPTGROUP, GUMBO_TAG_OPTION,
+    GUMBO_TAG_HTML,     GUMBO_TAG_HEAD,       GUMBO_TAG_BODY,   GUMBO_TAG_ADDRESS,  GUMBO_TAG_ARTICLE,
+    GUMBO_TAG_ASIDE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,
+    GUMBO_TAG_DIV,      GUMBO_TAG_DL,         GUMBO_TAG_DD,     GUMBO_TAG_DT,       GUMBO_TAG_FIELDSET,
+    GUMBO_TAG_FIGURE,   GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FOOTER, GUMBO_TAG_FORM,     GUMBO_TAG_H1,
+    GUMBO_TAG_H2,       GUMBO_TAG_H3,         GUMBO_TAG_H4,     GUMBO_TAG_H5,       GUMBO_TAG_H6,
+    GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_HR,     GUMBO_TAG_LEGEND,   GUMBO_TAG_LI,
+    GUMBO_TAG_LISTING,  GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,   GUMBO_TAG_NAV,      GUMBO_TAG_OL,
+    GUMBO_TAG_P,        GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,    GUMBO_TAG_SECTION,  GUMBO_TAG_SUMMARY,
+    GUMBO_TAG_UL,       GUMBO_TAG_XMP,        GUMBO_TAG_TABLE,  GUMBO_TAG_CAPTION,  GUMBO_TAG_COLGROUP,
+    GUMBO_TAG_COL,      GUMBO_TAG_THEAD,      GUMBO_TAG_TBODY,  GUMBO_TAG_TFOOT,    GUMBO_TAG_TR,
+    GUMBO_TAG_TD,       GUMBO_TAG_TH,         GUMBO_TAG_BR,     GUMBO_TAG_FRAMESET, GUMBO_TAG_FRAME,
+    GUMBO_TAG_OPTGROUP, GUMBO_TAG_OPTION,
 });
 
 // HTML elements whose text counts exactly: pre, listing, xmp, plaintext and

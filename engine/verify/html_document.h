@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,6 @@ class HtmlDocument {
   // so that texts in any single-byte encoding keep every difference. Both
   // sides of a comparison must be parsed the same way.
   HtmlDocument(std::string_view html, bool mapBytes);
-  ~HtmlDocument();
   HtmlDocument(const HtmlDocument&) = delete;
   HtmlDocument& operator=(const HtmlDocument&) = delete;
 
@@ -39,6 +39,8 @@ class HtmlDocument {
   std::string m_mapped;
   bool m_byteOrderMark = false;
   bool m_bytesMapped = false;
+  // Holds the whole parse tree, which goes with it.
+  std::pmr::monotonic_buffer_resource m_arena;
   GumboOutput* m_output = nullptr;
 };
 

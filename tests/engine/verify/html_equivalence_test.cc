@@ -126,6 +126,8 @@ const DifferentCase kDifferentCases[] = {
     {"changed word, located among siblings", "<div>a</div><div>b</div><div><p>c</p></div>",
      "<div>a</div><div>b</div><div><p>d</p></div>", kText, "html > body > div:nth(3) > p", "", "c", "d"},
     {"title text", "<title>a b</title>", "<title>ab</title>", kText, "html > head > title", "", "a b", "ab"},
+    {"a blank lost next to a title in body", "<p>a <title>t</title> b</p>", "<p>a <title>t</title>b</p>", kText,
+     "html > body > p", "", " b", "b"},
     {"bytes that are not UTF-8", "<p>caf\xE9</p>", "<p>caf\xE8</p>", kText, "html > body > p", "", "caf\xE9",
      "caf\xE8"},
     {"control characters", "<p>a\x01</p>", "<p>a\x02</p>", kText, "html > body > p", "", "a\x01", "a\x02"},
