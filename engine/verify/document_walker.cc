@@ -82,9 +82,11 @@ bool styleKeepsWhiteSpace(const GumboElement& element) {
   const auto sameLetter = [](char a, char b) { return asciiLower(a) == b; };
   std::string_view css = style->value;
   while (true) {
-    const auto found = std::ranges::search(css, kProperty, sameLetter);
-    if (found.empty()) return false;
-    css = css.substr(static_cast<std::size_t>(found.end() - css.begin()));
+    // std::search rather than its ranges form, which clang 14 cannot compile
+    // against this standard library.
+    const auto found = std::search(css.begin(), css.end(), kProperty.begin(), kProperty.end(), sameLetter);
+    if (found == css.end()) return false;
+    css = css.substr(static_cast<std::size_t>(found - css.begin()) + kProperty.size());
     std::string_view value = css;
     constexpr std::string_view kCollapse = "-collapse";
     if (startsWithIgnoringCase(value, kCollapse)) value.remove_prefix(kCollapse.size());
