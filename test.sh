@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest.
+# Installs what is missing, builds and runs every test through CTest: first
+# the whole project in build/, then the engine and the command-line tool
+# again in build-asan/, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
+# "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 60).
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
@@ -7,3 +11,10 @@ source scripts/setup.sh
 
 trimlet_setup build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_DESKTOP=OFF -DTRIMLET_BUILD_BENCH=OFF \
+  -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-60}"
+# Undefined behaviour reports come with the stack that led there.
+export UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

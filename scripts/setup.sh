@@ -7,6 +7,7 @@ TRIMLET_PACKAGES=(
   libpugixml-dev libcli11-dev libgumbo-dev
   qt6-base-dev libgl-dev
   xvfb xauth x11-utils
+  clang libclang-rt-14-dev llvm
 )
 
 trimlet_missing_packages() {

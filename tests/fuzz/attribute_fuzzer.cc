@@ -1,0 +1,126 @@
+// Fuzzes colour and quote rewriting: the colour operations of the rule set
+// on their own, and attribute values in a page through the whole pass.
+//
+// Checked on every input:
+// - changeColor never makes a value longer, and changes it only into a form
+//   the rule set reads as the same colour: "#" with three digits ("#abc" is
+//   "#AABBCC") or six, "#0" for 0, or a defined name in any letter case.
+// - With the shipped colour definitions (the names browsers know), a changed
+//   colour is the same colour to a browser too.
+// - In the page <font NAME="VALUE"TAIL>x</font>, with quotes dropped and
+//   colours converted, an HTML5 parser reads the same attribute values from
+//   the output as from the input (colour attributes compared as colours).
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "fuzz_support.h"
+#include "rules/trimcore.h"
+#include "verify/color_names.h"
+#include "verify/html_equivalence.h"
+
+namespace {
+
+const char* const kAttributeNames[] = {"color", "bgcolor", "title", "href"};
+// What may follow a value in a tag: each decides differently whether its
+// quotes may come off.
+const char* const kTails[] = {"", " ", "/", " /", "\n", "x", " id=y", "'", "=", "\t"};
+constexpr int kMaxDefinitions = 4;
+constexpr std::size_t kMaxNameLength = 12;
+constexpr unsigned long kColorMask = 0xFFFFFF;
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The colour a value names for the rule set, worked out apart from the
+// engine's own code.
+std::optional<unsigned long> ruleColor(const HTML::Trimcore& rules, const std::string& value) {
+  if (value == "#0") return 0;
+  if (!value.empty() && value[0] == '#') {
+    const std::size_t digits = value.size() - 1;
+    if (digits != 3 && digits != 6) return std::nullopt;
+    unsigned long number = 0;
+    for (std::size_t i = 1; i < value.size(); ++i) {
+      const int digit = hexValue(value[i]);
+      if (digit < 0) return std::nullopt;
+      number = number * 16 + static_cast<unsigned long>(digit);
+      if (digits == 3) number = number * 16 + static_cast<unsigned long>(digit);
+    }
+    return number;
+  }
+  std::string name = value;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const auto it = rules.getColorsByName().find(name);
+  if (it == rules.getColorsByName().end()) return std::nullopt;
+  // A definition may hold more digits; a colour is its low 24 bits.
+  return it->second & kColorMask;
+}
+
+void checkColor(HTML::Trimcore& rules, const std::string& value, bool browserNames) {
+  const std::string changed = rules.changeColor(value);
+  if (changed.size() > value.size()) trimlet_fuzz::fail("a colour grew: " + value + " -> " + changed);
+  if (changed == value) return;
+  const auto before = ruleColor(rules, value), after = ruleColor(rules, changed);
+  if (!before || before != after) trimlet_fuzz::fail("a colour changed: " + value + " -> " + changed);
+  if (browserNames && trimlet::verify::colorValue(value) != trimlet::verify::colorValue(changed)) {
+    trimlet_fuzz::fail("a colour means something else to a browser: " + value + " -> " + changed);
+  }
+  // The documented operations around it must not fail on any value either.
+  try {
+    rules.rgbToShortStr(rules.strColorToRGB(value, true));
+  } catch (const HTML::Trimcore::exception&) {
+  }
+}
+
+void checkPage(HTML::Trimcore& rules, const std::string& name, std::string value, const std::string& tail) {
+  std::erase(value, '"');
+  std::erase(value, '\0');
+  const std::string page = "<font " + name + "=\"" + value + "\"" + tail + ">x</font>";
+  rules.process(page, trimlet_fuzz::scratchFile());
+  const std::string output = trimlet_fuzz::readScratch();
+  const auto result = trimlet::verify::compareHtml(page, output);
+  if (!result.equal()) {
+    trimlet_fuzz::fail("the page changed: " + page + " -> " + output + "\n  " +
+                       trimlet::verify::describe(*result.difference));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const bool ownDefinitions = provider.ConsumeBool();
+  const std::string name = provider.PickValueInArray(kAttributeNames);
+  const std::string tail = provider.PickValueInArray(kTails);
+
+  HTML::Trimcore rules;
+  if (ownDefinitions) {
+    const int count = provider.ConsumeIntegralInRange(0, kMaxDefinitions);
+    for (int i = 0; i < count; ++i) {
+      const std::string defined = provider.ConsumeRandomLengthString(kMaxNameLength);
+      rules.addColorDef(defined, provider.ConsumeIntegral<std::uint32_t>(), true);
+    }
+  } else {
+    rules.loadDefaults();
+  }
+  rules.setDeleteQuotes(true);
+  rules.setConvertColors(true);
+  const std::string value = provider.ConsumeRemainingBytesAsString();
+
+  const std::string unquoted = rules.deleteQuotes(value);
+  if (!value.empty() && value[0] == '"' && unquoted.size() + std::min<std::size_t>(value.size(), 2) != value.size()) {
+    trimlet_fuzz::fail("deleteQuotes took the wrong bytes");
+  }
+  rules.formatAttribute(value);
+  checkColor(rules, value, !ownDefinitions);
+  if (!ownDefinitions) checkPage(rules, name, value, tail);
+  return 0;
+}

@@ -1,0 +1,185 @@
+// Fuzzes the HTML scanner and the whole optimizing pass, with a rule set
+// drawn from the end of each input and the rest of it as the page.
+//
+// Checked on every input:
+// - Scanning loses nothing: the token texts (all kept, as in a verbatim
+//   region) joined are the input up to its first byte 0, and scanning in
+//   place and byte by byte gives the same tokens and the same failure.
+// - The pass ends with a result or with one of its two documented failures:
+//   a byte 0 in the input (code 1), or an input whose scan fails (code 4).
+//   The store flag is as it was before the pass.
+// - No text is lost. For a rule set that removes and renames no tag and
+//   converts no colour (every other switch and list drawn freely), the pass
+//   drops only white space, comments and double quotes around values, so
+//       significant(output) == significant(input)
+//   where significant() scans a text, leaves out its white-space and comment
+//   tokens, joins the texts of the others and removes every blank, TAB, CR,
+//   LF and double quote from the result. A comment that the pass rewrites
+//   must still scan as a comment, and no text may turn into one.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scanner/token_dump.h"
+#include "fuzz_support.h"
+#include "rules/trimcore.h"
+#include "scanner/exception.h"
+#include "scanner/html_scanner.h"
+#include "scanner/html_scanner_templ.h"
+#include "scanner/simple_string_provider.h"
+
+namespace {
+
+using S = HTML::HTMLScanner;
+
+// Bytes of text shown on each side of a difference.
+constexpr std::size_t kExcerptBytes = 40;
+
+// Names the rule lists draw from: common tags, the ones the pass treats
+// specially, and odd names a settings document may hold.
+const char* const kTagNames[] = {"p",  "b", "font",  "pre", "script",   "style", "textarea", "br",
+                                 "td", "a", "title", "!--", "!doctype", "x",     "",         "P"};
+constexpr unsigned kTagNameCount = sizeof kTagNames / sizeof kTagNames[0];
+const char* const kColorAttributes[] = {"color", "bgcolor", "text", "COLOR"};
+struct ColorDef {
+  const char* name;
+  unsigned long value;
+};
+const ColorDef kColorDefs[] = {{"red", 0xFF0000},     {"tan", 0xD2B48C}, {"black", 0},
+                               {"fuchsia", 0xFF00FF}, {"Navy", 0x80},    {"big", 0x1FF0000}};
+
+struct Token {
+  unsigned id;
+  std::string text;
+  bool operator==(const Token&) const = default;
+};
+
+struct Scan {
+  std::vector<Token> tokens;
+  int errorCode = 0;  // 0 when the whole input was scanned
+  bool operator==(const Scan&) const = default;
+};
+
+// Every token with its text, from tag mode as a pass starts.
+template <class Provider>
+Scan scan(const std::string& text) {
+  const bool saved = S::f_spaceCRLFStore;
+  S::f_spaceCRLFStore = true;
+  Scan result;
+  Provider source(text);
+  HTML::HTMLScannerTempl<Provider> scanner;
+  try {
+    scanner.init(source);
+    for (;;) {
+      cpp_ptk::Token* token = scanner.nextToken();
+      if (token->getId() == S::EndOfInput) break;
+      result.tokens.push_back({token->getId(), token->getText()});
+      scanner.releaseToken(token);
+    }
+  } catch (const cpp_ptk::ScannerException& e) {
+    result.errorCode = e.getCode();
+  }
+  S::f_spaceCRLFStore = saved;
+  return result;
+}
+
+std::string significant(const Scan& scanned) {
+  std::string out;
+  for (const Token& token : scanned.tokens) {
+    if (token.id == S::Blanks || token.id == S::LineBreaks || token.id == S::Comment) continue;
+    for (char c : token.text)
+      if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"') out += c;
+  }
+  return out;
+}
+
+void checkScanner(const std::string& html, const Scan& inPlace) {
+  const Scan byteByByte = scan<trimlet_test::ByteByByteProvider>(html);
+  if (!(byteByByte == inPlace)) trimlet_fuzz::fail("scanning in place and byte by byte differ");
+  std::string joined;
+  for (const Token& token : inPlace.tokens) joined += token.text;
+  const std::string_view untilZero(html.data(), html.find('\0') == std::string::npos ? html.size() : html.find('\0'));
+  if (inPlace.errorCode == 0 ? joined != untilZero : !untilZero.starts_with(joined)) {
+    trimlet_fuzz::fail("the tokens do not add up to the input");
+  }
+  if (inPlace.errorCode != 0 && inPlace.errorCode != 4) trimlet_fuzz::fail("unexpected scanner failure");
+}
+
+// Each list takes the names whose bit is set in its mask.
+template <class Add>
+void addNames(std::uint16_t mask, Add add) {
+  for (unsigned i = 0; i < kTagNameCount; ++i)
+    if (mask & (1u << i)) add(kTagNames[i]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider provider(data, size);
+  const auto switches = provider.ConsumeIntegral<std::uint8_t>();
+  const auto notCompress = provider.ConsumeIntegral<std::uint16_t>();
+  const auto keepComments = provider.ConsumeIntegral<std::uint16_t>();
+  const auto toDelete = provider.ConsumeIntegral<std::uint16_t>();
+  const auto toRename = provider.ConsumeIntegral<std::uint16_t>();
+  const auto renameTo = provider.ConsumeIntegral<std::uint8_t>();
+  const auto colours = provider.ConsumeIntegral<std::uint8_t>();
+  const std::string html = provider.ConsumeRemainingBytesAsString();
+
+  const Scan scanned = scan<cpp_ptk::SimpleStringProvider>(html);
+  checkScanner(html, scanned);
+
+  HTML::Trimcore rules;
+  rules.setCompressComments(switches & 1);
+  rules.setDeleteComments(switches & 2);
+  rules.setDeleteQuotes(switches & 4);
+  // Tags removed or renamed and colours rewritten change text on purpose:
+  // such rule sets are run for crashes only.
+  const bool changesText = switches & 8;
+  rules.setConvertColors(changesText && (switches & 16));
+  addNames(notCompress, [&](const char* name) { rules.addNotCompressTag(name, true); });
+  addNames(keepComments, [&](const char* name) { rules.addSuppressedRemoveCommentTag(name, true); });
+  if (changesText) {
+    addNames(toDelete, [&](const char* name) { rules.addDeletingTag(name, true); });
+    addNames(toRename, [&](const char* name) { rules.addChangeTag(name, kTagNames[renameTo % kTagNameCount], true); });
+  }
+  for (unsigned i = 0; i < sizeof kColorAttributes / sizeof kColorAttributes[0]; ++i)
+    if (colours & (1u << i)) rules.addColorAttribute(kColorAttributes[i], true);
+  for (const ColorDef& def : kColorDefs) rules.addColorDef(def.name, def.value, true);
+
+  const bool storeFlag = S::f_spaceCRLFStore;
+  bool finished = true;
+  try {
+    rules.process(html, trimlet_fuzz::scratchFile());
+  } catch (const cpp_ptk::ScannerException& e) {
+    if (e.getCode() != 4 || scanned.errorCode != 4) trimlet_fuzz::fail("the pass failed on input that scans");
+    finished = false;
+  } catch (const cpp_ptk::Exception& e) {
+    if (e.getCode() != 1 || html.find('\0') == std::string::npos) trimlet_fuzz::fail("unexpected failure");
+    finished = false;
+  }
+  if (S::f_spaceCRLFStore != storeFlag) trimlet_fuzz::fail("the pass left the store flag changed");
+  if (!finished) return 0;
+  if (html.find('\0') != std::string::npos) trimlet_fuzz::fail("a byte 0 was not refused");
+  if (scanned.errorCode != 0) trimlet_fuzz::fail("input that does not scan was optimized");
+
+  if (!changesText) {
+    const std::string output = trimlet_fuzz::readScratch();
+    const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
+    if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
+    const std::string before = significant(scanned), after = significant(rescanned);
+    if (before != after) {
+      const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+      const std::size_t from = static_cast<std::size_t>(at.first - before.begin());
+      const std::size_t start = from < kExcerptBytes ? 0 : from - kExcerptBytes;
+      trimlet_fuzz::fail("text lost or changed at byte " + std::to_string(from) +
+                         " of the text:\n  input:  " + before.substr(start, 2 * kExcerptBytes) +
+                         "\n  output: " + after.substr(start, 2 * kExcerptBytes));
+    }
+  }
+  return 0;
+}
