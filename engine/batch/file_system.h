@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "trimlet_export.h"
 
@@ -76,8 +77,18 @@ class TRIMLET_API OutputFile {
   // Flushes and closes; raises code 6 when a write or the close failed.
   void close();
 
+  // While a capture is set, writes append to it instead of going to the
+  // file, so that a caller can look at a piece of output before it commits
+  // to it. Returns the capture set before.
+  std::string* setCapture(std::string* capture) {
+    std::swap(m_capture, capture);
+    return capture;
+  }
+
   void write(const char* data, std::size_t length) {
-    if (length <= kBufferBytes - m_used) {
+    if (m_capture) {
+      m_capture->append(data, length);
+    } else if (length <= kBufferBytes - m_used) {
       std::memcpy(m_buffer.get() + m_used, data, length);
       m_used += length;
     } else {
@@ -96,6 +107,7 @@ class TRIMLET_API OutputFile {
   bool m_failed = false;
   std::size_t m_used = 0;
   std::unique_ptr<char[]> m_buffer;
+  std::string* m_capture = nullptr;
 };
 
 }  // namespace lib

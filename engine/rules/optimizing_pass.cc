@@ -94,6 +94,35 @@ class StoreFlagGuard {
   bool m_saved;
 };
 
+// Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
+// HTML parser: an inside that begins with ">" or "->" closes the comment at
+// once, and one that holds "-->" or "--!>" closes it early.
+bool staysOneComment(std::string_view inside) {
+  return !inside.starts_with('>') && !inside.starts_with("->") && inside.find("-->") == std::string_view::npos &&
+         inside.find("--!>") == std::string_view::npos;
+}
+
+// Sends the output of a nested comment pass into a string, and counts the
+// nesting, until it goes out of scope.
+class NestedCapture {
+ public:
+  NestedCapture(lib::OutputFile& output, std::string& capture, int& depth)
+      : m_output(output), m_outer(output.setCapture(&capture)), m_depth(depth) {
+    ++m_depth;
+  }
+  ~NestedCapture() {
+    m_output.setCapture(m_outer);
+    --m_depth;
+  }
+  NestedCapture(const NestedCapture&) = delete;
+  NestedCapture& operator=(const NestedCapture&) = delete;
+
+ private:
+  lib::OutputFile& m_output;
+  std::string* m_outer;
+  int& m_depth;
+};
+
 // Drops the current token without letting it into the history and fetches
 // the next one.
 template <class TTokens>
@@ -213,16 +242,27 @@ void Trimcore::writeComment(const std::string& text) {
   std::size_t end = text.size();
   if (end >= 3 && text.compare(end - 3, 3, "-->") == 0) end -= 3;
   const std::string inner = end > kOpenLength ? text.substr(kOpenLength, end - kOpenLength) : std::string();
-  out("<!--", 4);
-  ++commentDepth;
-  try {
-    // The outer input was checked for a byte 0 already.
-    passOverText(inner);
-  } catch (...) {
-    --commentDepth;
-    throw;
+
+  // The compressed inside is looked at before it is written: a comment
+  // whose inside does not scan, or that would not stay one comment, is
+  // written as it came.
+  std::string compressed;
+  bool scanned = true;
+  {
+    NestedCapture capture(output, compressed, commentDepth);
+    try {
+      // The outer input was checked for a byte 0 already.
+      passOverText(inner);
+    } catch (const cpp_ptk::ScannerException&) {
+      scanned = false;
+    }
   }
-  --commentDepth;
+  if (!scanned || !staysOneComment(compressed)) {
+    out(text);
+    return;
+  }
+  out("<!--", 4);
+  out(compressed);
   out("-->", 3);
 }
 

@@ -137,6 +137,18 @@ const PassCase kCases[] = {
     {"compressed script comment", kCompressComments,
      "<script><!--\r\n var a = 1;\r\n if (a<b) x(); //-->", "<script><!--var a=1;\nif (a<b) x(); //-->"},
     {"short comments", kCompressComments, "<p><!--><!--->", "<p><!----><!---->"},
+    // Found by the pass fuzzer: compressing must not end a comment early.
+    {"a compressed comment that would open with > stays", kCompressComments, "<p><!-- >x-->", "<p><!-- >x-->"},
+    {"a compressed comment that would open with -> stays", kCompressComments, "<p><!-- ->x-->", "<p><!-- ->x-->"},
+    {"a compressed comment whose quotes would close it stays",
+     [](Trimcore& r) {
+       r.setCompressComments(true);
+       r.setDeleteQuotes(true);
+     },
+     "<p><!--<a x=\"--\">z-->w", "<p><!--<a x=\"--\">z-->w"},
+    {"a compressed comment holding an open comment stays", kCompressComments, "<p><!-- a><!-- b -->",
+     "<p><!-- a><!-- b -->"},
+    {"a comment whose inside does not scan stays", kCompressComments, "<p><!-- a><!-- b --->", "<p><!-- a><!-- b --->"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
 };
 
@@ -149,13 +161,16 @@ TEST(OptimizingPassTest, RewritesAsTheRulesSay) {
 
 TEST(OptimizingPassTest, DeeplyNestedCommentsEndInACopy) {
   // Every comment here is cut off by the end of input and holds the next
-  // one; beyond a fixed depth the rest is copied instead of compressed.
+  // one; beyond a fixed depth the rest is copied instead of compressed. The
+  // whole is one comment, so no "-->" may close it before the end.
   std::string input = "<p>";
   for (int i = 0; i < 5000; ++i) input += "<!-- a >";
   input += "--";
   const std::string output = optimize(kCompressComments, input);
-  EXPECT_EQ(output.substr(0, 20), "<p><!--a ><!--a ><!-");
+  EXPECT_EQ(output.substr(0, 7), "<p><!--");
   EXPECT_NE(output.find("<!-- a ><!-- a >"), std::string::npos);
+  const std::size_t close = output.find("-->");
+  EXPECT_TRUE(close == std::string::npos || close == output.size() - 3) << close;
 }
 
 TEST(OptimizingPassTest, InputWithAByteZeroIsRefusedBeforeAnyOutput) {
