@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
@@ -93,6 +94,21 @@ class StoreFlagGuard {
  private:
   bool m_saved;
 };
+
+// Whether text that ends like this one could run together with the text
+// after it into something else: "<" into a tag, an unfinished character
+// reference such as "&am" into a reference.
+bool mayJoinWithNext(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.back() == '<') return true;
+  const std::size_t ampersand = text.rfind('&');
+  if (ampersand == std::string_view::npos) return false;
+  for (char c : text.substr(ampersand + 1)) {
+    const bool referenceByte = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
+    if (!referenceByte) return false;
+  }
+  return true;
+}
 
 // Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
 // HTML parser: an inside that begins with ">" or "->" closes the comment at
@@ -229,9 +245,11 @@ Token* Trimcore::writeAttributeValue(TTokens& tokens, std::string& scratch) {
   return next;
 }
 
-void Trimcore::writeComment(const std::string& text) {
+void Trimcore::writeComment(const std::string& text, bool joinsText) {
   if (deleteComments) {
-    if (isConsistSuppressedRemoveCommentTag(text)) out(text);
+    // A comment that keeps the text before it from running into the text
+    // after it stays too.
+    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) out(text);
     return;
   }
   if (!compressComments || commentDepth >= kMaxCommentDepth) {
@@ -273,10 +291,13 @@ void Trimcore::runPass(TTokens& tokens) {
   std::string scratch;
 
   Token* current = tokens.nextToken();
+  // Whether white space came right before the current token.
+  bool nextAfterWhiteSpace = false;
   for (;;) {
     const unsigned id = current->getId();
     if (id == S::EndOfInput) return;
     const std::string_view text = current->getView();
+    const bool afterWhiteSpace = std::exchange(nextAfterWhiteSpace, false);
 
     // Inside a verbatim region every token goes out exactly as it came.
     if (verbatim) {
@@ -313,6 +334,7 @@ void Trimcore::runPass(TTokens& tokens) {
         while (isWhiteSpace(next->getId()));
         if (isNeedSpace(prev, static_cast<int>(id), next, true)) output.write(id == S::Blanks ? " " : "\n", 1);
         current = next;
+        nextAfterWhiteSpace = true;
         continue;
       }
       case S::Word:
@@ -350,9 +372,12 @@ void Trimcore::runPass(TTokens& tokens) {
         }
         break;
       }
-      case S::Comment:
-        writeComment(current->getText());
+      case S::Comment: {
+        const Token* prev = tokens.getPrevToken(0);
+        writeComment(current->getText(),
+                     !afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
         break;
+      }
       case S::Equals:
         output.write("=", 1);
         break;

@@ -155,7 +155,9 @@ class TRIMLET_API Trimcore {
   void runPass(TTokens& tokens);
   template <class TTokens>
   cpp_ptk::Token* writeAttributeValue(TTokens& tokens, std::string& scratch);
-  void writeComment(const std::string& text);
+  // `joinsText`: the comment stands between two pieces of text that would
+  // run together without it.
+  void writeComment(const std::string& text, bool joinsText);
   // The pass over a text without a byte 0, into the open output file.
   void passOverText(const std::string& text);
   // The entry for a name, or the default entry, without copying the name.

@@ -149,6 +149,12 @@ const PassCase kCases[] = {
     {"a compressed comment holding an open comment stays", kCompressComments, "<p><!-- a><!-- b -->",
      "<p><!-- a><!-- b -->"},
     {"a comment whose inside does not scan stays", kCompressComments, "<p><!-- a><!-- b --->", "<p><!-- a><!-- b --->"},
+    // Found by the pass fuzzer: a removed comment must not join text into a
+    // tag or a character reference.
+    {"a comment right after < stays", kDeleteComments, "<p>a<<!--x-->!--y-->", "<p>a<<!--x-->!--y-->"},
+    {"a comment inside a character reference stays", kDeleteComments, "<p>&am<!--x-->p; &<!---->#1;",
+     "<p>&am<!--x-->p; &<!---->#1;"},
+    {"a comment after < and white space goes", kDeleteComments, "<p>< <!--x-->b>", "<p>< b>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
 };
 
