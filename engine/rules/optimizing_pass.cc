@@ -110,6 +110,16 @@ bool mayJoinWithNext(std::string_view text) {
   return true;
 }
 
+// White space between a tag name (or a lone "<" or "</" in a tag) and "="
+// keeps them apart: without it the "=" and what follows would read as part
+// of the name.
+bool keepsEqualsApart(const Token* prev, const Token* next) {
+  if (next->getId() != S::Equals) return false;
+  const unsigned id = prev->getId();
+  return id == S::TagOpen || id == S::TagClose ||
+         (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
+}
+
 // Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
 // HTML parser: an inside that begins with ">" or "->" closes the comment at
 // once, and one that holds "-->" or "--!>" closes it early.
@@ -225,7 +235,10 @@ Token* Trimcore::writeAttributeValue(TTokens& tokens, std::string& scratch) {
     Token* prev = tokens.getPrevToken(0);
     do next = tokens.nextToken();
     while (isWhiteSpace(next->getId()));
-    if (isNeedSpace(prev, static_cast<int>(kind), next, true)) space = kind == S::Blanks ? ' ' : '\n';
+    // An unquoted value would run on into the "=".
+    if (isNeedSpace(prev, static_cast<int>(kind), next, true) || (!quoted && next->getId() == S::Equals)) {
+      space = kind == S::Blanks ? ' ' : '\n';
+    }
     unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
   } else {
     unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
@@ -332,7 +345,9 @@ void Trimcore::runPass(TTokens& tokens) {
         Token* next;
         do next = tokens.nextToken();
         while (isWhiteSpace(next->getId()));
-        if (isNeedSpace(prev, static_cast<int>(id), next, true)) output.write(id == S::Blanks ? " " : "\n", 1);
+        if (isNeedSpace(prev, static_cast<int>(id), next, true) || keepsEqualsApart(prev, next)) {
+          output.write(id == S::Blanks ? " " : "\n", 1);
+        }
         current = next;
         nextAfterWhiteSpace = true;
         continue;

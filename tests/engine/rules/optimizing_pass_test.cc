@@ -62,6 +62,10 @@ const PassCase kCases[] = {
     {"blank run before br goes", kNone, "<p>line  <br>", "<p>line<br>"},
     {"blank run before a closing br stays", kNone, "<p>a  </br>", "<p>a </br>"},
     {"white space around = goes", kNone, "x = y <p>", "x=y<p>"},
+    // Found by the pass fuzzer: "=" must not join a tag name or a bare value.
+    {"white space between a tag name and = stays", kNone, "<p =x>", "<p =x>"},
+    {"white space between a lone </ and = stays", kNone, "</ =x", "</ =x"},
+    {"white space between a bare value and = stays", kNone, "<a b=x =y>", "<a b=x =y>"},
     {"white space before > stays one blank", kUnquote, "<a href = \"x.html\" >", "<a href=x.html >"},
 
     // Attribute values and quotes.
