@@ -4,17 +4,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace trimlet_test {
 
@@ -24,29 +23,69 @@ struct ProcessResult {
   std::string err;
 };
 
-inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = "") {
+struct ProcessLimits {
+  // The largest file the program may write, in bytes (RLIMIT_FSIZE): a
+  // full disk for a program that ignores SIGXFSZ, whoever runs the test.
+  std::optional<rlim_t> fileSizeBytes;
+};
+
+namespace detail {
+
+// Forks a child whose standard streams are the given descriptors (every
+// other one given is closed), applies the limits and runs the program.
+inline pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<int>& toClose,
+                   const ProcessLimits& limits) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    // Only async-signal-safe calls from here on.
+    if (dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    for (int fd : toClose) close(fd);
+    if (limits.fileSizeBytes) {
+      const rlimit limit{*limits.fileSizeBytes, *limits.fileSizeBytes};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+    }
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+}  // namespace detail
+
+// Waits for a child and gives its exit status, or 128 + the signal that
+// ended it.
+inline int waitForProcess(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Starts a program in the background with its standard streams on
+// /dev/null; the caller waits for it (or kills it) by its id.
+inline pid_t startProcess(const std::vector<std::string>& argv, const ProcessLimits& limits = {}) {
+  const int null = open("/dev/null", O_RDWR);
+  if (null < 0) throw std::runtime_error("cannot open /dev/null");
+  const pid_t pid = detail::spawn(argv, null, null, null, {null}, limits);
+  close(null);
+  return pid;
+}
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = "",
+                                const ProcessLimits& limits = {}) {
   // A program that ends before reading all its input must not end the test.
   signal(SIGPIPE, SIG_IGN);
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-  for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-    posix_spawn_file_actions_addclose(&actions, fd);
-  const std::string command = argv.at(0);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  const int spawned = posix_spawn(&pid, command.c_str(), &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const std::vector<int> all = {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]};
+  const pid_t pid = detail::spawn(argv, inPipe[0], outPipe[1], errPipe[1], all, limits);
   close(inPipe[0]);
   close(outPipe[1]);
   close(errPipe[1]);
-  if (spawned != 0) throw std::runtime_error("cannot start " + command);
 
   ProcessResult result;
   std::size_t written = 0;
@@ -81,10 +120,7 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
   if (inPipe[1] >= 0) close(inPipe[1]);
   close(outPipe[0]);
   close(errPipe[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.status = waitForProcess(pid);
   return result;
 }
 
