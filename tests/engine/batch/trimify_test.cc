@@ -34,6 +34,8 @@ std::string escape(const std::string& text) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '"': out += "&quot;"; break;
+      // Attribute values turn a raw line feed into a blank.
+      case '\n': out += "&#10;"; break;
       default: out += c;
     }
   }
@@ -144,6 +146,58 @@ TEST_F(TrimifyTest, FailedFilesAreConfinedAndLeftUntouched) {
   EXPECT_EQ(readFile(site() + "/4.html"), kPageOptimized);
 }
 
+TEST_F(TrimifyTest, OddFilesAndNamesHaveClearOutcomes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int state;
+    int newSize;  // for state 2
+  } cases[] = {
+      {"empty.html", "", 2, 0},
+      {"one byte.html", "a", 2, 1},
+      {"one blank.html", " ", 2, 0},
+      {"UTF-16.html", std::string("\xff\xfe<\0p\0>\0", 8), 3, 0},
+      {"new\nline \xc3\xa9.html", kPage, 2, static_cast<int>(kPageOptimized.size())},
+  };
+  std::vector<Entry> entries;
+  for (const Case& c : cases) {
+    writeFile(site() + "/" + c.name, c.bytes);
+    entries.push_back({c.name, site(), ""});
+  }
+  // Too large for the sizes of the callbacks; sparse, so it costs no disk.
+  writeFile(site() + "/huge.html", "");
+  fs::resize_file(site() + "/huge.html", 3ull << 30);
+  entries.push_back({"huge.html", site(), ""});
+  // A link is followed: its target takes the result and the link stays.
+  writeFile(site() + "/real.html", kPage);
+  fs::create_symlink("real.html", site() + "/link.html");
+  entries.push_back({"link.html", site(), ""});
+
+  const TrimifyRun run = host.run(fileList(kCfg, entries));
+  ASSERT_EQ(run.result, 0) << run.error;
+  ASSERT_EQ(run.reports.size(), entries.size());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run.reports[i].path, c.name);
+    EXPECT_EQ(run.reports[i].state, c.state);
+    EXPECT_EQ(run.reports[i].originalSize, static_cast<int>(c.bytes.size()));
+    if (c.state == 2) {
+      EXPECT_EQ(run.reports[i].newSize, c.newSize);
+    } else {
+      EXPECT_EQ(readFile(site() + "/" + c.name), c.bytes);
+    }
+  }
+  EXPECT_EQ(run.reports[5].state, 3);
+  EXPECT_EQ(run.reports[5].originalSize, -1);
+  EXPECT_EQ(fs::file_size(site() + "/huge.html"), 3ull << 30);
+  EXPECT_EQ(run.reports[6].state, 2);
+  EXPECT_TRUE(fs::is_symlink(site() + "/link.html"));
+  EXPECT_EQ(readFile(site() + "/real.html"), kPageOptimized);
+  for (const auto& entry : fs::directory_iterator(site()))
+    EXPECT_FALSE(entry.path().string().ends_with(".optimized")) << entry.path();
+}
+
 TEST_F(TrimifyTest, AStopRequestEndsTheBatchAfterThatFile) {
   for (int i = 0; i < 3; ++i) writeFile(site() + "/" + std::to_string(i) + ".html", kPage);
   const TrimifyRun run =
@@ -158,6 +212,8 @@ TEST_F(TrimifyTest, AStopRequestEndsTheBatchAfterThatFile) {
 TEST_F(TrimifyTest, RefusedDocumentsAndSettings) {
   writeFile(site() + "/x.html", kPage);
   const std::vector<Entry> one = {{"x.html", site(), ""}};
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<x>";
   struct Case {
     const char* name;
     std::string document;
@@ -170,8 +226,14 @@ TEST_F(TrimifyTest, RefusedDocumentsAndSettings) {
       {"settings file malformed", fileList(dir / "bad.xml", one), "Error parsing XML : " + (dir / "bad.xml") + ": "},
       {"list not XML", "not xml at all", "Error parsing XML : "},
       {"no files element", "<FileList><CFGFileName name=\"" + kCfg + "\"/></FileList>", "Unknown error"},
+      {"settings file too large to be one", fileList(dir / "huge.xml", one), "Error parsing XML"},
+      {"settings path a folder", fileList(dir.path().string(), one), "Error parsing XML"},
+      {"list cut short", "<FileList><CFGFileName name=\"" + kCfg + "\"/><files>", "Error parsing XML : "},
+      {"list nested without end", "<FileList>" + deep, "Error parsing XML : "},
   };
   writeFile(dir / "bad.xml", "<Trimlet><TagsToDelete></Trimlet>");
+  writeFile(dir / "huge.xml", "");
+  fs::resize_file(dir / "huge.xml", 3ull << 30);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TrimifyRun run = host.run(c.document);
@@ -184,6 +246,24 @@ TEST_F(TrimifyTest, RefusedDocumentsAndSettings) {
     EXPECT_TRUE(run.before.empty());
   }
   EXPECT_EQ(readFile(site() + "/x.html"), kPage);
+}
+
+TEST_F(TrimifyTest, EntitiesAreNeverExpandedNorFilesReadThroughThem) {
+  writeFile(dir / "secret.txt", "TOP-SECRET-MARKER");
+  writeFile(site() + "/x.html", "<p>x</p>");
+  const std::string doctype = "<!DOCTYPE x [<!ENTITY s SYSTEM \"file://" + (dir / "secret.txt") +
+                              "\"><!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>";
+  writeFile(dir / "cfg.xml",
+            doctype + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&s;&b;\"/></ChangeTags></Trimlet>");
+  const TrimifyRun run = host.run(
+      doctype + "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") + "\"/><files><file name=\"x.html\" RootDir=\"" +
+      site() + "\" LocalDir=\"\"/><file name=\"&s;\" RootDir=\"" + site() + "\" LocalDir=\"\"/></files></FileList>");
+  ASSERT_EQ(run.result, 0) << run.error;
+  ASSERT_EQ(run.reports.size(), 2u);
+  EXPECT_EQ(readFile(site() + "/x.html"), "<&s;&b;>x</&s;&b;>");  // read as it stands
+  EXPECT_EQ(run.reports[1].path, "&s;");
+  EXPECT_EQ(run.reports[1].state, 3);
+  EXPECT_EQ(readFile(dir / "secret.txt"), "TOP-SECRET-MARKER");
 }
 
 TEST_F(TrimifyTest, LongErrorsAreCutTo999Bytes) {

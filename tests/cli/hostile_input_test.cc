@@ -1,0 +1,225 @@
+// Odd and hostile input through the built trimlet: each case ends with a
+// clear outcome, and no file is lost or half written.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "process_runner.h"
+#include "rules/trimcore.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trimlet_test::ProcessResult;
+using trimlet_test::readFile;
+using trimlet_test::TempDir;
+using trimlet_test::writeFile;
+
+const std::string kTrimlet = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+const std::string kPage = "<html> <body>\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
+constexpr std::size_t kBigFileBytes = 200u << 20;
+// Beyond the 32-bit signed sizes of the engine; sparse, so it costs no disk.
+constexpr std::uintmax_t kTooLargeBytes = 3ull << 30;
+constexpr auto kPollPeriod = std::chrono::milliseconds(5);
+constexpr auto kPollLimit = std::chrono::seconds(120);
+
+ProcessResult trimlet(std::vector<std::string> args) {
+  args.insert(args.begin(), kTrimlet);
+  return trimlet_test::runProcess(args);
+}
+
+std::string engineResult(const std::string& input) {
+  HTML::Trimcore rules;
+  rules.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
+  TempDir dir;
+  rules.process(input, dir / "out.html");
+  return readFile(dir / "out.html");
+}
+
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+TEST(HostileInputTest, OddFilesAreOptimizedOrRefusedWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusal;  // nullptr: optimized
+  } cases[] = {
+      {"empty", "", nullptr},
+      {"high bytes", "\x80\xff<p>\xc3\xa9  \xfe", nullptr},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "holds a byte 0 at offset 8"},
+      {"UTF-16", std::string("\xff\xfe<\0p\0>\0", 8), "holds a byte 0 at offset 3"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) writeFile(dir / (std::string("site/") + c.name + ".html"), c.bytes);
+  // Every single byte as a file of its own.
+  for (int b = 0; b < 256; ++b) writeFile(dir / ("site/byte" + std::to_string(b) + ".html"), std::string(1, char(b)));
+  writeFile(dir / "site/huge.html", "");
+  fs::resize_file(dir / "site/huge.html", kTooLargeBytes);
+
+  const ProcessResult run = trimlet({"--in-place", dir / "site"});
+  EXPECT_EQ(run.status, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / (std::string("site/") + c.name + ".html");
+    if (c.refusal) {
+      EXPECT_EQ(readFile(path), c.bytes);
+      EXPECT_NE(run.err.find(path + ": Lexical Error : the input holds a byte 0"), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    } else {
+      EXPECT_EQ(readFile(path), engineResult(c.bytes));
+    }
+  }
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE("byte " + std::to_string(b));
+    const std::string expected = b == 0 || !isWhiteSpace(char(b)) ? std::string(1, char(b)) : std::string();
+    EXPECT_EQ(readFile(dir / ("site/byte" + std::to_string(b) + ".html")), expected);
+  }
+  EXPECT_NE(run.err.find(dir / "site/huge.html: Cannot Open File"), std::string::npos) << run.err;
+  EXPECT_EQ(fs::file_size(dir / "site/huge.html"), kTooLargeBytes);
+  for (const auto& entry : fs::directory_iterator(dir / "site"))
+    EXPECT_FALSE(entry.path().string().ends_with(".optimized")) << entry.path();
+}
+
+TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
+  TempDir dir;
+  std::string big;
+  big.reserve(kBigFileBytes + kPage.size());
+  while (big.size() < kBigFileBytes) big += kPage;
+  writeFile(dir / "site/a.html", big);
+  writeFile(dir / "site/b.html", kPage);
+
+  // One file at a time, in name order: b.html goes while a.html is worked
+  // on, after the folder scan has listed it.
+  ProcessResult run;
+  std::thread runner([&] { run = trimlet({"--in-place", "-j", "1", dir / "site"}); });
+  const auto deadline = std::chrono::steady_clock::now() + kPollLimit;
+  while (!fs::exists(dir / "site/a.html.optimized") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kPollPeriod);
+  fs::remove(dir / "site/b.html");
+  runner.join();
+
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find(dir / "site/b.html: Cannot Open File"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "site/b.html"));
+  EXPECT_FALSE(fs::exists(dir / "site/a.html.optimized"));
+  // The page repeated optimizes to its result repeated, with what stands
+  // between two of them, so the expected result needs no second pass.
+  const std::string one = engineResult(kPage), two = engineResult(kPage + kPage);
+  ASSERT_TRUE(two.starts_with(one) && two.ends_with(one));
+  const std::string between = two.substr(one.size(), two.size() - 2 * one.size());
+  std::string expected = one;
+  for (std::size_t copies = big.size() / kPage.size(); copies > 1; --copies) expected += between + one;
+  const std::string result = readFile(dir / "site/a.html");
+  EXPECT_EQ(result.size(), expected.size());
+  EXPECT_TRUE(result == expected);
+}
+
+TEST(HostileInputTest, LinksAreFollowedOnceAndLoopsEnd) {
+  TempDir dir;
+  writeFile(dir / "site/real.html", kPage);
+  writeFile(dir / "elsewhere/outside.html", kPage);
+  fs::create_symlink("real.html", dir / "site/link.html");
+  fs::create_symlink(dir / "elsewhere/outside.html", dir / "site/outside-link.html");
+  fs::create_directories(dir / "site/sub");
+  fs::create_directory_symlink("..", dir / "site/sub/up");      // a loop of folders
+  fs::create_symlink("loop-b.html", dir / "site/loop-a.html");  // a loop of files
+  fs::create_symlink("loop-a.html", dir / "site/loop-b.html");
+  fs::create_symlink("missing.html", dir / "site/dangling.html");
+
+  const ProcessResult run = trimlet({"--in-place", dir / "site", "--report", "json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"summary\": {\"files\": 2, \"done\": 2"), std::string::npos) << run.out;
+  EXPECT_EQ(readFile(dir / "site/real.html"), engineResult(kPage));
+  EXPECT_EQ(readFile(dir / "elsewhere/outside.html"), engineResult(kPage));
+  EXPECT_TRUE(fs::is_symlink(dir / "site/link.html"));
+  EXPECT_TRUE(fs::is_symlink(dir / "site/outside-link.html"));
+  EXPECT_EQ(fs::read_symlink(dir / "site/link.html"), "real.html");
+}
+
+TEST(HostileInputTest, FileNamesWithBlanksNewlinesAndOtherLetters) {
+  const std::vector<std::string> names = {"a b.html",
+                                          "new\nline.html",
+                                          "\xc3\xa9t\xc3\xa9 \xc3\xbc.html",
+                                          "\xe6\x97\xa5\xe6\x9c\xac.htm",
+                                          " lead and trail .html",
+                                          "tab\there.html"};
+  TempDir dir;
+  for (const std::string& name : names) writeFile(dir / ("site/" + name), kPage);
+  const ProcessResult copy = trimlet({dir / "site", "-o", dir / "out", "--report", "json"});
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  EXPECT_NE(copy.out.find("new\\nline.html"), std::string::npos) << copy.out;
+  EXPECT_NE(copy.out.find("tab\\there.html"), std::string::npos) << copy.out;
+  const ProcessResult inPlace = trimlet({"--in-place", dir / "site", "--quiet"});
+  EXPECT_EQ(inPlace.status, 0) << inPlace.err;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readFile(dir / ("out/" + name)), engineResult(kPage));
+    EXPECT_EQ(readFile(dir / ("site/" + name)), engineResult(kPage));
+  }
+}
+
+TEST(HostileInputTest, MalformedHugeAndEntityLadenDocumentsAreRefusedOrReadLiterally) {
+  TempDir dir;
+  writeFile(dir / "secret.txt", "TOP-SECRET-MARKER");
+  writeFile(dir / "a.html", "<p>x</p>");
+  const std::string laughs =
+      "<!DOCTYPE Trimlet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+      "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]>";
+  const std::string external = "<!DOCTYPE Trimlet [<!ENTITY s SYSTEM \"file://" + (dir / "secret.txt") + "\">]>";
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<x>";
+
+  struct Case {
+    const char* name;
+    std::string settings;
+    int status;
+    const char* says;  // in standard error, or nullptr
+  } cases[] = {
+      {"empty", "", 2, "Error parsing XML"},
+      {"cut short", "<Trimlet><TagsToDelete><tag name=\"p\"/>", 2, "Error parsing XML"},
+      {"binary", std::string("\0\x01\x02<Trimlet/>", 13), 2, "Error parsing XML"},
+      {"deeply nested", "<Trimlet>" + deep, 2, "Error parsing XML"},
+      {"entity ladder", laughs + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&d;\"/></ChangeTags></Trimlet>", 0,
+       nullptr},
+      {"external entity", external + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&s;\"/></ChangeTags></Trimlet>", 0,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir / "cfg.xml", c.settings);
+    const ProcessResult run = trimlet({dir / "a.html", "--config", dir / "cfg.xml"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (c.says) {
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.out.find("TOP-SECRET"), std::string::npos) << run.out;
+    EXPECT_LT(run.out.size(), 100u) << "an entity was expanded";
+  }
+
+  // A settings or list document too large to be one is refused unread.
+  writeFile(dir / "huge.xml", "");
+  fs::resize_file(dir / "huge.xml", kTooLargeBytes);
+  const ProcessResult huge = trimlet({dir / "a.html", "--config", dir / "huge.xml"});
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_NE(huge.err.find("Cannot read XML file"), std::string::npos) << huge.err;
+  const ProcessResult hugeList = trimlet({"--list", dir / "huge.xml"});
+  EXPECT_EQ(hugeList.status, 2);
+  EXPECT_NE(hugeList.err.find("Cannot read XML file"), std::string::npos) << hugeList.err;
+
+  // A list document names no file through an entity either.
+  writeFile(dir / "list.fls", external + "<FileList><CFGFileName name=\"\"/><files><file name=\"&s;\" RootDir=\"" +
+                                  dir.path().string() + "\" LocalDir=\"\"/></files></FileList>");
+  const ProcessResult list = trimlet({"--list", dir / "list.fls", "--config", dir / "cfg.xml"});
+  EXPECT_EQ(list.status, 1);
+  EXPECT_NE(list.err.find("&s;"), std::string::npos) << list.err;
+  EXPECT_EQ(readFile(dir / "secret.txt"), "TOP-SECRET-MARKER");
+}
+
+}  // namespace
