@@ -36,6 +36,8 @@
 #include "main/status_texts.h"
 #include "options/options_dialog.h"
 #include "options/settings_startup.h"
+#include "run/optimization_run.h"
+#include "run/progress_window.h"
 #include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
@@ -107,7 +109,10 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_
   timerTimer();
 }
 
-TfMain::~TfMain() = default;
+TfMain::~TfMain() {
+  // A run window still open (a test, or an ended run never closed) goes before its run.
+  delete m_progress;
+}
 
 // ---- construction ----
 
@@ -591,8 +596,39 @@ void TfMain::aOptimizeExecute() {
     ShowDestination();
     return;
   }
-  ShowInformation(this, QStringLiteral("Running the optimization is not part of this build yet."));
+  StartRun();
 }
+
+void TfMain::StartRun() {
+  m_results.Clear();
+  const BuiltFileList built =
+      BuildFileListDocument(m_paths.settingsPath, m_table, true, IsCopyToFolder(), GetDestinationFolder());
+  m_sentRows = built.rows;
+  m_run = std::make_unique<OptimizationRun>(
+      m_paths.programFolder + EngineLibraryFileName(), built.xml,
+      [this](const QString& text) { ShowError(m_progress ? static_cast<QWidget*>(m_progress) : this, text); });
+  m_progress = new TfProgress(*m_run, m_results, this);
+  connect(m_progress, &TfProgress::Closed, this, &TfMain::EndRun);
+  m_progress->show();
+  m_progress->SetGaugeMax(built.totalOriginalSize);
+  m_progress->SetStartTime();
+  m_runWindow = true;
+  m_run->Start();
+}
+
+void TfMain::EndRun() {
+  const FileTable::RowId current = m_table.Current();
+  BeginListUpdate();
+  ApplyResults(m_table, m_sentRows, m_results);
+  EndListUpdate(true, current);
+  m_sentRows.clear();
+  m_run.reset();
+  m_runWindow = false;
+}
+
+TfProgress* TfMain::Progress() const { return m_progress; }
+
+bool TfMain::Running() const { return m_running || (m_run && m_run->Running()); }
 
 void TfMain::aRefreshExecute() {
   const FileTable::RowId current = m_table.Current();
@@ -658,7 +694,7 @@ bool TfMain::event(QEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-  if (m_running || m_scanning) {
+  if (Running() || m_scanning) {
     Beep();
     event->ignore();
     return;
