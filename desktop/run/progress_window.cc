@@ -32,7 +32,9 @@ constexpr int kTimerMs = 200;
 // A burst of reports is worked off in slices this long, with the window repainted between them.
 constexpr std::chrono::milliseconds kDrainSlice(40);
 constexpr int kRowHeightPx = 18;
-constexpr int kColumnWidthsPx[kResultColumnCount] = {300, 80, 80, 30, 80};
+// Narrower than the file names need, so that every column fits the window;
+// the State column takes what is left, and cut-off texts show in full as hints.
+constexpr int kColumnWidthsPx[kResultColumnCount] = {240, 80, 80, 48, 80};
 constexpr const char* kHeaders[kResultColumnCount] = {"File", "Original size", "Compressed size", "Ratio", "State"};
 constexpr int kCellPaddingPx = 2;
 constexpr int kGaugeHeightPx = 24;
@@ -130,6 +132,7 @@ void TfProgress::BuildLayout() {
   QHeaderView* header = m_sgFiles->horizontalHeader();
   header->setHighlightSections(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setStretchLastSection(true);
   for (int column = 0; column < kResultColumnCount; ++column) header->resizeSection(column, kColumnWidthsPx[column]);
   m_sgFiles->viewport()->installEventFilter(this);
   m_sgFiles->setCurrentIndex(m_model->index(0, 0));
