@@ -18,11 +18,17 @@ namespace {
 
 const char kQuote = '"';
 
+// Creates one folder; a folder that another thread or program created in the
+// meantime counts as success.
 bool makeOneDir(const std::string& path) {
 #if defined(_WIN32)
-  return _mkdir(path.c_str()) == 0;
+  if (_mkdir(path.c_str()) == 0) return true;
+  struct _stat64 status;
+  return errno == EEXIST && _stat64(path.c_str(), &status) == 0 && (status.st_mode & _S_IFDIR) != 0;
 #else
-  return ::mkdir(path.c_str(), 0777) == 0;
+  if (::mkdir(path.c_str(), 0777) == 0) return true;
+  struct stat status;
+  return errno == EEXIST && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 #endif
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "temp_dir.h"
@@ -52,6 +55,28 @@ TEST(FileSystemTest, MakeDirTreeCreatesEveryMissingFolder) {
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 7);
     EXPECT_EQ(e.getMessage(), "Can not create directory : " + blocked);
+  }
+}
+
+TEST(FileSystemTest, MakeDirTreeFromSeveralThreadsAtOnce) {
+  // Parallel batches create the same folders at the same moment.
+  for (int round = 0; round < 20; ++round) {
+    TempDir dir;
+    const std::string deep = dir / "a/b/c/d";
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int i = 0; i < 4; ++i) {
+      threads.emplace_back([&] {
+        try {
+          lib::makeDirTree(deep);
+        } catch (const LibException&) {
+          ++failures;
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    ASSERT_EQ(failures.load(), 0);
+    ASSERT_TRUE(std::filesystem::is_directory(deep));
   }
 }
 

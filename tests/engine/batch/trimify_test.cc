@@ -12,6 +12,7 @@
 
 #include "temp_dir.h"
 #include "trimify_host.h"
+#include "verify/html_equivalence.h"
 
 namespace {
 
@@ -228,6 +229,37 @@ TEST_F(TrimifyTest, WritesTwoLogLines) {
   ::close(saved);
   std::fclose(capture);
   EXPECT_EQ(readFile(log), "Start parse File list :\n" + document + "\nStart parse cfg\n");
+}
+
+TEST_F(TrimifyTest, CorpusBatchesKeepEveryPageMeaning) {
+  std::vector<Entry> entries;
+  for (const auto& page : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
+    if (page.path().extension() != ".html") continue;
+    fs::create_directories(site());
+    fs::copy_file(page.path(), site() + "/" + page.path().filename().string());
+    entries.push_back({page.path().filename().string(), site(), ""});
+  }
+  ASSERT_EQ(entries.size(), 24u);
+  const std::string out = dir / "out";
+  const TrimifyRun copied = host.run(fileList(kCfg, entries, copyTo(out)));
+  const TrimifyRun inPlace = host.run(fileList(kCfg, entries));
+  ASSERT_EQ(copied.result, 0) << copied.error;
+  ASSERT_EQ(inPlace.result, 0) << inPlace.error;
+  for (const TrimifyRun* run : {&copied, &inPlace}) {
+    ASSERT_EQ(run->reports.size(), 24u);
+    for (const auto& report : run->reports) {
+      EXPECT_EQ(report.state, 2) << report.path;
+      EXPECT_LT(report.newSize, report.originalSize) << report.path;
+    }
+  }
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    const std::string original = readFile(std::string(TRIMLET_CORPUS_DIR) + "/" + entry.name);
+    const std::string inPlaceResult = readFile(site() + "/" + entry.name);
+    EXPECT_EQ(readFile(out + "/" + entry.name), inPlaceResult);
+    const auto same = trimlet::verify::compareHtml(original, inPlaceResult);
+    EXPECT_TRUE(same.equal()) << trimlet::verify::describe(*same.difference);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+#include "file_collector.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "batch/optimize_processor.h"
+
+namespace trimlet_cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a path leads to, links followed: one key per file on the system.
+std::string identity(const std::string& path, const struct stat& status) {
+#if defined(_WIN32)
+  (void)status;
+  std::error_code error;
+  return fs::weakly_canonical(path, error).string();
+#else
+  (void)path;
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+#endif
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+}  // namespace
+
+FileCollector::FileCollector(Masks masks, Destination destination, std::string outputDir)
+    : m_masks(std::move(masks)), m_destination(destination), m_outputDir(std::move(outputDir)) {}
+
+void FileCollector::addPath(const std::string& path) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    m_problems.push_back({path, errno == ENOENT ? "no such file or folder" : std::strerror(errno)});
+    return;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    scanFolder(path, path, "");
+  } else if (S_ISREG(status.st_mode)) {
+    addFile(path, path, fs::path(path).filename().string());
+  } else {
+    m_problems.push_back({path, "not a regular file or folder"});
+  }
+}
+
+void FileCollector::addListFile(const std::string& fullPath, const std::string& relativePath) {
+  addFile(fullPath, fullPath, relativePath);
+}
+
+void FileCollector::scanFolder(const std::string& folder, const std::string& displayFolder,
+                               const std::string& relative) {
+  struct stat status;
+  if (::stat(folder.c_str(), &status) != 0) return;
+  // A folder reached twice (through a link, or a link loop) is scanned once.
+  if (!m_seenFolders.insert(identity(folder, status)).second) return;
+
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) {
+    m_problems.push_back({displayFolder, "cannot read the folder: " + error.message()});
+    return;
+  }
+  std::vector<std::string> files, folders;
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const std::string path = joined(folder, name);
+    struct stat entry;
+    if (::stat(path.c_str(), &entry) != 0) continue;  // a dangling link, or gone since
+    if (S_ISDIR(entry.st_mode)) {
+      folders.push_back(name);
+    } else if (S_ISREG(entry.st_mode) && m_masks.matches(name)) {
+      files.push_back(name);
+    }
+  }
+  if (error) m_problems.push_back({displayFolder, "cannot read the whole folder: " + error.message()});
+
+  // Files of a folder come before its sub-folders, each in name order.
+  std::sort(files.begin(), files.end());
+  std::sort(folders.begin(), folders.end());
+  for (const std::string& name : files)
+    addFile(joined(folder, name), joined(displayFolder, name), relative + name);
+  for (const std::string& name : folders)
+    scanFolder(joined(folder, name), joined(displayFolder, name), relative + name + "/");
+}
+
+void FileCollector::addFile(const std::string& path, const std::string& displayPath, const std::string& relative) {
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) {
+    m_problems.push_back({displayPath, std::strerror(errno)});
+    return;
+  }
+  if (!m_seenFiles.insert(identity(path, status)).second) return;
+
+  Job job;
+  job.input = path;
+  job.displayPath = displayPath;
+  job.size = static_cast<long long>(status.st_size);
+  switch (m_destination) {
+    case Destination::StandardOutput:
+      break;
+    case Destination::InPlace:
+      job.inPlace = true;
+      job.target = HTML::OptimizeProcessor::replacementTarget(path);
+      job.permissionsOf = job.target;
+      break;
+    case Destination::Folder:
+      job.target = joined(m_outputDir, relative);
+      job.permissionsOf = path;
+      if (!m_targets.insert(job.target).second) {
+        m_problems.push_back({displayPath, "another file already goes to " + job.target});
+        return;
+      }
+      break;
+  }
+  m_jobs.push_back(std::move(job));
+}
+
+}  // namespace trimlet_cli

@@ -1,0 +1,35 @@
+// One file of a command-line run and what became of it.
+#pragma once
+
+#include <string>
+
+namespace trimlet_cli {
+
+struct Job {
+  // The file read; empty for standard input.
+  std::string input;
+  // The name shown to the user.
+  std::string displayPath;
+  // The file the result replaces or becomes; empty for standard output.
+  std::string target;
+  // Whose permission bits the result takes.
+  std::string permissionsOf;
+  bool inPlace = false;
+  // The size found when the file was collected, for progress estimates.
+  long long size = 0;
+};
+
+struct Outcome {
+  enum State {
+    Pending,
+    Done,
+    Failed,   // the file could not be optimized; nothing was changed
+    Refused,  // the check found the meaning would change; see `reason`
+  };
+  State state = Pending;
+  long long originalSize = -1;
+  long long newSize = -1;
+  std::string reason;
+};
+
+}  // namespace trimlet_cli

@@ -1,0 +1,209 @@
+#include "verify/document_walker.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+
+#include "verify/ascii.h"
+#include "verify/html_document.h"
+
+namespace trimlet::verify {
+namespace {
+
+using TagSet = std::array<bool, GUMBO_TAG_LAST + 1>;
+
+constexpr TagSet tagSet(std::initializer_list<GumboTag> tags) {
+  TagSet set{};
+  for (const GumboTag tag : tags) set[tag] = true;
+  return set;
+}
+
+// HTML elements that break the line in the browsers' default style sheet
+// (display block, list-item or a table part, and br), where CSS drops the
+// collapsible white space at the start and end of every line. Left out are
+// inline and inline-block elements (span, a, img, select, button...), beside
+// which a blank shows, and elements hidden by default (script, style,
+// template, dialog, a title in body), beside which a blank still separates the
+// text around them. option belongs here as its label is its text stripped and
+// collapsed. Everything inside head is never rendered and breaks the line too,
+// title included, whose text document.title strips and collapses. Author style
+// sheets can change all of this; the checker judges the default rendering.
+constexpr TagSet kLineBreaking = tagSet({
+    GUMBO_TAG_HTML,     GUMBO_TAG_HEAD,       GUMBO_TAG_BODY,   GUMBO_TAG_ADDRESS,  GUMBO_TAG_ARTICLE,
+    GUMBO_TAG_ASIDE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,
+    GUMBO_TAG_DIV,      GUMBO_TAG_DL,         GUMBO_TAG_DD,     GUMBO_TAG_DT,       GUMBO_TAG_FIELDSET,
+    GUMBO_TAG_FIGURE,   GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FOOTER, GUMBO_TAG_FORM,     GUMBO_TAG_H1,
+    GUMBO_TAG_H2,       GUMBO_TAG_H3,         GUMBO_TAG_H4,     GUMBO_TAG_H5,       GUMBO_TAG_H6,
+    GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_HR,     GUMBO_TAG_LEGEND,   GUMBO_TAG_LI,
+    GUMBO_TAG_LISTING,  GUMBO_TAG_MAIN,       GUMBO_TAG_MENU,   GUMBO_TAG_NAV,      GUMBO_TAG_OL,
+    GUMBO_TAG_P,        GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,    GUMBO_TAG_SECTION,  GUMBO_TAG_SUMMARY,
+    GUMBO_TAG_UL,       GUMBO_TAG_XMP,        GUMBO_TAG_TABLE,  GUMBO_TAG_CAPTION,  GUMBO_TAG_COLGROUP,
+    GUMBO_TAG_COL,      GUMBO_TAG_THEAD,      GUMBO_TAG_TBODY,  GUMBO_TAG_TFOOT,    GUMBO_TAG_TR,
+    GUMBO_TAG_TD,       GUMBO_TAG_TH,         GUMBO_TAG_BR,     GUMBO_TAG_FRAMESET, GUMBO_TAG_FRAME,
+    GUMBO_TAG_OPTGROUP, GUMBO_TAG_OPTION,
+});
+
+// HTML elements whose text counts exactly: pre, listing, xmp, plaintext and
+// textarea show white space as it is; script and style hold code whose white
+// space can matter (strings, line ends that end statements). The raw text of
+// iframe, noembed and noframes is fallback markup that a browser shows, if
+// at all, as HTML, where white space folds like anywhere else.
+constexpr TagSet kExactText = tagSet({
+    GUMBO_TAG_PRE,
+    GUMBO_TAG_LISTING,
+    GUMBO_TAG_XMP,
+    GUMBO_TAG_PLAINTEXT,
+    GUMBO_TAG_TEXTAREA,
+    GUMBO_TAG_SCRIPT,
+    GUMBO_TAG_STYLE,
+});
+
+constexpr std::string_view kBlank = " ";
+
+Event elementEvent(EventKind kind, const GumboNode& element) {
+  Event event;
+  event.kind = kind;
+  event.node = &element;
+  return event;
+}
+
+std::string_view skipSpaces(std::string_view text) {
+  while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// An inline style makes white space count when it sets white-space or
+// white-space-collapse to a value that keeps spaces or line ends (pre,
+// pre-wrap, pre-line, preserve..., break-spaces).
+bool styleKeepsWhiteSpace(const GumboElement& element) {
+  const GumboAttribute* style = gumbo_get_attribute(&element.attributes, "style");
+  if (!style) return false;
+  constexpr std::string_view kProperty = "white-space";
+  const auto sameLetter = [](char a, char b) { return asciiLower(a) == b; };
+  std::string_view css = style->value;
+  while (true) {
+    const auto found = std::ranges::search(css, kProperty, sameLetter);
+    if (found.empty()) return false;
+    css = css.substr(static_cast<std::size_t>(found.end() - css.begin()));
+    std::string_view value = css;
+    constexpr std::string_view kCollapse = "-collapse";
+    if (startsWithIgnoringCase(value, kCollapse)) value.remove_prefix(kCollapse.size());
+    value = skipSpaces(value);
+    if (!value.starts_with(':')) continue;
+    value = skipSpaces(value.substr(1));
+    if (startsWithIgnoringCase(value, "pre") || startsWithIgnoringCase(value, "break-spaces")) return true;
+  }
+}
+
+}  // namespace
+
+DocumentWalker::DocumentWalker(const GumboNode& document) { m_frames.push_back(Frame{&document}); }
+
+DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Frame& parent) const {
+  const GumboElement& element = node.v.element;
+  const bool html = element.tag_namespace == GUMBO_NAMESPACE_HTML;
+  // SVG has script and style too, read as markup but still code.
+  const bool svgCode = element.tag_namespace == GUMBO_NAMESPACE_SVG &&
+                       (element.tag == GUMBO_TAG_SCRIPT || element.tag == GUMBO_TAG_STYLE);
+  Frame frame{&node};
+  frame.inHead = parent.inHead || (html && element.tag == GUMBO_TAG_HEAD);
+  frame.breaksLine = parent.inHead || (html && kLineBreaking[element.tag]);
+  frame.exact = parent.exact || (html && kExactText[element.tag]) || svgCode || styleKeepsWhiteSpace(element);
+  return frame;
+}
+
+bool DocumentWalker::crossBoundary(bool breaksLine) {
+  if (breaksLine) {
+    m_pendingBlank = false;
+    m_lineStart = true;
+    return false;
+  }
+  m_lineStart = false;
+  return m_pendingBlank;
+}
+
+Event DocumentWalker::blank() {
+  m_pendingBlank = false;
+  return {EventKind::Text, m_blankNode, kBlank, m_blankOffset, false};
+}
+
+bool DocumentWalker::nextTextPiece(Event& piece) {
+  if (m_textExact) {
+    piece = {EventKind::Text, m_textNode, m_text, 0, true};
+    m_textNode = nullptr;
+    return !m_text.empty();
+  }
+  while (m_textPos < m_text.size()) {
+    const std::size_t start = m_textPos;
+    if (isHtmlSpace(m_text[m_textPos])) {
+      while (m_textPos < m_text.size() && isHtmlSpace(m_text[m_textPos])) ++m_textPos;
+      if (!m_lineStart && !m_pendingBlank) {
+        m_pendingBlank = true;
+        m_blankNode = m_textNode;
+        m_blankOffset = start;
+      }
+      continue;
+    }
+    if (m_pendingBlank) {
+      piece = blank();
+      return true;
+    }
+    while (m_textPos < m_text.size() && !isHtmlSpace(m_text[m_textPos])) ++m_textPos;
+    m_lineStart = false;
+    piece = {EventKind::Text, m_textNode, m_text.substr(start, m_textPos - start), start, false};
+    return true;
+  }
+  m_textNode = nullptr;
+  return false;
+}
+
+Event DocumentWalker::next() {
+  if (m_closed) {
+    m_frames.pop_back();
+    m_closed = false;
+  }
+  for (Event piece; true;) {
+    if (m_textNode && nextTextPiece(piece)) return piece;
+    Frame& frame = m_frames.back();
+    const GumboVector& children = childrenOf(*frame.node);
+    if (frame.nextChild == children.length) {
+      // The document frame stays, so that End repeats.
+      if (frame.node->type == GUMBO_NODE_DOCUMENT) return {};
+      if (crossBoundary(frame.breaksLine)) return blank();
+      m_closed = true;
+      return elementEvent(EventKind::Close, *frame.node);
+    }
+    const auto& child = *static_cast<const GumboNode*>(children.data[frame.nextChild]);
+    switch (child.type) {
+      case GUMBO_NODE_ELEMENT:
+      case GUMBO_NODE_TEMPLATE: {
+        const Frame childFrame = frameFor(child, frame);
+        if (crossBoundary(childFrame.breaksLine)) return blank();
+        ++frame.nextChild;
+        m_frames.push_back(childFrame);
+        return elementEvent(EventKind::Open, child);
+      }
+      // CDATA sections occur in SVG and MathML, where they are plain text.
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        m_textNode = &child;
+        m_text = child.v.text.text;
+        m_textPos = 0;
+        m_textExact = frame.exact;
+        break;
+      default:  // comments
+        break;
+    }
+    ++frame.nextChild;
+  }
+}
+
+std::vector<const GumboNode*> DocumentWalker::openElements() const {
+  std::vector<const GumboNode*> elements;
+  for (const Frame& frame : m_frames)
+    if (frame.node->type != GUMBO_NODE_DOCUMENT) elements.push_back(frame.node);
+  return elements;
+}
+
+}  // namespace trimlet::verify

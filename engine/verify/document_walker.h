@@ -1,0 +1,80 @@
+// Walks a parsed document in order and hands out what a reader of the page
+// meets: element starts and ends, and text with HTML's white-space rules
+// applied, so that two documents compare by walking them side by side.
+#pragma once
+
+#include <gumbo.h>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace trimlet::verify {
+
+enum class EventKind { Open, Close, Text, End };
+
+struct Event {
+  EventKind kind = EventKind::End;
+  // The element of Open and Close; the text node a Text piece comes from.
+  const GumboNode* node = nullptr;
+  // A Text piece: text without white space, one blank that stands for a run
+  // of white space, or, where white space counts exactly, all of a node's text.
+  std::string_view text;
+  // Where the piece, or the white space a blank stands for, starts in the
+  // node's text.
+  std::size_t offset = 0;
+  // Whether the piece comes from text that counts exactly.
+  bool exact = false;
+};
+
+// Text is folded as a browser renders it: comments are skipped, adjacent text
+// nodes join, every run of white space becomes one blank, and white space
+// next to the start or end of an element that breaks the line is dropped.
+// Inside elements whose white space counts (pre, textarea, script, style and
+// the other raw-text elements, or an inline style that preserves white space)
+// text is handed out exactly as Gumbo decoded it.
+class DocumentWalker {
+ public:
+  explicit DocumentWalker(const GumboNode& document);
+
+  // The next event; End, once the document is done, for every later call.
+  Event next();
+
+  // The open elements, outermost first; the element of a Close event is
+  // still among them.
+  std::vector<const GumboNode*> openElements() const;
+
+ private:
+  struct Frame {
+    const GumboNode* node;
+    unsigned nextChild = 0;
+    bool exact = false;   // white space counts exactly
+    bool inHead = false;  // the frame is head or lies inside it
+    bool breaksLine = false;
+  };
+
+  Frame frameFor(const GumboNode& element, const Frame& parent) const;
+  // Applies an element boundary to the pending white space; returns true when
+  // a blank must be handed out before the boundary.
+  bool crossBoundary(bool breaksLine);
+  Event blank();
+  bool nextTextPiece(Event& piece);
+
+  std::vector<Frame> m_frames;
+  bool m_closed = false;  // the top frame's Close was handed out
+
+  // The text node being read.
+  const GumboNode* m_textNode = nullptr;
+  std::string_view m_text;
+  std::size_t m_textPos = 0;
+  bool m_textExact = false;
+
+  // White space seen but not yet handed out, and where it started.
+  bool m_pendingBlank = false;
+  const GumboNode* m_blankNode = nullptr;
+  std::size_t m_blankOffset = 0;
+  // Nothing but white space since the last line-breaking boundary.
+  bool m_lineStart = true;
+};
+
+}  // namespace trimlet::verify

@@ -1,0 +1,72 @@
+// Whether an optimized page still means what its original meant: both texts
+// are parsed as a browser parses HTML (Gumbo) and compared as documents. The
+// first difference is described in words a user understands.
+//
+//   const auto result = trimlet::verify::compareHtml(original, optimized);
+//   if (!result.equal()) std::cerr << describe(*result.difference) << '\n';
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "verify/color_names.h"
+
+namespace trimlet::verify {
+
+struct CompareOptions {
+  // Attributes whose values are colours (lower case): a value that is a
+  // colour on both sides compares by its RGB value, so "#FF0000", "#f00" and
+  // "red" are equal there. Every other attribute compares byte for byte.
+  std::set<std::string, std::less<>> colorAttributes{"alink", "bgcolor", "bordercolor", "color",
+                                                     "link",  "text",    "vlink"};
+  // Colour names beyond, or instead of, those browsers know, so that a rule
+  // set with colour definitions of its own can be checked against them.
+  ColorNames colorNames;
+};
+
+enum class DifferenceKind {
+  DocumentType,  // the doctype, or a byte order mark on one side only
+  Element,       // an element missing, added, renamed or nested differently
+  Attribute,     // an attribute missing, added or with another value
+  Text,          // text that differs after white space is folded
+};
+
+struct Difference {
+  DifferenceKind kind = DifferenceKind::Text;
+  // Where, as the original's element path, e.g. "html > body > div:nth(3) > p";
+  // ":nth(k)" counts elements of the same name among their siblings, from 1,
+  // and appears only where there are several. Empty for the document type.
+  std::string path;
+  // The element or attribute concerned; empty for text and the document type.
+  std::string name;
+  // Short excerpts of both sides at the difference.
+  std::string original;
+  std::string optimized;
+  // Lines in the two texts, from 1; 0 where none applies.
+  unsigned originalLine = 0;
+  unsigned optimizedLine = 0;
+};
+
+struct EquivalenceResult {
+  // The first difference in document order; empty when the documents are equal.
+  std::optional<Difference> difference;
+
+  bool equal() const { return !difference; }
+};
+
+// Parses both texts once and walks them side by side. Equal means: the same
+// document type, the same elements in the same nesting, the same attributes
+// with the same values (colour attributes equal as colours), and the same
+// text in the same order, with white space folded as a browser renders it;
+// comments are ignored.
+EquivalenceResult compareHtml(std::string_view original, std::string_view optimized,
+                              const CompareOptions& options = {});
+
+// One line for users, e.g. `attribute "src" differs at html > body > img
+// (line 4, optimized line 1): original «src="a.png"», optimized «src="a.png/"»`.
+std::string describe(const Difference& difference);
+
+}  // namespace trimlet::verify

@@ -1,0 +1,229 @@
+// Runs the built trimlet as a user does: arguments, exit status, standard
+// output and error, and the files it leaves on disk.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "process_runner.h"
+#include "rules/trimcore.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using trimlet_test::ProcessResult;
+using trimlet_test::readFile;
+using trimlet_test::TempDir;
+using trimlet_test::writeFile;
+
+const std::string kTrimlet = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+const std::string kCorpus = TRIMLET_CORPUS_DIR;
+
+ProcessResult trimlet(std::vector<std::string> args, const std::string& input = "") {
+  args.insert(args.begin(), kTrimlet);
+  return trimlet_test::runProcess(args, input);
+}
+
+// What the engine itself makes of a text with the shipped settings.
+std::string engineResult(const std::string& input) {
+  HTML::Trimcore rules;
+  rules.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
+  TempDir dir;
+  rules.process(input, dir / "out.html");
+  return readFile(dir / "out.html");
+}
+
+const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
+
+TEST(TrimletTest, HelpAndVersion) {
+  const ProcessResult help = trimlet({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify",
+                             "--quiet", "--report", "--version", "Examples:"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const ProcessResult version = trimlet({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("trimlet ", 0), 0u);
+}
+
+TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
+  TempDir dir;
+  writeFile(dir / "site/a.html", kPage);
+  writeFile(dir / "site/b.html", kPage);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"no path", {}, "name a PATH"},
+      {"both destinations", {dir / "site", "-o", dir / "out", "--in-place"}, "excludes"},
+      {"several files to standard output", {dir / "site"}, "add -o DIR"},
+      {"standard input with a folder", {"-", "-o", dir / "out"}, "standard input"},
+      {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
+      {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
+      {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "jobs"},
+      {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
+      {"unknown option", {"--shrink-harder"}, "shrink-harder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult r = trimlet(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_EQ(readFile(dir / "site/a.html"), kPage);
+}
+
+TEST(TrimletTest, FolderIntoADestination) {
+  TempDir dir;
+  writeFile(dir / "site/index.html", kPage);
+  writeFile(dir / "site/sub/page.HTM", kPage);
+  writeFile(dir / "site/sub/deeper/x.shtml", kPage);
+  writeFile(dir / "site/notes.txt", "a  b");
+  const ProcessResult r = trimlet({dir / "site", "-o", dir / "out"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string expected = engineResult(kPage);
+  EXPECT_EQ(readFile(dir / "out/index.html"), expected);
+  EXPECT_EQ(readFile(dir / "out/sub/page.HTM"), expected);
+  EXPECT_EQ(readFile(dir / "out/sub/deeper/x.shtml"), expected);
+  EXPECT_FALSE(fs::exists(dir / "out/notes.txt"));
+  EXPECT_EQ(readFile(dir / "site/index.html"), kPage);
+  EXPECT_NE(r.err.find("3 files optimized"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+
+  // Other masks, in any letter case.
+  const ProcessResult txt = trimlet({dir / "site", "-o", dir / "txt", "--mask", "*.TXT"});
+  ASSERT_EQ(txt.status, 0) << txt.err;
+  EXPECT_EQ(readFile(dir / "txt/notes.txt"), "a b");
+  EXPECT_FALSE(fs::exists(dir / "txt/index.html"));
+}
+
+TEST(TrimletTest, InPlaceKeepsPermissionBits) {
+  TempDir dir;
+  writeFile(dir / "site/a.html", kPage);
+  ::chmod((dir / "site/a.html").c_str(), 0604);
+  const ProcessResult r = trimlet({"--in-place", dir / "site", "--quiet"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.err.empty()) << r.err;
+  EXPECT_EQ(readFile(dir / "site/a.html"), engineResult(kPage));
+  EXPECT_EQ(fs::status(dir / "site/a.html").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  EXPECT_FALSE(fs::exists(dir / "site/a.html.optimized"));
+}
+
+TEST(TrimletTest, OneFileOrStandardInputToStandardOutput) {
+  TempDir dir;
+  writeFile(dir / "a.html", kPage);
+  const ProcessResult file = trimlet({dir / "a.html"});
+  ASSERT_EQ(file.status, 0) << file.err;
+  EXPECT_EQ(file.out, engineResult(kPage));
+  const ProcessResult pipe = trimlet({"-"}, kPage);
+  ASSERT_EQ(pipe.status, 0) << pipe.err;
+  EXPECT_EQ(pipe.out, engineResult(kPage));
+  EXPECT_EQ(readFile(dir / "a.html"), kPage);
+}
+
+TEST(TrimletTest, BadFilesFailAloneAndLoseNothing) {
+  TempDir dir;
+  writeFile(dir / "site/good.html", kPage);
+  const std::string binary("<p>\0\x01", 5);
+  writeFile(dir / "site/binary.html", binary);
+  const ProcessResult r = trimlet({"--in-place", dir / "site", dir / "missing.html"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(readFile(dir / "site/good.html"), engineResult(kPage));
+  EXPECT_EQ(readFile(dir / "site/binary.html"), binary);
+  EXPECT_NE(r.err.find("missing.html: no such file or folder"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("binary.html: Lexical Error : the input holds a byte 0"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "site/binary.html.optimized"));
+}
+
+TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
+  TempDir dir;
+  writeFile(dir / "a.html", kPage);
+  writeFile(dir / "bad.xml", "<Trimlet><TagsToDelete></Trimlet>");
+  const ProcessResult bad = trimlet({dir / "a.html", "--config", dir / "bad.xml"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("settings " + (dir / "bad.xml")), std::string::npos) << bad.err;
+  const ProcessResult missing = trimlet({dir / "a.html", "--config", dir / "none.xml"});
+  EXPECT_EQ(missing.status, 2);
+  writeFile(dir / "bad.fls", "<FileList><files/></FileList>");
+  const ProcessResult list = trimlet({"--list", dir / "bad.fls"});
+  EXPECT_EQ(list.status, 2);
+  EXPECT_NE(list.err.find("CFGFileName"), std::string::npos) << list.err;
+  // A blank destination folder would mean the root of the file system.
+  writeFile(dir / "blank.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") +
+                                   "\"/><files/><destination DestinationType=\"copyto\" DestinationDir=\"\"/></FileList>");
+  const ProcessResult blank = trimlet({"--list", dir / "blank.fls"});
+  EXPECT_EQ(blank.status, 2);
+  EXPECT_NE(blank.err.find("destination folder is empty"), std::string::npos) << blank.err;
+  EXPECT_EQ(readFile(dir / "a.html"), kPage);
+}
+
+TEST(TrimletTest, RunsASavedListDocument) {
+  TempDir dir;
+  writeFile(dir / "site/a/x.html", kPage);
+  writeFile(dir / "cfg.xml", "<Trimlet><DeleteComments value=\"0\"/><CompressComments value=\"0\"/></Trimlet>");
+  writeFile(dir / "site.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") + "\"/><files><file name=\"x.html\" RootDir=\"" +
+                                  (dir / "site") + "/\" LocalDir=\"a/\"/></files><destination DestinationType=\"copyto\" "
+                                  "DestinationDir=\"" + (dir / "out") + "\"/></FileList>");
+  const ProcessResult r = trimlet({"--list", dir / "site.fls", "--report", "json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string result = readFile(dir / "out/a/x.html");
+  EXPECT_NE(result.find("<!-- note -->"), std::string::npos);  // the list's own settings
+  EXPECT_NE(r.out.find("\"state\": \"done\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"summary\": {\"files\": 1, \"done\": 1"), std::string::npos) << r.out;
+}
+
+TEST(TrimletTest, ParallelRunsWriteWhatASerialRunWrites) {
+  TempDir dir;
+  for (const char* copy : {"one", "two"}) {
+    fs::create_directories(dir.path() / "site" / copy);
+    for (const auto& entry : fs::directory_iterator(kCorpus))
+      if (entry.path().extension() == ".html") fs::copy_file(entry.path(), dir.path() / "site" / copy / entry.path().filename());
+  }
+  const ProcessResult serial = trimlet({dir / "site", "-o", dir / "serial", "-j", "1"});
+  const ProcessResult parallel = trimlet({dir / "site", "-o", dir / "parallel", "-j", "4"});
+  ASSERT_EQ(serial.status, 0) << serial.err;
+  ASSERT_EQ(parallel.status, 0) << parallel.err;
+  int compared = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path() / "serial")) {
+    if (!entry.is_regular_file()) continue;
+    const fs::path relative = entry.path().lexically_relative(dir.path() / "serial");
+    EXPECT_EQ(readFile(entry.path().string()), readFile((dir.path() / "parallel" / relative).string())) << relative;
+    ++compared;
+  }
+  EXPECT_GE(compared, 48);
+}
+
+TEST(TrimletTest, VerifyRefusesAResultThatWouldChangeThePage) {
+  TempDir dir;
+  // A deliberately bad rule set: renaming p to div changes the document.
+  writeFile(dir / "bad.xml", "<Trimlet><ChangeTags><tag source=\"p\" dest=\"div\"/></ChangeTags></Trimlet>");
+  writeFile(dir / "site/a.html", kPage);
+  writeFile(dir / "site/b.html", "<html><body>x   y</body></html>");
+
+  const ProcessResult inPlace = trimlet({"--in-place", "--verify", "--config", dir / "bad.xml", dir / "site"});
+  EXPECT_EQ(inPlace.status, 1);
+  EXPECT_EQ(readFile(dir / "site/a.html"), kPage);  // refused: left as it was
+  EXPECT_EQ(readFile(dir / "site/b.html"), "<html><body>x y</body></html>");
+  EXPECT_NE(inPlace.err.find("refused: " + (dir / "site/a.html") + ": would change the page"), std::string::npos)
+      << inPlace.err;
+  EXPECT_FALSE(fs::exists(dir / "site/a.html.optimized"));
+
+  writeFile(dir / "site/a.html", kPage);
+  const ProcessResult copy = trimlet({"-o", dir / "out", "--verify", "--config", dir / "bad.xml", dir / "site"});
+  EXPECT_EQ(copy.status, 1);
+  EXPECT_EQ(readFile(dir / "out/a.html"), kPage);  // written unchanged
+
+  // With sound rules every page passes the check.
+  const ProcessResult good = trimlet({"--in-place", "--verify", dir / "site"});
+  EXPECT_EQ(good.status, 0) << good.err;
+}
+
+}  // namespace

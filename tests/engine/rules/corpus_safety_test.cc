@@ -1,0 +1,71 @@
+// The safety bar: every real page of the corpus, optimized, parses with an
+// HTML5 parser to the same document as its original.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "rules/trimcore.h"
+#include "temp_dir.h"
+#include "verify/html_equivalence.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using HTML::Trimcore;
+
+struct RuleVariant {
+  const char* name;
+  std::function<void(Trimcore&)> adjust;
+};
+
+const RuleVariant kVariants[] = {
+    {"shipped defaults", [](Trimcore&) {}},
+    {"every switch on",
+     [](Trimcore& r) {
+       r.setDeleteComments(true);
+       r.setCompressComments(true);
+       r.setDeleteQuotes(true);
+       r.setConvertColors(true);
+     }},
+    // Comments compressed through the nested pass instead of deleted.
+    {"comments compressed",
+     [](Trimcore& r) {
+       r.setDeleteComments(false);
+       r.setCompressComments(true);
+     }},
+};
+
+TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
+  trimlet_test::TempDir dir;
+  for (const RuleVariant& variant : kVariants) {
+    Trimcore rules;
+    rules.loadDefaults();
+    variant.adjust(rules);
+    trimlet::verify::CompareOptions options;
+    options.colorAttributes.clear();
+    for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
+
+    long long in = 0, out = 0;
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
+      if (entry.path().extension() != ".html") continue;
+      SCOPED_TRACE(std::string(variant.name) + ": " + entry.path().filename().string());
+      const std::string original = trimlet_test::readFile(entry.path().string());
+      rules.process(original, dir / "out.html");
+      const std::string optimized = trimlet_test::readFile(dir / "out.html");
+      const auto result = trimlet::verify::compareHtml(original, optimized, options);
+      EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+      in += static_cast<long long>(original.size());
+      out += static_cast<long long>(optimized.size());
+      ++pages;
+    }
+    EXPECT_EQ(pages, 24);
+    EXPECT_LT(out, in);
+    RecordProperty(std::string(variant.name) + " output/input", std::to_string(double(out) / double(in)));
+    std::printf("%s: %lld -> %lld bytes (%.2f%%)\n", variant.name, in, out, 100.0 * double(out) / double(in));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "verify/html_equivalence.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using trimlet::verify::compareHtml;
+using trimlet::verify::CompareOptions;
+using trimlet::verify::describe;
+using trimlet::verify::Difference;
+using trimlet::verify::DifferenceKind;
+
+struct EqualCase {
+  const char* name;
+  std::string original;
+  std::string optimized;
+};
+
+const EqualCase kEqualCases[] = {
+    // White space.
+    {"runs of white space fold to one blank", "<p>a  \t\n\r\f b</p>", "<p>a b</p>"},
+    {"white space at the start and end of blocks", "<div>\n  <p> a </p>\n</div> x", "<div><p>a</p></div>x"},
+    {"white space between table parts", "<table> <tr> <td> x </td> </tr> </table>",
+     "<table><tr><td>x</td></tr></table>"},
+    {"white space around br", "line  <br> next", "line<br>next"},
+    {"white space between list items", "<ul>\n <li>a</li>\n <li>b</li>\n</ul>", "<ul><li>a</li><li>b</li></ul>"},
+    {"white space in head and between head and body",
+     "<html> <head> <meta charset=utf-8> <title> t </title> </head> <body> x </body> </html>\n",
+     "<html><head><meta charset=utf-8><title>t</title></head><body>x</body></html>"},
+    {"title text folds as document.title does", "<title> a \n b </title>", "<title>a b</title>"},
+    {"an inline style that does not keep white space", "<div style=\"white-space: nowrap\">a  b</div>",
+     "<div style=\"white-space: nowrap\">a b</div>"},
+    {"line ends in pre are line feeds", "<pre>a\r\nb\rc</pre>", "<pre>a\nb\nc</pre>"},
+    {"same bytes in a single-byte encoding", "<p>caf\xE9  \xE0</p>", "<p>caf\xE9 \xE0</p>"},
+
+    // Comments.
+    {"removed comment between blanks", "<p>a <!-- note --> b</p>", "<p>a  b</p>"},
+    {"removed comment between two letters", "<p>a<!-- x -->b</p>", "<p>ab</p>"},
+    {"removed comment inside pre", "<pre>a<!-- x -->b</pre>", "<pre>ab</pre>"},
+    {"white space of iframe fallback text folds", "<iframe src=x>\n      </iframe>", "<iframe src=x>\n</iframe>"},
+    {"removed comments around the document", "<!-- a --><!DOCTYPE html><p>x</p><!-- b -->", "<!DOCTYPE html><p>x</p>"},
+
+    // Attributes.
+    {"unquoted values", "<a href=\"x.html\" title='t'>l</a>", "<a href=x.html title=t>l</a>"},
+    {"reordered attributes", "<img src=a.png alt=x width=1>", "<img width=1 alt=x src=a.png>"},
+    {"#FF0000 is red", "<font color=\"#FF0000\">x</font>", "<font color=red>x</font>"},
+    {"#abc is #AABBCC", "<body bgcolor=\"#abc\">", "<body bgcolor=#AABBCC>"},
+    {"colour names in any case", "<table bordercolor=NAVY>", "<table bordercolor=#000080>"},
+    {"character reference forms", "<p title=\"&amp;&#34;\">&lt;&nbsp;&eacute;</p>",
+     "<p title='&#38;\"'>&#60;&#xA0;\xC3\xA9</p>"},
+
+    // Structure.
+    {"html, head and body implied", "<!DOCTYPE html><title>t</title><p>x",
+     "<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>"},
+    {"end tags the parser implies", "<ul><li>a<li>b</ul>", "<ul><li>a</li><li>b</li></ul>"},
+    {"unknown elements in any case", "<X-Item>t</X-ITEM>", "<x-item>t</x-item>"},
+    {"CDATA in SVG is text", "<svg><text><![CDATA[a<b]]></text></svg>", "<svg><text>a&lt;b</text></svg>"},
+    {"template contents", "<template>\n <p>x</p>\n</template>", "<template><p>x</p></template>"},
+    {"byte order mark on both sides", "\xEF\xBB\xBF<title>t</title>", "\xEF\xBB\xBF<title>t</title>\n"},
+};
+
+TEST(HtmlEquivalenceTest, EqualPairs) {
+  for (const EqualCase& c : kEqualCases) {
+    SCOPED_TRACE(c.name);
+    const auto result = compareHtml(c.original, c.optimized);
+    EXPECT_TRUE(result.equal()) << describe(*result.difference);
+  }
+}
+
+struct DifferentCase {
+  const char* name;
+  std::string original;
+  std::string optimized;
+  DifferenceKind kind;
+  std::string path;
+  std::string what;
+  std::string originalExcerpt;
+  std::string optimizedExcerpt;
+};
+
+constexpr auto kAttribute = DifferenceKind::Attribute;
+constexpr auto kElement = DifferenceKind::Element;
+constexpr auto kText = DifferenceKind::Text;
+constexpr auto kDocumentType = DifferenceKind::DocumentType;
+
+const DifferentCase kDifferentCases[] = {
+    // Attribute values that a careless quote removal changes.
+    {"alt= swallows the next attribute", "<img alt=\"\" src=\"a.png\">", "<img alt= src=a.png>", kAttribute,
+     "html > body > img", "alt", "alt=\"\"", "alt=\"src=a.png\""},
+    {"a slash joins an unquoted URL", "<img src=\"a.png\"/>", "<img src=a.png/>", kAttribute, "html > body > img",
+     "src", "src=\"a.png\"", "src=\"a.png/\""},
+    {"a stray quote joins an unquoted value", "<a href=\"#x\"\">t</a>", "<a href=#x\"\">t</a>", kAttribute,
+     "html > body > a", "href", "href=\"#x\"", "href=\"#x\"\"\""},
+    {"attribute added", "<p>x</p>", "<p class=x>x</p>", kAttribute, "html > body > p", "class", "(none)",
+     "class=\"x\""},
+
+    // Colours.
+    {"#FFF is not #000FFF", "<body bgcolor=\"#FFF\">", "<body bgcolor=\"#000FFF\">", kAttribute, "html > body",
+     "bgcolor", "bgcolor=\"#FFF\"", "bgcolor=\"#000FFF\""},
+    {"two different colours", "<font color=red>x</font>", "<font color=crimson>x</font>", kAttribute,
+     "html > body > font", "color", "color=\"red\"", "color=\"crimson\""},
+    {"colours only in colour attributes", "<p class=\"red\">x</p>", "<p class=\"#FF0000\">x</p>", kAttribute,
+     "html > body > p", "class", "class=\"red\"", "class=\"#FF0000\""},
+
+    // Elements.
+    {"missing element", "<p>a<b>b</b></p>", "<p>ab</p>", kElement, "html > body > p > b", "b", "<b>", "ab"},
+    {"missing last element", "<p>a</p><p>b</p>", "<p>a</p>", kElement, "html > body > p:nth(2)", "p", "<p>", "</body>"},
+    {"different nesting", "<div><p>x</p></div>", "<div></div><p>x</p>", kElement, "html > body > div > p", "p", "<p>",
+     "</div>"},
+    {"renamed element", "<p><b>x</b></p>", "<p><strong>x</strong></p>", kElement, "html > body > p > b", "b", "<b>",
+     "<strong>"},
+    {"unknown elements by name", "<x-a>t</x-a>", "<x-b>t</x-b>", kElement, "html > body > x-a", "x-a", "<x-a>",
+     "<x-b>"},
+
+    // Text.
+    {"a blank lost between two inline words", "<p>one <b>two</b></p>", "<p>one<b>two</b></p>", kText, "html > body > p",
+     "", "one ", "<b>"},
+    {"a blank lost between two images", "<p><img src=a> <img src=b></p>", "<p><img src=a><img src=b></p>", kText,
+     "html > body > p", "", " ", "<img src=\"b\">"},
+    {"a blank lost inside a text", "<p>a b</p>", "<p>ab</p>", kText, "html > body > p", "", "a b", "ab"},
+    {"changed word, located among siblings", "<div>a</div><div>b</div><div><p>c</p></div>",
+     "<div>a</div><div>b</div><div><p>d</p></div>", kText, "html > body > div:nth(3) > p", "", "c", "d"},
+    {"title text", "<title>a b</title>", "<title>ab</title>", kText, "html > head > title", "", "a b", "ab"},
+    {"a blank lost next to a title in body", "<p>a <title>t</title> b</p>", "<p>a <title>t</title>b</p>", kText,
+     "html > body > p", "", " b", "b"},
+    {"bytes that are not UTF-8", "<p>caf\xE9</p>", "<p>caf\xE8</p>", kText, "html > body > p", "", "caf\xE9",
+     "caf\xE8"},
+    {"control characters", "<p>a\x01</p>", "<p>a\x02</p>", kText, "html > body > p", "", "a\x01", "a\x02"},
+
+    // Text that counts exactly.
+    {"blanks in pre", "<pre>a  b</pre>", "<pre>a b</pre>", kText, "html > body > pre", "", "a  b", "a b"},
+    {"line end in pre", "<pre>a\nb</pre>", "<pre>a b</pre>", kText, "html > body > pre", "", "a\\nb", "a b"},
+    {"line end in script", "<script>a()\nb()</script>", "<script>a() b()</script>", kText, "html > head > script", "",
+     "a()\\nb()", "a() b()"},
+    {"blanks in textarea", "<textarea>a  b</textarea>", "<textarea>a b</textarea>", kText, "html > body > textarea", "",
+     "a  b", "a b"},
+    {"inline style that keeps white space", "<div style=\"color: red; White-Space : pre-wrap\">a  b</div>",
+     "<div style=\"color: red; White-Space : pre-wrap\">a b</div>", kText, "html > body > div", "", "a  b", "a b"},
+    {"inline style that keeps blanks", "<span style=\"white-space-collapse:preserve\">a  b</span>",
+     "<span style=\"white-space-collapse:preserve\">a b</span>", kText, "html > body > span", "", "a  b", "a b"},
+
+    // Document type.
+    {"doctype removed", "<!DOCTYPE html><p>x", "<p>x", kDocumentType, "", "", "<!DOCTYPE html>", "no doctype"},
+    {"byte order mark removed", "\xEF\xBB\xBF<p>x", "<p>x", kDocumentType, "", "", "byte order mark, no doctype",
+     "no doctype"},
+};
+
+TEST(HtmlEquivalenceTest, DifferentPairsNameTheFirstDifference) {
+  for (const DifferentCase& c : kDifferentCases) {
+    SCOPED_TRACE(c.name);
+    const auto result = compareHtml(c.original, c.optimized);
+    ASSERT_FALSE(result.equal());
+    const Difference& d = *result.difference;
+    EXPECT_EQ(d.kind, c.kind);
+    EXPECT_EQ(d.path, c.path);
+    EXPECT_EQ(d.name, c.what);
+    EXPECT_EQ(d.original, c.originalExcerpt);
+    EXPECT_EQ(d.optimized, c.optimizedExcerpt);
+  }
+}
+
+TEST(HtmlEquivalenceTest, DescriptionSaysWhatWhereAndBothSides) {
+  const auto result = compareHtml("<p>a</p>\n<p>b</p>", "<p>a</p><p>c</p>");
+  ASSERT_FALSE(result.equal());
+  EXPECT_EQ(describe(*result.difference),
+            "text differs at html > body > p:nth(2) (line 2, optimized line 1): original «b», optimized «c»");
+}
+
+TEST(HtmlEquivalenceTest, LongExcerptsAreCutAroundTheDifference) {
+  const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+  const struct {
+    const char* name;
+    std::string original, optimized, originalExcerpt, optimizedExcerpt;
+  } cases[] = {
+      {"text", "<p>" + words + " thirteen</p>", "<p>" + words + " fourteen</p>", "…e ten eleven twelve thirteen",
+       "…e ten eleven twelve fourteen"},
+      {"attribute value", "<p title='" + words + "\n13'>", "<p title='" + words + " 13'>",
+       "title=\"…ne ten eleven twelve\\n13\"", "title=\"…ne ten eleven twelve 13\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = compareHtml(c.original, c.optimized);
+    ASSERT_FALSE(result.equal());
+    EXPECT_EQ(result.difference->original, c.originalExcerpt);
+    EXPECT_EQ(result.difference->optimized, c.optimizedExcerpt);
+  }
+}
+
+TEST(HtmlEquivalenceTest, OptionsAddColourNamesAndAttributes) {
+  CompareOptions options;
+  options.colorNames["brand"] = 0x123456;
+  options.colorNames["red"] = 0x00FF00;
+  options.colorAttributes.insert("fill");
+  const EqualCase cases[] = {
+      {"a name of the rule set's own", "<font color=brand>x</font>", "<font color=#123456>x</font>"},
+      {"a name the rule set defines otherwise", "<font color=red>x</font>", "<font color=#00FF00>x</font>"},
+      {"an attribute the rule set treats as a colour", "<svg><rect fill=red /></svg>", "<svg><rect fill=#0f0 /></svg>"},
+  };
+  for (const EqualCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_FALSE(compareHtml(c.original, c.optimized).equal());
+  }
+}
+
+TEST(HtmlEquivalenceTest, EveryCorpusPageEqualsItself) {
+  int pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TRIMLET_CORPUS_DIR)) {
+    if (entry.path().extension() != ".html") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string page{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto result = compareHtml(page, page);
+    EXPECT_TRUE(result.equal()) << describe(*result.difference);
+    ++pages;
+  }
+  EXPECT_GT(pages, 0);
+}
+
+}  // namespace
