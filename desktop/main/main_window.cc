@@ -43,6 +43,8 @@
 #include "util/message_box.h"
 #include "util/shell_open.h"
 #include "util/xml_util.h"
+#include "viewer/about_box.h"
+#include "viewer/source_viewer.h"
 
 namespace trimdesk {
 
@@ -252,12 +254,16 @@ void TfMain::CreateActions() {
     const QString caption = kCaptions.value(QLatin1String(name));
     MakeAction(name, caption, caption, {}, {});
   }
+  OnAction(Action("aViewOriginal"), &TfMain::aViewOriginalExecute);
+  OnAction(Action("aViewOptimized"), &TfMain::aViewOptimizedExecute);
   OnAction(Action("aOpenOriginal"), &TfMain::aOpenOriginalExecute);
   OnAction(Action("aOpenOptimized"), &TfMain::aOpenOptimizedExecute);
   OnAction(MakeAction("aHelpTopics", QStringLiteral("Help &Topics"), QStringLiteral("Topic"),
                       QStringLiteral("help-browser"), {}),
            &TfMain::aHelpTopicsExecute);
-  MakeAction("aAbout", QStringLiteral("&About"), QStringLiteral("About"), QStringLiteral("dialog-information"), {});
+  OnAction(
+      MakeAction("aAbout", QStringLiteral("&About"), QStringLiteral("About"), QStringLiteral("dialog-information"), {}),
+      &TfMain::aAboutExecute);
 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(f1, &QShortcut::activated, this, &TfMain::FormKeyDownF1);
@@ -646,6 +652,25 @@ void TfMain::FormKeyDownF1() {
   OpenHelp(focused ? focused->property(kHelpKeywordProperty).toString() : QString());
 }
 
+void TfMain::aViewOriginalExecute() { ShowRowSource(false); }
+
+void TfMain::aViewOptimizedExecute() { ShowRowSource(true); }
+
+void TfMain::ShowRowSource(bool optimized) {
+  const FileRecord* record = m_table.Find(m_table.Current());
+  if (!record) return;
+  const QString original = OriginalFilePath(*record);
+  const QString result = OptimizedFilePath(*record, IsCopyToFolder(), m_pDestination->FolderText());
+  // Both texts exist only when a run wrote the result beside its original.
+  const bool pair = record->state == kStateProcessed && IsCopyToFolder() && result != original;
+  ShowSource(this, optimized ? result : original, pair ? (optimized ? original : result) : QString(), optimized);
+}
+
+void TfMain::aAboutExecute() {
+  TfAbout about(m_paths.programFolder, this);
+  about.exec();
+}
+
 void TfMain::aOpenOriginalExecute() {
   if (const FileRecord* record = m_table.Find(m_table.Current())) {
     ShellOpenFile(this, record->fileName, record->path);
@@ -667,6 +692,9 @@ void TfMain::gFilesDblClick() {
 
 void TfMain::pmFilesPopup(const QPoint& position) {
   const QModelIndex index = m_gFiles->indexAt(position);
+  // The row under the mouse becomes current: the four file actions work on it.
+  if (index.isValid() && !m_table.IsSelected(m_model->RowIdAt(index.row()))) m_gFiles->selectRow(index.row());
+  if (index.isValid()) m_gFiles->setCurrentIndex(index);
   const FileRecord* record = index.isValid() ? m_table.Find(m_model->RowIdAt(index.row())) : nullptr;
   const FileActions offered = ActionsForRow(record, IsCopyToFolder());
   Action("aViewOriginal")->setEnabled(offered.viewOriginal);

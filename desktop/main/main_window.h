@@ -129,6 +129,10 @@ class TfMain : public QMainWindow {
   void StartRun();
   void aRefreshExecute();
   void aHelpTopicsExecute();
+  void aViewOriginalExecute();
+  void aViewOptimizedExecute();
+  void ShowRowSource(bool optimized);
+  void aAboutExecute();
   void aOpenOriginalExecute();
   void aOpenOptimizedExecute();
   void OpenHelp(const QString& keyword);
