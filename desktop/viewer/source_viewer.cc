@@ -100,6 +100,10 @@ TfViewHTMLSource::TfViewHTMLSource(QWidget* parent) : QDialog(parent) {
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (now == m_mHTML || now == m_other) m_caretOf = static_cast<QPlainTextEdit*>(now);
   });
+  // A caret moved by keys or by the program counts as well as the focus.
+  for (QPlainTextEdit* box : {m_mHTML, m_other}) {
+    connect(box, &QPlainTextEdit::cursorPositionChanged, this, [this, box] { m_caretOf = box; });
+  }
   m_timer = new QTimer(this);
   connect(m_timer, &QTimer::timeout, this, &TfViewHTMLSource::timerTimer);
   m_timer->start(kCaretRefreshMs);
@@ -128,6 +132,7 @@ std::optional<QString> TfViewHTMLSource::LoadPair(const QString& originalPath, c
   m_mainTitle->setText(SourceTitle(false, originalSize, originalSize));
   m_otherTitle->setText(SourceTitle(true, optimizedSize, originalSize));
   m_askedOptimized = askedOptimized;
+  m_caretOf = askedOptimized ? m_other : m_mHTML;
   m_sideBySide->show();
   m_sideBySide->setChecked(true);
   setWindowTitle(kCaptionPrefix + (askedOptimized ? optimizedPath : originalPath));

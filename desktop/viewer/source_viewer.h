@@ -31,7 +31,7 @@ class TfViewHTMLSource : public QDialog {
   QPlainTextEdit* OtherText() const { return m_other; }
   QCheckBox* SideBySide() const { return m_sideBySide; }
   QLabel* CaretPanel() const { return m_caretPanel; }
-  // Shows the caret of the text box that had the focus last.
+  // Shows the caret of the text box that had the focus or a caret move last.
   void timerTimer();
 
  private:

@@ -1,13 +1,15 @@
 // Takes the README's screenshots: the main window with a few rows, the
-// destination panel open, the options dialog, and the progress window after
-// a real run over corpus pages. Run by scripts/screenshots.sh
+// destination panel open, the options dialog, the progress window after a
+// real run over corpus pages, the source viewer side by side and the about box. Run by scripts/screenshots.sh
 // under Xvfb; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "main/destination_panel.h"
 #include "main/file_rows.h"
@@ -16,6 +18,8 @@
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "util/app_paths.h"
+#include "viewer/about_box.h"
+#include "viewer/source_viewer.h"
 
 using namespace trimdesk;
 
@@ -47,9 +51,14 @@ bool ProgressShot(const QString& out) {
   const struct {
     const char* local;
     const char* page;
-  } kPages[] = {{"", "google.html"},       {"", "bing.html"},           {"news/", "hacker-news.html"},
-                {"news/", "reddit.html"},  {"news/", "ny-times.html"},  {"wiki/", "wikipedia.html"},
-                {"wiki/", "es6-table-2014.html"}, {"", "twitter.html"}};
+  } kPages[] = {{"", "google.html"},
+                {"", "bing.html"},
+                {"news/", "hacker-news.html"},
+                {"news/", "reddit.html"},
+                {"news/", "ny-times.html"},
+                {"wiki/", "wikipedia.html"},
+                {"wiki/", "es6-table-2014.html"},
+                {"", "twitter.html"}};
   for (const auto& page : kPages) {
     QDir().mkpath(site + "/" + page.local);
     QFile::copy(QStringLiteral(TRIMLET_CORPUS_DIR "/") + page.page, site + "/" + page.local + page.page);
@@ -68,7 +77,26 @@ bool ProgressShot(const QString& out) {
   if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, 120000)) return false;
   progress->Panel2DblClick();  // the Ratio and Errors lines too
   progress->resize(600, 420);
-  return Save(progress, out + "/progress.png");
+  bool ok = Save(progress, out + "/progress.png");
+  progress->bbCancelClick();
+
+  // The viewer on a page that the run wrote, beside its original.
+  TfViewHTMLSource viewer(&window);
+  viewer.LoadPair(site + "/news/hacker-news.html", work.filePath("out/news/hacker-news.html"), true);
+  viewer.show();
+  QTextCursor caret = viewer.OtherText()->textCursor();
+  caret.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
+  caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 12);
+  viewer.OtherText()->setTextCursor(caret);
+  viewer.OtherText()->setFocus();
+  viewer.timerTimer();
+  ok = Save(&viewer, out + "/viewer.png") && ok;
+  viewer.hide();
+
+  TfAbout about(work.path() + "/", &window);
+  about.show();
+  if (!QTest::qWaitFor([&about] { return !about.Fading(); }, 2000)) return false;
+  return Save(&about, out + "/about.png") && ok;
 }
 
 }  // namespace
