@@ -6,7 +6,7 @@ TRIMLET_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcli11-dev libgumbo-dev
   qt6-base-dev libgl-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
 )
 
 trimlet_missing_packages() {
