@@ -722,7 +722,8 @@ bool TfMain::event(QEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-  if (Running() || m_scanning) {
+  // An open run window still holds results that the list has not received.
+  if (Running() || m_scanning || m_runWindow) {
     Beep();
     event->ignore();
     return;

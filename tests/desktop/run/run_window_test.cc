@@ -15,11 +15,13 @@
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
 #include "util/file_size.h"
 #include "util/numbers.h"
 
 using namespace trimdesk;
 using trimdesk_test::RecordingMessages;
+using trimdesk_test::WriteBytes;
 
 namespace {
 
@@ -37,10 +39,7 @@ void Copy(const QString& from, const QString& to) {
 // a site of corpus pages and a destination folder.
 struct RunFixture {
   explicit RunFixture(const QString& library = QStringLiteral(TRIMLET_BIN_DIR "/libTrimlet.so")) {
-    QFile settings(dir.filePath("cfg.xml"));
-    QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(WriteOptionsText(DefaultOptions()));
-    settings.close();
+    WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(DefaultOptions()));
     if (!library.isEmpty()) Copy(library, dir.filePath(EngineLibraryFileName()));
     window = std::make_unique<TfMain>(ResolveAppPaths(dir.path(), dir.filePath("config")));
     window->show();
@@ -188,6 +187,8 @@ class RunWindowTest : public QObject {
     QCOMPARE(reports.load(), 1);
     QCOMPARE(progress->Figures().RowCount(), 1);
     QCOMPARE(progress->Figures().Files(), 1);
+    QVERIFY(!f.window->close());  // the results are not in the list yet
+    QCOMPARE(messages.beeps, 2);
     f.Close(progress);
 
     int processed = 0;

@@ -14,6 +14,7 @@
 #include "main/main_window.h"
 #include "options/options_document.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
 #include "util/shell_open.h"
 #include "viewer/about_box.h"
 #include "viewer/file_version.h"
@@ -21,15 +22,9 @@
 
 using namespace trimdesk;
 using trimdesk_test::RecordingMessages;
+using trimdesk_test::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 // Runs check on the next modal dialog once it is up, then closes it.
 void OnNextDialog(std::function<void(QDialog*)> check) {
