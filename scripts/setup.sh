@@ -31,7 +31,7 @@ trimlet_install_packages() {
   fi
   $sudo apt-get update -qq
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
 }
 
 # trimlet_setup BUILD_DIR [cmake options...]
