@@ -6,7 +6,7 @@ TRIMLET_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcli11-dev libgumbo-dev
   qt6-base-dev libgl-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev llvm
 )
 
@@ -32,7 +32,7 @@ trimlet_install_packages() {
   fi
   $sudo apt-get update -qq
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
 }
 
 # trimlet_setup BUILD_DIR [cmake options...]

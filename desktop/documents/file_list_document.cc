@@ -24,6 +24,7 @@ BuiltFileList BuildFileListDocument(const QString& settingsPath, const FileTable
     SetAttribute(file, "RootDir", IncludeSlash(record.rootPath));
     SetAttribute(file, "LocalDir", IncludeSlash(record.localPath));
     built.totalOriginalSize += record.originalSize.value_or(0);
+    built.rows.push_back(id);
   }
   pugi::xml_node destination = list.append_child("destination");
   destination.append_attribute("DestinationType").set_value(copyToFolder ? "copyto" : "itself");

@@ -28,6 +28,7 @@ struct FileListDocument {
 struct BuiltFileList {
   QByteArray xml;
   qint64 totalOriginalSize = 0;
+  std::vector<FileTable::RowId> rows;  // the rows written, in document order
 };
 
 // Every row in the table's sort order, or only those in state 1 (a run).

@@ -4,12 +4,13 @@
 #include "main/main_window.h"
 #include "util/app_paths.h"
 #include "util/message_box.h"
+#include "viewer/file_version.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Trimlet"));
   QApplication::setOrganizationName(QStringLiteral("Trimlet"));
-  QApplication::setApplicationVersion(QStringLiteral(TRIMLET_VERSION));
+  QApplication::setApplicationVersion(trimdesk::EmbeddedVersionText());
 
   trimdesk::TfMain window(trimdesk::ApplicationPaths());
   window.show();

@@ -36,11 +36,15 @@
 #include "main/status_texts.h"
 #include "options/options_dialog.h"
 #include "options/settings_startup.h"
+#include "run/optimization_run.h"
+#include "run/progress_window.h"
 #include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
 #include "util/shell_open.h"
 #include "util/xml_util.h"
+#include "viewer/about_box.h"
+#include "viewer/source_viewer.h"
 
 namespace trimdesk {
 
@@ -107,7 +111,10 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent) : QMainWindow(parent), m_
   timerTimer();
 }
 
-TfMain::~TfMain() = default;
+TfMain::~TfMain() {
+  // A run window still open (a test, or an ended run never closed) goes before its run.
+  delete m_progress;
+}
 
 // ---- construction ----
 
@@ -247,12 +254,16 @@ void TfMain::CreateActions() {
     const QString caption = kCaptions.value(QLatin1String(name));
     MakeAction(name, caption, caption, {}, {});
   }
+  OnAction(Action("aViewOriginal"), &TfMain::aViewOriginalExecute);
+  OnAction(Action("aViewOptimized"), &TfMain::aViewOptimizedExecute);
   OnAction(Action("aOpenOriginal"), &TfMain::aOpenOriginalExecute);
   OnAction(Action("aOpenOptimized"), &TfMain::aOpenOptimizedExecute);
   OnAction(MakeAction("aHelpTopics", QStringLiteral("Help &Topics"), QStringLiteral("Topic"),
                       QStringLiteral("help-browser"), {}),
            &TfMain::aHelpTopicsExecute);
-  MakeAction("aAbout", QStringLiteral("&About"), QStringLiteral("About"), QStringLiteral("dialog-information"), {});
+  OnAction(
+      MakeAction("aAbout", QStringLiteral("&About"), QStringLiteral("About"), QStringLiteral("dialog-information"), {}),
+      &TfMain::aAboutExecute);
 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(f1, &QShortcut::activated, this, &TfMain::FormKeyDownF1);
@@ -591,8 +602,39 @@ void TfMain::aOptimizeExecute() {
     ShowDestination();
     return;
   }
-  ShowInformation(this, QStringLiteral("Running the optimization is not part of this build yet."));
+  StartRun();
 }
+
+void TfMain::StartRun() {
+  m_results.Clear();
+  const BuiltFileList built =
+      BuildFileListDocument(m_paths.settingsPath, m_table, true, IsCopyToFolder(), GetDestinationFolder());
+  m_sentRows = built.rows;
+  m_run = std::make_unique<OptimizationRun>(
+      m_paths.programFolder + EngineLibraryFileName(), built.xml,
+      [this](const QString& text) { ShowError(m_progress ? static_cast<QWidget*>(m_progress) : this, text); });
+  m_progress = new TfProgress(*m_run, m_results, this);
+  connect(m_progress, &TfProgress::Closed, this, &TfMain::EndRun);
+  m_progress->show();
+  m_progress->SetGaugeMax(built.totalOriginalSize);
+  m_progress->SetStartTime();
+  m_runWindow = true;
+  m_run->Start();
+}
+
+void TfMain::EndRun() {
+  const FileTable::RowId current = m_table.Current();
+  BeginListUpdate();
+  ApplyResults(m_table, m_sentRows, m_results);
+  EndListUpdate(true, current);
+  m_sentRows.clear();
+  m_run.reset();
+  m_runWindow = false;
+}
+
+TfProgress* TfMain::Progress() const { return m_progress; }
+
+bool TfMain::Running() const { return m_running || (m_run && m_run->Running()); }
 
 void TfMain::aRefreshExecute() {
   const FileTable::RowId current = m_table.Current();
@@ -608,6 +650,25 @@ void TfMain::OpenHelp(const QString& keyword) { ShellOpenFile(this, kHelpFile, m
 void TfMain::FormKeyDownF1() {
   const QWidget* focused = QApplication::focusWidget();
   OpenHelp(focused ? focused->property(kHelpKeywordProperty).toString() : QString());
+}
+
+void TfMain::aViewOriginalExecute() { ShowRowSource(false); }
+
+void TfMain::aViewOptimizedExecute() { ShowRowSource(true); }
+
+void TfMain::ShowRowSource(bool optimized) {
+  const FileRecord* record = m_table.Find(m_table.Current());
+  if (!record) return;
+  const QString original = OriginalFilePath(*record);
+  const QString result = OptimizedFilePath(*record, IsCopyToFolder(), m_pDestination->FolderText());
+  // Both texts exist only when a run wrote the result beside its original.
+  const bool pair = record->state == kStateProcessed && IsCopyToFolder() && result != original;
+  ShowSource(this, optimized ? result : original, pair ? (optimized ? original : result) : QString(), optimized);
+}
+
+void TfMain::aAboutExecute() {
+  TfAbout about(m_paths.programFolder, this);
+  about.exec();
 }
 
 void TfMain::aOpenOriginalExecute() {
@@ -631,6 +692,9 @@ void TfMain::gFilesDblClick() {
 
 void TfMain::pmFilesPopup(const QPoint& position) {
   const QModelIndex index = m_gFiles->indexAt(position);
+  // The row under the mouse becomes current: the four file actions work on it.
+  if (index.isValid() && !m_table.IsSelected(m_model->RowIdAt(index.row()))) m_gFiles->selectRow(index.row());
+  if (index.isValid()) m_gFiles->setCurrentIndex(index);
   const FileRecord* record = index.isValid() ? m_table.Find(m_model->RowIdAt(index.row())) : nullptr;
   const FileActions offered = ActionsForRow(record, IsCopyToFolder());
   Action("aViewOriginal")->setEnabled(offered.viewOriginal);
@@ -658,7 +722,8 @@ bool TfMain::event(QEvent* event) {
 }
 
 void TfMain::closeEvent(QCloseEvent* event) {
-  if (m_running || m_scanning) {
+  // An open run window still holds results that the list has not received.
+  if (Running() || m_scanning || m_runWindow) {
     Beep();
     event->ignore();
     return;

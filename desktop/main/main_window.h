@@ -2,6 +2,9 @@
 // toolbar and status bar, and the actions that reach every other window.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -9,6 +12,7 @@
 #include "documents/save_changes.h"
 #include "main/destination_slide.h"
 #include "main/file_table.h"
+#include "run/results_list.h"
 #include "util/app_paths.h"
 
 class QAction;
@@ -26,7 +30,9 @@ namespace trimdesk {
 
 class DestinationPanel;
 class FileTableModel;
+class OptimizationRun;
 class TfOptions;
+class TfProgress;
 
 class TfMain : public QMainWindow {
   Q_OBJECT
@@ -80,8 +86,15 @@ class TfMain : public QMainWindow {
 
   QString DocumentName() const { return m_documentName; }
   void SetDocumentName(const QString& name) { m_documentName = name; }
-  bool Running() const { return m_running; }
+  // Whether a run's worker is active; the window refuses to close meanwhile.
+  bool Running() const;
   void SetRunning(bool running) { m_running = running; }
+  // A run was started and its progress window is open, its results not yet applied.
+  bool RunWindowOpen() const { return m_runWindow; }
+  TfProgress* Progress() const;
+  const TFilesList& Results() const { return m_results; }
+  // Writes the results into the file table and gives the window back to the user.
+  void EndRun();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,8 +126,13 @@ class TfMain : public QMainWindow {
 
   void aOptionsExecute();
   void aOptimizeExecute();
+  void StartRun();
   void aRefreshExecute();
   void aHelpTopicsExecute();
+  void aViewOriginalExecute();
+  void aViewOptimizedExecute();
+  void ShowRowSource(bool optimized);
+  void aAboutExecute();
   void aOpenOriginalExecute();
   void aOpenOptimizedExecute();
   void OpenHelp(const QString& keyword);
@@ -161,6 +179,11 @@ class TfMain : public QMainWindow {
   bool m_scanning = false;
   bool m_runWindow = false;
   bool m_running = false;
+  std::unique_ptr<OptimizationRun> m_run;
+  QPointer<TfProgress> m_progress;
+  // Emptied when a run starts, so every row gets the result of its latest run.
+  TFilesList m_results;
+  std::vector<FileTable::RowId> m_sentRows;
   bool m_pushingSelection = false;
 };
 

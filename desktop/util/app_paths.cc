@@ -18,7 +18,9 @@ const QString kRecentName = QStringLiteral("Files.xml");
 AppPaths ResolveAppPaths(const QString& executableFolder, const QString& userConfigFolder) {
   AppPaths paths;
   paths.programFolder = IncludeSlash(QDir::cleanPath(executableFolder));
-  if (QFileInfo(executableFolder).isWritable()) {
+  // An installed copy keeps user data at home even where its folder can be written (root, a prefix at home).
+  const bool installed = QFileInfo::exists(paths.programFolder + QLatin1String(kInstalledMarker));
+  if (!installed && QFileInfo(executableFolder).isWritable()) {
     paths.dataFolder = paths.programFolder;
   } else {
     paths.dataFolder = IncludeSlash(QDir::cleanPath(userConfigFolder));

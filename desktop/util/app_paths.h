@@ -1,11 +1,16 @@
 // Where the program finds its files: the help page next to the executable, the
 // settings and the recent list next to it too when that folder can be written
 // (a build tree, a portable copy), else in the user's configuration folder.
+// An installed copy, marked by a file INSTALLED next to the executable, always
+// keeps them in the configuration folder.
 #pragma once
 
 #include <QString>
 
 namespace trimdesk {
+
+// The file that cmake --install puts next to the installed program.
+inline constexpr char kInstalledMarker[] = "INSTALLED";
 
 struct AppPaths {
   QString programFolder;  // the executable's folder, with a trailing separator

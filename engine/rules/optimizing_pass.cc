@@ -258,6 +258,22 @@ Token* Trimcore::writeAttributeValue(TTokens& tokens, std::string& scratch) {
   return next;
 }
 
+bool Trimcore::writePunctuation(unsigned id) {
+  switch (id) {
+    case S::TagEnd:
+      output.write(">", 1);
+      return true;
+    case S::EmptyTagEnd:
+      output.write("/>", 2);
+      return true;
+    case S::Equals:
+      output.write("=", 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Trimcore::writeComment(const std::string& text, bool joinsText) {
   if (deleteComments) {
     // A comment that keeps the text before it from running into the text
@@ -322,17 +338,8 @@ void Trimcore::runPass(TTokens& tokens) {
           }
           output.write(text.data(), text.size());
           break;
-        case S::TagEnd:
-          output.write(">", 1);
-          break;
-        case S::EmptyTagEnd:
-          output.write("/>", 2);
-          break;
-        case S::Equals:
-          output.write("=", 1);
-          break;
         default:
-          output.write(text.data(), text.size());
+          if (!writePunctuation(id)) output.write(text.data(), text.size());
       }
       current = tokens.nextToken();
       continue;
@@ -393,17 +400,8 @@ void Trimcore::runPass(TTokens& tokens) {
                      !afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
         break;
       }
-      case S::Equals:
-        output.write("=", 1);
-        break;
-      case S::TagEnd:
-        output.write(">", 1);
-        break;
-      case S::EmptyTagEnd:
-        output.write("/>", 2);
-        break;
       default:
-        output.write(text.data(), text.size());
+        if (!writePunctuation(id)) output.write(text.data(), text.size());
     }
     current = tokens.nextToken();
   }

@@ -158,6 +158,9 @@ class TRIMLET_API Trimcore {
   // `joinsText`: the comment stands between two pieces of text that would
   // run together without it.
   void writeComment(const std::string& text, bool joinsText);
+  // ">", "/>" and "=" go out without text; their id says what to write.
+  // Returns false for every other id.
+  bool writePunctuation(unsigned id);
   // The pass over a text without a byte 0, into the open output file.
   void passOverText(const std::string& text);
   // The entry for a name, or the default entry, without copying the name.

@@ -255,6 +255,18 @@ constexpr auto kPriorities = column<std::uint32_t>([](const Row& r) { return r.i
 constexpr auto kSwitchers = column<std::uint32_t>([](const Row& r) { return r.switchTo; });
 constexpr auto kAccepting = column<bool>([](const Row& r) { return r.accepting; });
 
+// A state with a self-loop on at least this many of the byte classes.
+constexpr int kLongRunClasses = 8;
+constexpr HTMLScanner::PerState<bool> buildLongRuns() {
+  HTMLScanner::PerState<bool> longRuns{};
+  for (int s = 0; s < HTMLScanner::StateCount; ++s) {
+    int loops = 0;
+    for (State next : kRows[s].next) loops += next == s;
+    longRuns[s] = loops >= kLongRunClasses;
+  }
+  return longRuns;
+}
+
 // The classic rows must be complete: every unfinished state has a transition
 // for every byte.
 constexpr bool unfinishedStatesAreTotal() {
@@ -274,5 +286,6 @@ constinit const HTMLScanner::Transits HTMLScanner::ms_Transits = kTransits;
 constinit const HTMLScanner::PerState<std::uint32_t> HTMLScanner::ms_Priorities = kPriorities;
 constinit const HTMLScanner::PerState<std::uint32_t> HTMLScanner::ms_Switchers = kSwitchers;
 constinit const HTMLScanner::PerState<bool> HTMLScanner::ms_Accepting = kAccepting;
+constinit const HTMLScanner::PerState<bool> HTMLScanner::ms_LongRuns = buildLongRuns();
 
 }  // namespace HTML

@@ -64,6 +64,9 @@ class TRIMLET_API HTMLScanner {
   static const PerState<std::uint32_t> ms_Switchers;
   // Whether a token may end in a state.
   static const PerState<bool> ms_Accepting;
+  // States that most bytes leave unchanged (text, comments, values, names):
+  // a scanner may skip such runs without following the state byte by byte.
+  static const PerState<bool> ms_LongRuns;
 
   static constexpr std::uint32_t NoSwitch = 0xFFFFFFFFu;
 

@@ -175,6 +175,12 @@ class SimpleScannerTempl : public TScanner {
       if (next == TScanner::NoTransition) break;
       state = next;
       ++p;
+      // Inside a long run the state stays put: its bytes can be tested
+      // without waiting for each step's result.
+      if (TScanner::ms_LongRuns[state]) {
+        const auto& row = TScanner::ms_Transits[state];
+        while (row[*p] == state) ++p;
+      }
     }
     m_next = p;
     m_char = static_cast<char>(*p);

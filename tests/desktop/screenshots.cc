@@ -1,18 +1,25 @@
 // Takes the README's screenshots: the main window with a few rows, the
-// destination panel open, and the options dialog. Run by scripts/screenshots.sh
+// destination panel open, the options dialog, the progress window after a
+// real run over corpus pages, the source viewer side by side and the about box. Run by scripts/screenshots.sh
 // under Xvfb; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 #include "main/destination_panel.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
+#include "run/optimization_run.h"
+#include "run/progress_window.h"
 #include "util/app_paths.h"
+#include "viewer/about_box.h"
+#include "viewer/source_viewer.h"
 
 using namespace trimdesk;
 
@@ -34,6 +41,62 @@ bool Save(QWidget* widget, const QString& path) {
   const bool saved = widget->grab().save(path);
   if (!saved) qWarning("could not write %s", qPrintable(path));
   return saved;
+}
+
+// Runs the real engine over a few corpus pages and one file that has gone, and
+// saves the progress window once the run has ended.
+bool ProgressShot(const QString& out) {
+  QTemporaryDir work;
+  const QString site = work.filePath("site");
+  const struct {
+    const char* local;
+    const char* page;
+  } kPages[] = {{"", "google.html"},
+                {"", "bing.html"},
+                {"news/", "hacker-news.html"},
+                {"news/", "reddit.html"},
+                {"news/", "ny-times.html"},
+                {"wiki/", "wikipedia.html"},
+                {"wiki/", "es6-table-2014.html"},
+                {"", "twitter.html"}};
+  for (const auto& page : kPages) {
+    QDir().mkpath(site + "/" + page.local);
+    QFile::copy(QStringLiteral(TRIMLET_CORPUS_DIR "/") + page.page, site + "/" + page.local + page.page);
+  }
+  QFile::copy(QStringLiteral(TRIMLET_BIN_DIR "/") + EngineLibraryFileName(), work.filePath(EngineLibraryFileName()));
+  TfMain window(ResolveAppPaths(work.path(), work.filePath("config")));
+  window.SetDestinationFolder(work.filePath("out"));
+  window.BeginListUpdate();
+  for (const auto& page : kPages) AddFileRecord(window.Table(), page.page, site, page.local);
+  AddFileRecord(window.Table(), "moved-away.html", site, "news/");
+  window.EndListUpdate(true);
+  window.show();
+  Settle();
+  window.Action("aOptimize")->trigger();
+  TfProgress* progress = window.Progress();
+  if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, 120000)) return false;
+  progress->Panel2DblClick();  // the Ratio and Errors lines too
+  progress->resize(600, 420);
+  bool ok = Save(progress, out + "/progress.png");
+  progress->bbCancelClick();
+
+  // The viewer on a page that the run wrote, beside its original.
+  TfViewHTMLSource viewer(&window);
+  viewer.LoadPair(site + "/news/hacker-news.html", work.filePath("out/news/hacker-news.html"), true);
+  viewer.show();
+  QTextCursor caret = viewer.OtherText()->textCursor();
+  caret.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
+  caret.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 12);
+  viewer.OtherText()->setTextCursor(caret);
+  viewer.OtherText()->setFocus();
+  viewer.timerTimer();
+  ok = Save(&viewer, out + "/viewer.png") && ok;
+  viewer.hide();
+
+  TfAbout about(work.path() + "/", &window);
+  about.show();
+  if (!QTest::qWaitFor([&about] { return !about.Fading(); }, 2000)) return false;
+  return Save(&about, out + "/about.png") && ok;
 }
 
 }  // namespace
@@ -91,5 +154,6 @@ int main(int argc, char* argv[]) {
   options->show();
   ok = Save(options, out + "/options.png") && ok;
   options->hide();
+  ok = ProgressShot(out) && ok;
   return ok ? 0 : 1;
 }

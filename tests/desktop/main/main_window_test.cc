@@ -14,19 +14,14 @@
 #include "main/main_window.h"
 #include "options/options_dialog.h"
 #include "support/recording_messages.h"
+#include "support/test_files.h"
 #include "util/shell_open.h"
 
 using namespace trimdesk;
 using trimdesk_test::RecordingMessages;
+using trimdesk_test::WriteBytes;
 
 namespace {
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 AppPaths PathsIn(const QTemporaryDir& dir) { return ResolveAppPaths(dir.path(), dir.filePath("config")); }
 

@@ -123,6 +123,27 @@ class UtilTest : public QObject {
     QCOMPARE(paths.settingsPath, program.path() + "/cfg.xml");
     QCOMPARE(paths.recentPath, program.path() + "/Files.xml");
   }
+
+  void anInstalledProgramKeepsItsSettingsAtHome() {
+    QTemporaryDir program;
+    QTemporaryDir config;
+    QFile shipped(program.filePath("cfg.xml"));
+    QVERIFY(shipped.open(QIODevice::WriteOnly));
+    shipped.write("<Trimlet/>");
+    shipped.close();
+    QFile marker(program.filePath(kInstalledMarker));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    // Writable, as an install by root or below the home folder is, yet installed.
+    QVERIFY(QFileInfo(program.path()).isWritable());
+    const AppPaths paths = ResolveAppPaths(program.path(), config.path() + "/Trimlet");
+    QCOMPARE(paths.programFolder, program.path() + "/");
+    QCOMPARE(paths.settingsPath, config.path() + "/Trimlet/cfg.xml");
+    QCOMPARE(paths.recentPath, config.path() + "/Trimlet/Files.xml");
+    QFile copied(paths.settingsPath);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("<Trimlet/>"));
+  }
 };
 
 QTEST_GUILESS_MAIN(UtilTest)

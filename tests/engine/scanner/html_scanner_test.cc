@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ TEST(HtmlScannerTest, TokenizesAsHtmlDoes) {
     EXPECT_EQ(dumpTokens(c.input), c.tokens);
     // Scanning in place and byte by byte must agree.
     EXPECT_EQ(dumpTokens<trimlet_test::ByteByByteProvider>(c.input), c.tokens);
+  }
+}
+
+TEST(HtmlScannerTest, ScanningInPlaceAgreesWithByteByByteOnRandomInput) {
+  // In place, runs of text, comments, values and names are skipped in bulk;
+  // the result must not differ from following the automaton byte by byte.
+  const std::string alphabet = "<>/!-=\"' \t\r\nab1&?.";
+  std::uint32_t seed = 12345;
+  auto random = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string input;
+    const std::size_t length = random() % 64;
+    for (std::size_t i = 0; i < length; ++i) input += alphabet[(random() >> 16) % alphabet.size()];
+    ASSERT_EQ(dumpTokens(input), dumpTokens<trimlet_test::ByteByByteProvider>(input)) << input;
   }
 }
 

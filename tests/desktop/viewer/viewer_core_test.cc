@@ -1,0 +1,117 @@
+// The viewer's pieces without windows: version parsing, the fade-in steps,
+// source texts, and which view and open commands a row offers.
+#include <QtTest>
+
+#include "main/file_rows.h"
+#include "viewer/fade_in.h"
+#include "viewer/file_version.h"
+#include "viewer/source_text.h"
+
+using namespace trimdesk;
+
+class ViewerCoreTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // ---- version ----
+
+  void parseFileVersion_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("numbers");
+    QTest::newRow("four parts") << "1.1.0.108" << QList<int>{1, 1, 0, 108};
+    QTest::newRow("two parts") << "2.5" << QList<int>{2, 5, 0, 0};
+    QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0};
+    QTest::newRow("a part that is no number gives nothing") << "1.x.3.4" << QList<int>{1, 3, 4, 0};
+    QTest::newRow("empty parts give nothing") << "1..2." << QList<int>{1, 2, 0, 0};
+    QTest::newRow("letters after digits") << "1.2b.3" << QList<int>{1, 3, 0, 0};
+    QTest::newRow("beyond the fourth") << "1.2.3.4.5" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("too large for an int") << "99999999999.7" << QList<int>{7, 0, 0, 0};
+    QTest::newRow("negative") << "-1.2" << QList<int>{-1, 2, 0, 0};
+  }
+  void parseFileVersion() {
+    QFETCH(QString, text);
+    QFETCH(QList<int>, numbers);
+    const FileVersion version = ParseFileVersion(text);
+    QCOMPARE((QList<int>{version.major, version.minor, version.release, version.build}), numbers);
+  }
+
+  void theBuildEmbedsTheProjectVersion() {
+    QCOMPARE(EmbeddedVersionText(), QStringLiteral(TRIMLET_PROJECT_VERSION));
+    QCOMPARE(ReadFileVersion(), ParseFileVersion(QStringLiteral(TRIMLET_PROJECT_VERSION)));
+  }
+
+  // ---- the about box's fade-in ----
+
+  void fadeInSteps() {
+    QList<int> seen;
+    for (int opacity = 0; opacity != kOpaque;) {
+      opacity = NextFadeOpacity(opacity);
+      seen << opacity;
+    }
+    QCOMPARE(seen, (QList<int>{32, 64, 96, 128, 160, 192, 224, 255}));
+  }
+
+  // ---- source texts ----
+
+  void decodeSourceText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("<p>a</p>") << "<p>a</p>";
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9") << QString::fromUtf8("caf\xc3\xa9");
+    QTest::newRow("Latin-1 bytes kept one each") << QByteArray("caf\xe9") << QString::fromLatin1("caf\xe9");
+  }
+  void decodeSourceText() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(DecodeSourceText(bytes), text);
+  }
+
+  void captionTexts() {
+    QCOMPARE(CaretText(1, 1), QString("Line : 1 Column : 1"));
+    QCOMPARE(SourceTitle(false, 12345, 12345), QString("Original: 12 345 bytes"));
+    QCOMPARE(SourceTitle(true, 9000, 12345), QString("Optimized: 9 000 bytes, 73 %"));
+    QCOMPARE(SourceTitle(true, 0, 0), QString("Optimized: 0 bytes"));
+  }
+
+  // ---- which commands a row offers ----
+
+  void switchingTable_data() {
+    QTest::addColumn<int>("state");  // 0: no row
+    QTest::addColumn<bool>("toFolder");
+    QTest::addColumn<QList<bool>>("offered");  // view original, view optimized, open original, open optimized
+    for (const bool toFolder : {true, false}) {
+      const char* mode = toFolder ? "to folder" : "in place";
+      QTest::addRow("no row, %s", mode) << 0 << toFolder << QList<bool>{false, false, false, false};
+      QTest::addRow("state 1, %s", mode) << 1 << toFolder << QList<bool>{true, false, true, false};
+      QTest::addRow("state 3, %s", mode) << 3 << toFolder << QList<bool>{false, false, false, false};
+      QTest::addRow("state 4, %s", mode) << 4 << toFolder << QList<bool>{false, false, false, false};
+      QTest::addRow("state 0, %s", mode) << -1 << toFolder << QList<bool>{false, false, false, false};
+    }
+    QTest::newRow("state 2, to folder") << 2 << true << QList<bool>{true, true, true, true};
+    // In place the original was replaced: only the optimized file is left.
+    QTest::newRow("state 2, in place") << 2 << false << QList<bool>{false, true, false, true};
+  }
+  void switchingTable() {
+    QFETCH(int, state);
+    QFETCH(bool, toFolder);
+    QFETCH(QList<bool>, offered);
+    FileRecord record;
+    record.state = state == -1 ? 0 : state;
+    const FileActions actions = ActionsForRow(state == 0 ? nullptr : &record, toFolder);
+    QCOMPARE((QList<bool>{actions.viewOriginal, actions.viewOptimized, actions.openOriginal, actions.openOptimized}),
+             offered);
+  }
+
+  void viewOptimizedFollowsTheDestinationChoice() {
+    FileRecord record;
+    record.fileName = "a.html";
+    record.rootPath = "/site";
+    record.localPath = "sub/";
+    ApplyBeforePost(record);
+    QCOMPARE(OptimizedFilePath(record, true, "/out"), QString("/out/sub/a.html"));
+    QCOMPARE(OptimizedFilePath(record, false, "/out"), QString("/site/sub/a.html"));
+  }
+};
+
+QTEST_GUILESS_MAIN(ViewerCoreTest)
+#include "viewer_core_test.moc"
