@@ -54,9 +54,12 @@ void readSettings(DXml::Node* root) {
 }
 
 void readFileList(const std::string& text, DXml::Node* root) {
+  // The text is read again without its outer blanks, which can change how
+  // its first bytes are taken (a byte order mark, say).
   try {
     HTML::FileListDocument::parse(text);
   } catch (const HTML::FileListDocument::Refused&) {
+  } catch (const DXml::Parser::Exception&) {
   }
   HTML::OptimizeProcessor processor;
   processor.loadFromXML(root);
