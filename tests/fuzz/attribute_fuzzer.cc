@@ -2,11 +2,13 @@
 // on their own, and attribute values in a page through the whole pass.
 //
 // Checked on every input:
-// - changeColor never makes a value longer, and changes it only into a form
-//   the rule set reads as the same colour: "#" with three digits ("#abc" is
-//   "#AABBCC") or six, "#0" for 0, or a defined name in any letter case.
+// - changeColor never makes a value longer, and changes only a colour: "#"
+//   with three digits ("#abc" is "#AABBCC") or six, or a defined name in any
+//   letter case; it becomes the name defined last for that number (when it
+//   has 1 to 6 bytes), "#" with six upper-case digits, or "#0" for 0.
 // - With the shipped colour definitions (the names browsers know), a changed
-//   colour is the same colour to a browser too.
+//   colour is the same colour to a browser too. Definitions of one's own are
+//   taken at their word: a name means what the settings say.
 // - In the page <font NAME="VALUE"TAIL>x</font>, with quotes dropped and
 //   colours converted, an HTML5 parser reads the same attribute values from
 //   the output as from the input (colour attributes compared as colours).
@@ -14,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -31,6 +34,8 @@ const char* const kTails[] = {"", " ", "/", " /", "\n", "x", " id=y", "'", "=", 
 constexpr int kMaxDefinitions = 4;
 constexpr std::size_t kMaxNameLength = 12;
 constexpr unsigned long kColorMask = 0xFFFFFF;
+// Longer names lose to the hexadecimal form.
+constexpr std::size_t kMaxShortName = 6;
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -39,10 +44,9 @@ int hexValue(char c) {
   return -1;
 }
 
-// The colour a value names for the rule set, worked out apart from the
+// The number a value names for the rule set, worked out apart from the
 // engine's own code.
 std::optional<unsigned long> ruleColor(const HTML::Trimcore& rules, const std::string& value) {
-  if (value == "#0") return 0;
   if (!value.empty() && value[0] == '#') {
     const std::size_t digits = value.size() - 1;
     if (digits != 3 && digits != 6) return std::nullopt;
@@ -60,18 +64,29 @@ std::optional<unsigned long> ruleColor(const HTML::Trimcore& rules, const std::s
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   const auto it = rules.getColorsByName().find(name);
   if (it == rules.getColorsByName().end()) return std::nullopt;
-  // A definition may hold more digits; a colour is its low 24 bits.
-  return it->second & kColorMask;
+  return it->second;
+}
+
+// The forms a colour of that number may be written in.
+bool isFormOf(const HTML::Trimcore& rules, unsigned long number, const std::string& written) {
+  const auto named = rules.getColorsByValue().find(number);
+  if (named != rules.getColorsByValue().end() && !named->second.empty() && named->second.size() <= kMaxShortName) {
+    return written == named->second;
+  }
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "#%06lX", number & kColorMask);
+  return written == (number == 0 ? "#0" : hex);
 }
 
 void checkColor(HTML::Trimcore& rules, const std::string& value, bool browserNames) {
   const std::string changed = rules.changeColor(value);
-  if (changed.size() > value.size()) trimlet_fuzz::fail("a colour grew: " + value + " -> " + changed);
+  const std::string change = trimlet_fuzz::printable(value) + " -> " + trimlet_fuzz::printable(changed);
+  if (changed.size() > value.size()) trimlet_fuzz::fail("a colour grew: " + change);
   if (changed == value) return;
-  const auto before = ruleColor(rules, value), after = ruleColor(rules, changed);
-  if (!before || before != after) trimlet_fuzz::fail("a colour changed: " + value + " -> " + changed);
+  const auto number = ruleColor(rules, value);
+  if (!number || !isFormOf(rules, *number, changed)) trimlet_fuzz::fail("a colour changed: " + change);
   if (browserNames && trimlet::verify::colorValue(value) != trimlet::verify::colorValue(changed)) {
-    trimlet_fuzz::fail("a colour means something else to a browser: " + value + " -> " + changed);
+    trimlet_fuzz::fail("a colour means something else to a browser: " + change);
   }
   // The documented operations around it must not fail on any value either.
   try {
@@ -88,8 +103,8 @@ void checkPage(HTML::Trimcore& rules, const std::string& name, std::string value
   const std::string output = trimlet_fuzz::readScratch();
   const auto result = trimlet::verify::compareHtml(page, output);
   if (!result.equal()) {
-    trimlet_fuzz::fail("the page changed: " + page + " -> " + output + "\n  " +
-                       trimlet::verify::describe(*result.difference));
+    trimlet_fuzz::fail("the page changed: " + trimlet_fuzz::printable(page) + " -> " + trimlet_fuzz::printable(output) +
+                       "\n  " + trimlet::verify::describe(*result.difference));
   }
 }
 

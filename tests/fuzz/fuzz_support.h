@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace trimlet_fuzz {
 
@@ -32,6 +33,21 @@ inline const std::string& scratchFile() {
 inline std::string readScratch() {
   std::ifstream in(scratchFile(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Bytes as a reader can see them: other than printable ASCII as \xNN.
+inline std::string printable(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    }
+  }
+  return out;
 }
 
 // Stops the fuzzer with a message: libFuzzer saves the input that did it.

@@ -176,9 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
       const std::size_t from = static_cast<std::size_t>(at.first - before.begin());
       const std::size_t start = from < kExcerptBytes ? 0 : from - kExcerptBytes;
-      trimlet_fuzz::fail("text lost or changed at byte " + std::to_string(from) +
-                         " of the text:\n  input:  " + before.substr(start, 2 * kExcerptBytes) +
-                         "\n  output: " + after.substr(start, 2 * kExcerptBytes));
+      trimlet_fuzz::fail("text lost or changed at byte " + std::to_string(from) + " of the text:\n  input:  " +
+                         trimlet_fuzz::printable(before.substr(start, 2 * kExcerptBytes)) +
+                         "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
   return 0;
