@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "process_runner.h"
 #include "temp_dir.h"
+#include "trimlet_program.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using trimlet_test::readFile;
 using trimlet_test::TempDir;
 using trimlet_test::writeFile;
 
-const std::string kTrimlet = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+const std::string kTrimlet = trimlet_test::kTrimletProgram;
 constexpr int kFiles = 2000;
 constexpr int kFolders = 20;
 constexpr std::size_t kMinFileBytes = 1024;
@@ -75,7 +75,7 @@ const Site& site() {
     }
     // A clean run gives each file's complete result; a file it cannot
     // optimize stays as it is.
-    const auto clean = trimlet_test::runProcess({kTrimlet, "--quiet", s->pristine(), "-o", s->dir / "clean"});
+    const auto clean = trimlet_test::trimlet({"--quiet", s->pristine(), "-o", s->dir / "clean"});
     if (clean.status > 1) throw std::runtime_error("the clean run failed: " + clean.err);
     for (const std::string& file : s->files) {
       const std::string result = s->dir / ("clean/" + file);
@@ -172,7 +172,7 @@ TEST(CrashSafetyTest, KilledAtAnyMomentEveryFileIsWholeOrDone) {
 TEST(CrashSafetyTest, AFullDiskFailsTheFilesThatDoNotFitAndKeepsThem) {
   TempDir dir;
   const std::string work = freshCopy(dir);
-  const auto run = trimlet_test::runProcess({kTrimlet, "--in-place", work}, "", {kFullDiskBytes});
+  const auto run = trimlet_test::trimlet({"--in-place", work}, "", {kFullDiskBytes});
   EXPECT_EQ(run.status, 1) << run.err;
   const Census census = takeCensus(work);
   EXPECT_EQ(census.temporaries, 0);
@@ -198,9 +198,9 @@ TEST(CrashSafetyTest, DestinationFoldersThatCannotBeMadeFailTheirFilesOnly) {
   TempDir dir;
   writeFile(dir / "out/folder03", "in the way");
   writeFile(dir / "blocked", "in the way");
-  const auto partly = trimlet_test::runProcess({kTrimlet, site().pristine(), "-o", dir / "out"});
+  const auto partly = trimlet_test::trimlet({site().pristine(), "-o", dir / "out"});
   EXPECT_EQ(partly.status, 1) << partly.err;
-  const auto wholly = trimlet_test::runProcess({kTrimlet, site().pristine(), "-o", dir / "blocked/out"});
+  const auto wholly = trimlet_test::trimlet({site().pristine(), "-o", dir / "blocked/out"});
   EXPECT_EQ(wholly.status, 1) << wholly.err;
   EXPECT_NE(wholly.err.find("Can not create directory"), std::string::npos) << wholly.err;
   EXPECT_NE(wholly.err.find("0 files optimized"), std::string::npos) << wholly.err;

@@ -10,9 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "process_runner.h"
-#include "rules/trimcore.h"
 #include "temp_dir.h"
+#include "trimlet_program.h"
 
 namespace {
 
@@ -22,26 +21,15 @@ using trimlet_test::readFile;
 using trimlet_test::TempDir;
 using trimlet_test::writeFile;
 
-const std::string kTrimlet = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+using trimlet_test::engineResult;
+using trimlet_test::trimlet;
+
 const std::string kPage = "<html> <body>\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
 constexpr std::size_t kBigFileBytes = 200u << 20;
 // Beyond the 32-bit signed sizes of the engine; sparse, so it costs no disk.
 constexpr std::uintmax_t kTooLargeBytes = 3ull << 30;
 constexpr auto kPollPeriod = std::chrono::milliseconds(5);
 constexpr auto kPollLimit = std::chrono::seconds(120);
-
-ProcessResult trimlet(std::vector<std::string> args) {
-  args.insert(args.begin(), kTrimlet);
-  return trimlet_test::runProcess(args);
-}
-
-std::string engineResult(const std::string& input) {
-  HTML::Trimcore rules;
-  rules.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
-  TempDir dir;
-  rules.process(input, dir / "out.html");
-  return readFile(dir / "out.html");
-}
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

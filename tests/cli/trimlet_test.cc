@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "process_runner.h"
-#include "rules/trimcore.h"
 #include "temp_dir.h"
+#include "trimlet_program.h"
 
 namespace {
 
@@ -20,22 +19,10 @@ using trimlet_test::readFile;
 using trimlet_test::TempDir;
 using trimlet_test::writeFile;
 
-const std::string kTrimlet = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+using trimlet_test::engineResult;
+using trimlet_test::trimlet;
+
 const std::string kCorpus = TRIMLET_CORPUS_DIR;
-
-ProcessResult trimlet(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), kTrimlet);
-  return trimlet_test::runProcess(args, input);
-}
-
-// What the engine itself makes of a text with the shipped settings.
-std::string engineResult(const std::string& input) {
-  HTML::Trimcore rules;
-  rules.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
-  TempDir dir;
-  rules.process(input, dir / "out.html");
-  return readFile(dir / "out.html");
-}
 
 const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
 
