@@ -154,16 +154,24 @@ void OutputFile::close() {
 
 void OutputFile::flush() {
   if (m_used == 0) return;
-  if (m_handle && std::fwrite(m_buffer.get(), 1, m_used, m_handle) != m_used) m_failed = true;
+  writeThrough(m_buffer.get(), m_used);
   m_used = 0;
+}
+
+void OutputFile::writeThrough(const char* data, std::size_t length) {
+  if (m_capture) {
+    m_capture->append(data, length);
+  } else if (m_handle && std::fwrite(data, 1, length, m_handle) != length) {
+    m_failed = true;
+  }
 }
 
 void OutputFile::writeSlow(const char* data, std::size_t length) {
   // Without an open file the bytes go nowhere, as a write to a closed stream.
-  if (!m_handle) return;
+  if (!m_handle && !m_capture) return;
   flush();
   if (length >= kBufferBytes) {
-    if (std::fwrite(data, 1, length, m_handle) != length) m_failed = true;
+    writeThrough(data, length);
     return;
   }
   std::memcpy(m_buffer.get(), data, length);

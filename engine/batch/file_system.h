@@ -77,18 +77,18 @@ class TRIMLET_API OutputFile {
   // Flushes and closes; raises code 6 when a write or the close failed.
   void close();
 
-  // While a capture is set, writes append to it instead of going to the
-  // file, so that a caller can look at a piece of output before it commits
-  // to it. Returns the capture set before.
+  // While a capture is set, the output goes to it instead of the file, so
+  // that a caller can look at a piece of output before it commits to it.
+  // The buffer serves both, so writing costs the same. Returns the capture
+  // set before.
   std::string* setCapture(std::string* capture) {
+    flush();
     std::swap(m_capture, capture);
     return capture;
   }
 
   void write(const char* data, std::size_t length) {
-    if (m_capture) {
-      m_capture->append(data, length);
-    } else if (length <= kBufferBytes - m_used) {
+    if (length <= kBufferBytes - m_used) {
       std::memcpy(m_buffer.get() + m_used, data, length);
       m_used += length;
     } else {
@@ -100,7 +100,9 @@ class TRIMLET_API OutputFile {
   static constexpr std::size_t kBufferBytes = 64 * 1024;
 
   void writeSlow(const char* data, std::size_t length);
+  // Empties the buffer into the capture or the file.
   void flush();
+  void writeThrough(const char* data, std::size_t length);
 
   std::string m_name;
   std::FILE* m_handle = nullptr;

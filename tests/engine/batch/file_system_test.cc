@@ -129,6 +129,29 @@ TEST(OutputFileTest, WritesAndReopens) {
   out.close();  // closing twice is harmless
 }
 
+TEST(OutputFileTest, CapturesNestAndKeepTheOrderOfWrites) {
+  TempDir dir;
+  lib::OutputFile out;
+  out.setName(dir / "out.html");
+  out.open();
+  out.write("a", 1);
+  std::string outer, inner;
+  EXPECT_EQ(out.setCapture(&outer), nullptr);
+  out.write("b", 1);
+  EXPECT_EQ(out.setCapture(&inner), &outer);
+  const std::string big(100 * 1024, 'x');  // larger than the buffer
+  out.write(big.data(), big.size());
+  out.write("c", 1);
+  EXPECT_EQ(out.setCapture(&outer), &inner);
+  out.write("d", 1);
+  EXPECT_EQ(out.setCapture(nullptr), &outer);
+  out.write("e", 1);
+  out.close();
+  EXPECT_EQ(inner, big + "c");
+  EXPECT_EQ(outer, "bd");
+  EXPECT_EQ(trimlet_test::readFile(dir / "out.html"), "ae");
+}
+
 TEST(OutputFileTest, OpenAndWriteFailures) {
   TempDir dir;
   lib::OutputFile out;
