@@ -139,7 +139,7 @@ TEST(CrashSafetyTest, KilledAtAnyMomentEveryFileIsWholeOrDone) {
   const std::string tree = freshCopy(first);
   const auto start = std::chrono::steady_clock::now();
   const int status = trimlet_test::waitForProcess(trimlet_test::startProcess({kTrimlet, "--in-place", tree}));
-  const auto runTime = std::chrono::steady_clock::now() - start;
+  std::chrono::steady_clock::duration runTime = std::chrono::steady_clock::now() - start;
   ASSERT_LE(status, 1);
   const Census complete = takeCensus(tree);
   EXPECT_EQ(complete.temporaries, 0);
@@ -164,6 +164,9 @@ TEST(CrashSafetyTest, KilledAtAnyMomentEveryFileIsWholeOrDone) {
     std::printf("killed after %lld us: %d files done, %d untouched, %d temporary results left\n",
                 static_cast<long long>(killAt.count()), census.optimized, census.untouched, census.temporaries);
     if (census.optimized > 0 && census.optimized < complete.optimized) ++interrupted;
+    // A run that finished first was quicker than the measured one (the
+    // machine is shared): later kills come sooner.
+    if (census.optimized == complete.optimized) runTime = killAt;
   }
   // The kills must have cut runs short, or the rounds prove nothing.
   EXPECT_GE(interrupted, kKillRounds / 2);
