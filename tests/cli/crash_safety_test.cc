@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -57,8 +58,9 @@ std::vector<std::string> corpusPages() {
 }
 
 const Site& site() {
-  static const Site* site = [] {
-    auto* s = new Site;
+  // Built once per test program and removed with its folder at exit.
+  static const std::unique_ptr<Site> site = [] {
+    auto s = std::make_unique<Site>();
     const std::vector<std::string> pages = corpusPages();
     std::mt19937 random(2000);
     std::uniform_int_distribution<std::size_t> length(kMinFileBytes, kMaxFileBytes);
