@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "batch/entry_path.h"
 #include "batch/optimize_processor.h"
 
 namespace trimlet_cli {
@@ -48,14 +49,15 @@ void FileCollector::addPath(const std::string& path) {
   if (S_ISDIR(status.st_mode)) {
     scanFolder(path, path, "");
   } else if (S_ISREG(status.st_mode)) {
-    addFile(path, path, fs::path(path).filename().string());
+    addFile(path, path, "", fs::path(path).filename().string());
   } else {
     m_problems.push_back({path, "not a regular file or folder"});
   }
 }
 
-void FileCollector::addListFile(const std::string& fullPath, const std::string& relativePath) {
-  addFile(fullPath, fullPath, relativePath);
+void FileCollector::addListEntry(const std::string& rootDir, const std::string& localDir, const std::string& name) {
+  const std::string path = lib::entryPath(rootDir, localDir, name);
+  addFile(path, path, localDir, name);
 }
 
 void FileCollector::scanFolder(const std::string& folder, const std::string& displayFolder,
@@ -88,13 +90,13 @@ void FileCollector::scanFolder(const std::string& folder, const std::string& dis
   // Files of a folder come before its sub-folders, each in name order.
   std::sort(files.begin(), files.end());
   std::sort(folders.begin(), folders.end());
-  for (const std::string& name : files)
-    addFile(joined(folder, name), joined(displayFolder, name), relative + name);
+  for (const std::string& name : files) addFile(joined(folder, name), joined(displayFolder, name), relative, name);
   for (const std::string& name : folders)
     scanFolder(joined(folder, name), joined(displayFolder, name), relative + name + "/");
 }
 
-void FileCollector::addFile(const std::string& path, const std::string& displayPath, const std::string& relative) {
+void FileCollector::addFile(const std::string& path, const std::string& displayPath, const std::string& localDir,
+                            const std::string& name) {
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) {
     m_problems.push_back({displayPath, std::strerror(errno)});
@@ -115,7 +117,7 @@ void FileCollector::addFile(const std::string& path, const std::string& displayP
       job.permissionsOf = job.target;
       break;
     case Destination::Folder:
-      job.target = joined(m_outputDir, relative);
+      job.target = lib::entryPath(m_outputDir, localDir, name);
       job.permissionsOf = path;
       if (!m_targets.insert(job.target).second) {
         m_problems.push_back({displayPath, "another file already goes to " + job.target});

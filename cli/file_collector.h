@@ -27,15 +27,19 @@ class FileCollector {
 
   // A file (taken whatever the masks say) or a folder (scanned).
   void addPath(const std::string& path);
-  // One file of a list document: its full path and its path below the root.
-  void addListFile(const std::string& fullPath, const std::string& relativePath);
+  // One entry of a list document: its root folder, its folder below the
+  // root (may be empty) and its name.
+  void addListEntry(const std::string& rootDir, const std::string& localDir, const std::string& name);
 
   std::vector<Job>& jobs() { return m_jobs; }
   const std::vector<Problem>& problems() const { return m_problems; }
 
  private:
   void scanFolder(const std::string& folder, const std::string& displayFolder, const std::string& relative);
-  void addFile(const std::string& path, const std::string& displayPath, const std::string& relative);
+  // `localDir` and `name`: where the file's result goes below the output
+  // folder.
+  void addFile(const std::string& path, const std::string& displayPath, const std::string& localDir,
+               const std::string& name);
 
   Masks m_masks;
   Destination m_destination;

@@ -1,31 +1,18 @@
 #include "runner.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "batch/failure_reason.h"
-#include "batch/file_system.h"
-#include "batch/optimize_processor.h"
-#include "scanner/file_string_provider_full_read.h"
 
 namespace trimlet_cli {
 
 namespace {
-
-std::string readWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read back " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::string readStandardInput() {
   std::string text;
@@ -36,91 +23,69 @@ std::string readStandardInput() {
   return text;
 }
 
+// A file read to its end, whatever size its status gives.
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot Open File : " + path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error("Cannot Open File : " + path);
+  return text;
+}
+
 void writeStandardOutput(const std::string& bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
     throw std::runtime_error("cannot write standard output");
   }
 }
 
-// A new empty file for a result that goes to standard output.
-std::string temporaryFile() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/trimlet-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) throw std::runtime_error("cannot create a temporary file in " + pattern);
-  ::close(fd);
-  return pattern;
-}
-
 }  // namespace
 
-Runner::Runner(const HTML::Trimcore& rules, std::optional<trimlet::verify::CompareOptions> check)
+Runner::Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::CompareOptions> check)
     : m_rules(rules), m_check(std::move(check)) {}
 
-Outcome Runner::optimize(HTML::Trimcore& rules, const Job& job) const {
+std::optional<std::string> Runner::refusal(std::string_view original, std::string_view result) const {
+  const trimlet::verify::EquivalenceResult same = trimlet::verify::compareHtml(original, result, *m_check);
+  if (same.equal()) return std::nullopt;
+  return "would change the page: " + trimlet::verify::describe(*same.difference);
+}
+
+Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
   Outcome outcome;
-  std::string temporary;
-  bool temporaryIsOurs = false;
   try {
-    std::string original;
-    std::unique_ptr<cpp_ptk::FileStringProviderFullRead> source;
-    if (job.input.empty()) {
-      original = readStandardInput();
+    if (job.target.empty()) {
+      // Standard input, or one file, to standard output.
+      const std::string original = job.input.empty() ? readStandardInput() : readWholeFile(job.input);
       outcome.originalSize = static_cast<long long>(original.size());
-    } else {
-      source = std::make_unique<cpp_ptk::FileStringProviderFullRead>(job.input);
-      outcome.originalSize = static_cast<long long>(source->size());
-    }
-
-    // Results are written beside their target and moved over it in one
-    // step, so that a file is never missing or half written.
-    if (job.target.empty()) {
-      temporary = temporaryFile();
-      temporaryIsOurs = true;
-    } else {
-      if (!job.inPlace) lib::makeDirTree(std::filesystem::path(job.target).parent_path().string());
-      temporary = job.target + HTML::OptimizeProcessor::kTemporarySuffix;
-      temporaryIsOurs = !lib::fileExists(temporary);
-    }
-    if (source) {
-      rules.process(*source, temporary);
-    } else {
-      rules.process(original, temporary);
-    }
-
-    std::string result;
-    if (m_check || job.target.empty()) result = readWhole(temporary);
-    outcome.state = Outcome::Done;
-    if (m_check) {
-      const std::string_view before = source ? std::string_view(source->data(), source->size()) : original;
-      const trimlet::verify::EquivalenceResult same = trimlet::verify::compareHtml(before, result, *m_check);
-      if (!same.equal()) {
-        outcome.state = Outcome::Refused;
-        outcome.reason = "would change the page: " + trimlet::verify::describe(*same.difference);
-        if (job.inPlace) {
-          // The original stays as it is.
-          std::remove(temporary.c_str());
-          outcome.newSize = outcome.originalSize;
-          return outcome;
+      std::string result = rules.optimizeText(original);
+      outcome.state = Outcome::Done;
+      if (m_check) {
+        if (std::optional<std::string> reason = refusal(original, result)) {
+          outcome.state = Outcome::Refused;
+          outcome.reason = std::move(*reason);
+          result = original;
         }
-        // Elsewhere the original is written unchanged.
-        result.assign(before);
-        std::FILE* out = std::fopen(temporary.c_str(), "wb");
-        const bool written = out && std::fwrite(result.data(), 1, result.size(), out) == result.size();
-        if (!out || std::fclose(out) != 0 || !written) throw std::runtime_error("cannot write " + temporary);
       }
+      writeStandardOutput(result);
+      outcome.newSize = static_cast<long long>(result.size());
+      return outcome;
     }
 
-    if (job.target.empty()) {
-      writeStandardOutput(result);
-      std::remove(temporary.c_str());
-      outcome.newSize = static_cast<long long>(result.size());
-    } else {
-      HTML::OptimizeProcessor::replaceFile(temporary, job.target, job.permissionsOf);
-      outcome.newSize = lib::fileSize(job.target);
+    HTML::FileOptimizer::Job step;
+    step.source = job.input;
+    step.target = job.target;
+    step.permissionsOf = job.permissionsOf;
+    step.inPlace = job.inPlace;
+    HTML::FileOptimizer::Hooks hooks;
+    if (m_check) {
+      hooks.check = [this](std::string_view original, std::string_view result) { return refusal(original, result); };
     }
+    if (m_beforeCommit) hooks.beforeCommit = [&](long long) { m_beforeCommit(job); };
+    const HTML::FileOptimizer::Result result = rules.optimizeFile(step, hooks);
+    outcome.originalSize = result.originalSize;
+    outcome.newSize = result.newSize;
+    outcome.state = result.refusal.empty() ? Outcome::Done : Outcome::Refused;
+    outcome.reason = result.refusal;
   } catch (...) {
-    if (temporaryIsOurs && !temporary.empty()) std::remove(temporary.c_str());
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
     outcome.newSize = outcome.originalSize;
@@ -133,9 +98,9 @@ std::vector<Outcome> Runner::run(const std::vector<Job>& jobs, unsigned threads,
   std::vector<Outcome> outcomes(jobs.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    // Each worker has a rule set of its own: a pass keeps its output file
-    // in the rule set.
-    HTML::Trimcore rules(m_rules);
+    // Each worker has a rule set of its own: a pass keeps its state in the
+    // rule set.
+    HTML::FileOptimizer rules(m_rules);
     for (;;) {
       if (stop.load()) return;
       const std::size_t index = next.fetch_add(1);

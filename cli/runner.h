@@ -2,11 +2,12 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
+#include "batch/file_optimizer.h"
 #include "job.h"
-#include "rules/trimcore.h"
 #include "verify/html_equivalence.h"
 
 namespace trimlet_cli {
@@ -22,7 +23,7 @@ class Runner {
  public:
   // `check` set: every result is compared with its original before it
   // replaces or becomes anything.
-  Runner(const HTML::Trimcore& rules, std::optional<trimlet::verify::CompareOptions> check);
+  Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::CompareOptions> check);
 
   // Runs every job on `threads` threads (at least one); outcomes follow the
   // order of the jobs. A set `stop` flag ends the run after the files at
@@ -31,11 +32,18 @@ class Runner {
                            const std::atomic<bool>& stop) const;
 
   // One file, with a rule set of the caller's own.
-  Outcome optimize(HTML::Trimcore& rules, const Job& job) const;
+  Outcome optimize(HTML::FileOptimizer& rules, const Job& job) const;
+
+  // Called when a file's result is written whole, right before it replaces
+  // its target: lets tests act at that moment.
+  void setBeforeCommit(std::function<void(const Job&)> hook) { m_beforeCommit = std::move(hook); }
 
  private:
-  const HTML::Trimcore& m_rules;
+  std::optional<std::string> refusal(std::string_view original, std::string_view result) const;
+
+  const HTML::FileOptimizer& m_rules;
   std::optional<trimlet::verify::CompareOptions> m_check;
+  std::function<void(const Job&)> m_beforeCommit;
 };
 
 }  // namespace trimlet_cli

@@ -2,16 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "batch/entry_path.h"
 #include "batch/failure_reason.h"
+#include "batch/file_optimizer.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
-#include "rules/trimcore.h"
-#include "scanner/exception.h"
-#include "scanner/file_string_provider_full_read.h"
 
 namespace HTML {
 
@@ -40,7 +38,7 @@ void OptimizeProcessor::addFile(const std::string& fileName, const std::string& 
   info.fileName = fileName;
   info.rootDir = lib::withSlash(rootDir);
   info.localDir = localDir.empty() ? std::string() : lib::withSlash(localDir);
-  info.fullPath = info.rootDir + info.localDir + fileName;
+  info.fullPath = lib::entryPath(rootDir, localDir, fileName);
   info.relativePath = info.localDir + fileName;
   fileList.push_back(std::move(info));
 }
@@ -64,77 +62,47 @@ void OptimizeProcessor::loadFromFile(const std::string& path) {
   loadFromXML(document->root());
 }
 
-std::string OptimizeProcessor::getDirCopyTo(FileInfo& info) {
-  return lib::withSlash(lib::withSlash(destinationDir) + info.localDir);
-}
-
-std::string OptimizeProcessor::getFileCopyTo(FileInfo& info) { return getDirCopyTo(info) + info.fileName; }
-
-void OptimizeProcessor::replaceFile(const std::string& temporary, const std::string& target,
-                                    const std::string& permissionsOf) {
-#if !defined(_WIN32)
-  struct stat status;
-  if (::stat(permissionsOf.c_str(), &status) == 0 && ::chmod(temporary.c_str(), status.st_mode & 07777) != 0) {
-    throw lib::LibException(3, "Can not set the permissions of file : " + temporary);
-  }
-#endif
-  lib::renameFile(temporary, target);
-}
-
 int OptimizeProcessor::report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state) {
   if (!progressCallBack) return 0;
   return progressCallBack(completedCount, info.relativePath.c_str(), originalSize, newSize, state,
                           state == 3 ? kFailedMessage : "");
 }
 
-bool OptimizeProcessor::processEntry(Trimcore& rules, FileInfo& info, int& completedCount) {
+bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& info, int& completedCount) {
   int originalSize = -1;
   int stop = 0;
-  std::string temporary;
-  bool temporaryIsOurs = false;
   try {
     originalSize = lib::fileSize(info.fullPath);
     if (beforeProcess) beforeProcess(info.relativePath.c_str());
 
-    // The result is written beside the file it will replace and takes its
-    // place in one rename, so that no moment leaves a file missing or half
-    // written.
-    std::string target;
-    if (destinationType == Itself) {
-      target = replacementTarget(info.fullPath);
-    } else {
-      lib::makeDirTree(getDirCopyTo(info));
-      target = getFileCopyTo(info);
-    }
-    temporary = target + kTemporarySuffix;
-    temporaryIsOurs = !lib::fileExists(temporary);
-
-    cpp_ptk::FileStringProviderFullRead source(info.fullPath);
-    rules.process(source, temporary);
-    ++completedCount;
-
-    // Results take the permission bits of their originals.
-    if (destinationType == Itself) {
-      stop = report(completedCount, info, originalSize, lib::fileSize(temporary), 2);
-      replaceFile(temporary, target, target);
-    } else {
-      replaceFile(temporary, target, info.fullPath);
-      stop = report(completedCount, info, originalSize, lib::fileSize(target), 2);
-    }
+    // Results take the permission bits of their originals. In place, a link
+    // stays and the file it leads to receives the result.
+    FileOptimizer::Job job;
+    job.source = info.fullPath;
+    job.inPlace = destinationType == Itself;
+    job.target =
+        job.inPlace ? replacementTarget(info.fullPath) : lib::entryPath(destinationDir, info.localDir, info.fileName);
+    job.permissionsOf = job.inPlace ? job.target : info.fullPath;
+    FileOptimizer::Hooks hooks;
+    hooks.beforeCommit = [&](long long newSize) {
+      ++completedCount;
+      // In place, a file is reported before its original is replaced.
+      if (job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(newSize), 2);
+    };
+    const FileOptimizer::Result result = optimizer.optimizeFile(job, hooks);
+    if (!job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), 2);
   } catch (...) {
     lastError = failureReason(std::current_exception());
-    if (temporaryIsOurs) std::remove(temporary.c_str());
     stop = report(completedCount, info, originalSize, originalSize, 3);
   }
   return stop == 0;
 }
 
 void OptimizeProcessor::process() {
-  Trimcore rules;
-  rules.loadFromFile(cfgFileName);
+  FileOptimizer optimizer = FileOptimizer::fromSettingsFile(cfgFileName);
   int completedCount = 0;
-  for (FileInfo& info : fileList) {
-    if (!processEntry(rules, info, completedCount)) break;
+  for (const FileInfo& info : fileList) {
+    if (!processEntry(optimizer, info, completedCount)) break;
   }
 }
 

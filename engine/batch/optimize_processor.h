@@ -13,13 +13,13 @@ class Node;
 
 namespace HTML {
 
-class Trimcore;
+class FileOptimizer;
 
 // Progress of one file: the count of files completed, the path relative to
 // its root, both sizes (-1 when unknown), the state (2 done, 3 failed) and a
 // message. A nonzero result asks the batch to stop after this file.
-typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize,
-                                int state, const char* message);
+typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize, int state,
+                                const char* message);
 // Called before a file's work starts; the result is ignored.
 typedef int (*BeforeProcessCallBack)(const char* relativePath);
 
@@ -37,8 +37,6 @@ class TRIMLET_API OptimizeProcessor {
 
   // The fixed text of a failed file's report.
   static constexpr const char* kFailedMessage = "Error occured while process file";
-  // Appended to a file's path to name its output while it is written.
-  static constexpr const char* kTemporarySuffix = ".optimized";
 
   OptimizeProcessor() = default;
   OptimizeProcessor(const OptimizeProcessor&) = default;
@@ -80,11 +78,6 @@ class TRIMLET_API OptimizeProcessor {
   // valid during that file's report.
   const std::string& getLastError() const { return lastError; }
 
-  // Moves `temporary` over `target` in one atomic step, after giving it the
-  // permission bits of `permissionsOf`.
-  static void replaceFile(const std::string& temporary, const std::string& target,
-                          const std::string& permissionsOf);
-
   // The file a result for `path` replaces: a symbolic link is followed, so
   // that the link stays and its target receives the result.
   static std::string replacementTarget(const std::string& path);
@@ -92,10 +85,8 @@ class TRIMLET_API OptimizeProcessor {
   static std::string f_errStr;
 
  private:
-  std::string getDirCopyTo(FileInfo& info);
-  std::string getFileCopyTo(FileInfo& info);
   // Optimizes one entry; returns false when the batch is asked to stop.
-  bool processEntry(Trimcore& rules, FileInfo& info, int& completedCount);
+  bool processEntry(FileOptimizer& optimizer, const FileInfo& info, int& completedCount);
   int report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state);
 
   std::string bakDir;

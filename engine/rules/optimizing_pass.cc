@@ -447,3 +447,40 @@ void Trimcore::process(const std::string& text, const std::string& outputFileNam
 }
 
 }  // namespace HTML
+
+namespace HTML {
+
+namespace {
+
+// Sends the output into a string until it goes out of scope.
+class ResultCapture {
+ public:
+  ResultCapture(lib::OutputFile& output, std::string& result) : m_output(output), m_outer(output.setCapture(&result)) {}
+  ~ResultCapture() { m_output.setCapture(m_outer); }
+  ResultCapture(const ResultCapture&) = delete;
+  ResultCapture& operator=(const ResultCapture&) = delete;
+
+ private:
+  lib::OutputFile& m_output;
+  std::string* m_outer;
+};
+
+}  // namespace
+
+void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result) {
+  refuseByteZero(source.data(), source.size());
+  HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead> scanner;
+  scanner.init(source);
+  cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead>> tokens(scanner, kHistorySize);
+  ResultCapture capture(output, result);
+  StoreFlagGuard storeFlag;
+  runPass(tokens);
+}
+
+void Trimcore::processInto(const std::string& text, std::string& result) {
+  refuseByteZero(text.data(), text.size());
+  ResultCapture capture(output, result);
+  passOverText(text);
+}
+
+}  // namespace HTML

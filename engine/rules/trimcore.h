@@ -136,6 +136,10 @@ class TRIMLET_API Trimcore {
   void process(const std::string& text);
   // The pass over a text held in memory, into a new output file.
   void process(const std::string& text, const std::string& outputFileName);
+  // The pass over a whole file, or a text, into `result` instead of a file,
+  // for callers that write the result themselves.
+  void processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result);
+  void processInto(const std::string& text, std::string& result);
   void out(const char* text, unsigned long length);
   void out(const std::string& s) { output.write(s.data(), s.size()); }
   bool isNeedSpace(cpp_ptk::Token* prev, int kind, cpp_ptk::Token* next, bool lower);

@@ -38,7 +38,8 @@ constexpr std::size_t kMaxFileBytes = 12 * 1024;
 constexpr int kKillRounds = 8;
 // The file-size limit of the full-disk run: about half the results fit.
 constexpr rlim_t kFullDiskBytes = 4 * 1024;
-const char* const kTemporarySuffix = ".optimized";
+// A result being written beside its file: ".NAME." and six letters or digits.
+constexpr std::size_t kTemporaryNameTail = 7;
 
 // The tree, what each file holds and what a clean run makes of it.
 struct Site {
@@ -100,6 +101,15 @@ struct Census {
   int temporaries = 0;
 };
 
+// Whether a path below the tree names a temporary result of one of its files.
+bool isTemporaryResult(const std::string& relative) {
+  const fs::path path(relative);
+  const std::string name = path.filename().string();
+  if (!name.starts_with(".") || name.size() < 1 + kTemporaryNameTail) return false;
+  const fs::path file = path.parent_path() / name.substr(1, name.size() - 1 - kTemporaryNameTail);
+  return name[name.size() - kTemporaryNameTail] == '.' && site().original.count(file.string()) > 0;
+}
+
 // Every file of the tree is its original or its result; besides them there
 // may be nothing but temporary results, each beside its own file.
 Census takeCensus(const std::string& tree) {
@@ -124,8 +134,7 @@ Census takeCensus(const std::string& tree) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().lexically_relative(tree).string();
     if (site().original.count(relative)) continue;
-    const std::size_t suffix = relative.size() - std::string(kTemporarySuffix).size();
-    if (relative.ends_with(kTemporarySuffix) && site().original.count(relative.substr(0, suffix))) {
+    if (isTemporaryResult(relative)) {
       ++census.temporaries;
     } else {
       ADD_FAILURE() << "a stray file: " << relative;

@@ -33,6 +33,16 @@ constexpr auto kPollLimit = std::chrono::seconds(120);
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Whether a result for `path` is being written beside it: ".NAME.XXXXXX".
+bool hasTemporaryOf(const std::string& path) {
+  const fs::path file(path);
+  const std::string prefix = "." + file.filename().string() + ".";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), error))
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  return false;
+}
+
 TEST(HostileInputTest, OddFilesAreOptimizedOrRefusedWhole) {
   struct Case {
     const char* name;
@@ -72,7 +82,7 @@ TEST(HostileInputTest, OddFilesAreOptimizedOrRefusedWhole) {
   EXPECT_NE(run.err.find(dir / "site/huge.html: Cannot Open File"), std::string::npos) << run.err;
   EXPECT_EQ(fs::file_size(dir / "site/huge.html"), kTooLargeBytes);
   for (const auto& entry : fs::directory_iterator(dir / "site"))
-    EXPECT_FALSE(entry.path().string().ends_with(".optimized")) << entry.path();
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
 }
 
 TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
@@ -88,7 +98,7 @@ TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
   ProcessResult run;
   std::thread runner([&] { run = trimlet({"--in-place", "-j", "1", dir / "site"}); });
   const auto deadline = std::chrono::steady_clock::now() + kPollLimit;
-  while (!fs::exists(dir / "site/a.html.optimized") && std::chrono::steady_clock::now() < deadline)
+  while (!hasTemporaryOf(dir / "site/a.html") && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(kPollPeriod);
   fs::remove(dir / "site/b.html");
   runner.join();
@@ -96,7 +106,7 @@ TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_NE(run.err.find(dir / "site/b.html: Cannot Open File"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir / "site/b.html"));
-  EXPECT_FALSE(fs::exists(dir / "site/a.html.optimized"));
+  EXPECT_FALSE(hasTemporaryOf(dir / "site/a.html"));
   // The page repeated optimizes to its result repeated, with what stands
   // between two of them, so the expected result needs no second pass.
   const std::string one = engineResult(kPage), two = engineResult(kPage + kPage);

@@ -1,12 +1,19 @@
 #include "batch/optimize_processor.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "batch/replacement_file.h"
 #include "rules/dxml.h"
 #include "temp_dir.h"
 
@@ -124,6 +131,108 @@ TEST(OptimizeProcessorTest, AFailedFileCarriesItsReasonForHosts) {
   p.addFile("missing.html", dir.path().string(), "");
   p.process();
   EXPECT_EQ(g_lastError, "Cannot Open File : " + (dir / "missing.html"));
+}
+
+// What a test does when a file is reported.
+std::function<void(int state)> g_onReport;
+int callOnReport(int, const char*, int, int, int state, const char*) {
+  if (g_onReport) g_onReport(state);
+  return 0;
+}
+
+void runOne(OptimizeProcessor::DestinationType type, const TempDir& dir, const std::string& destination = "") {
+  OptimizeProcessor p;
+  g_processor = &p;
+  p.setCFGFileName(kCfg);
+  p.setDestinationType(type);
+  p.setDestinationDir(destination);
+  p.setProgressCallBack(&callOnReport);
+  p.addFile("x.html", (dir / "site"), "");
+  p.process();
+}
+
+TEST(OptimizeProcessorTest, WhatStandsAtATemporaryLikeNameIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool inPlace;
+    bool link;  // else a file of the user's own
+  } cases[] = {
+      {"a link, in place", true, true},
+      {"a file, in place", true, false},
+      {"a link, into a folder", false, true},
+      {"a file, into a folder", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeFile(dir / "site/x.html", "<p>a   b</p>");
+    writeFile(dir / "victim", "keep me");
+    const std::string planted = c.inPlace ? dir / "site/x.html.optimized" : dir / "out/x.html.optimized";
+    fs::create_directories(fs::path(planted).parent_path());
+    if (c.link) {
+      fs::create_symlink(dir / "victim", planted);
+    } else {
+      writeFile(planted, "the user's own");
+    }
+    runOne(c.inPlace ? OptimizeProcessor::Itself : OptimizeProcessor::CopyTo, dir, dir / "out");
+    EXPECT_EQ(readFile(c.inPlace ? dir / "site/x.html" : dir / "out/x.html"), "<p>a b</p>");
+    EXPECT_EQ(readFile(dir / "victim"), "keep me");
+    EXPECT_EQ(fs::is_symlink(planted), c.link);
+    if (!c.link) {
+      EXPECT_EQ(readFile(planted), "the user's own");
+    }
+  }
+}
+
+TEST(OptimizeProcessorTest, APrivatePageIsNeverOpenToOthersWhileItIsWritten) {
+  TempDir dir;
+  writeFile(dir / "site/x.html", "<p>a   b</p>");
+  fs::permissions(dir / "site/x.html", fs::perms::owner_read | fs::perms::owner_write);
+  std::vector<std::string> seen;
+  // In place, the report comes while the result waits beside the page.
+  g_onReport = [&](int) {
+    for (const auto& entry : fs::directory_iterator(dir / "site")) {
+      struct stat status;
+      ASSERT_EQ(::lstat(entry.path().c_str(), &status), 0);
+      seen.push_back(entry.path().filename().string());
+      EXPECT_EQ(status.st_mode & 0777, 0600u) << entry.path();
+    }
+  };
+  runOne(OptimizeProcessor::Itself, dir);
+  g_onReport = nullptr;
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(fs::status(dir / "site/x.html").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(OptimizeProcessorTest, AFileEditedDuringTheRunKeepsTheEdit) {
+  TempDir dir;
+  writeFile(dir / "site/x.html", "<p>a   b</p>");
+  std::vector<int> states;
+  g_lastError.clear();
+  g_onReport = [&](int state) {
+    states.push_back(state);
+    if (state == 2) writeFile(dir / "site/x.html", "<p>the user's edit</p>");
+    if (state == 3) g_lastError = g_processor->getLastError();
+  };
+  runOne(OptimizeProcessor::Itself, dir);
+  g_onReport = nullptr;
+  EXPECT_EQ(readFile(dir / "site/x.html"), "<p>the user's edit</p>");
+  EXPECT_EQ(states, (std::vector<int>{2, 3}));
+  EXPECT_EQ(g_lastError, std::string(lib::ReplacementFile::kChangedMessage) + "\"" + (dir / "site/x.html") + "\"");
+  for (const auto& entry : fs::directory_iterator(dir / "site")) EXPECT_EQ(entry.path().filename(), "x.html");
+}
+
+TEST(OptimizeProcessorTest, InPlaceKeepsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  TempDir dir;
+  writeFile(dir / "site/x.html", "<p>a   b</p>");
+  ASSERT_EQ(::chown((dir / "site/x.html").c_str(), 4321, 8765), 0);
+  runOne(OptimizeProcessor::Itself, dir);
+  struct stat status;
+  ASSERT_EQ(::stat((dir / "site/x.html").c_str(), &status), 0);
+  EXPECT_EQ(readFile(dir / "site/x.html"), "<p>a b</p>");
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
 }
 
 }  // namespace

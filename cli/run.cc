@@ -1,0 +1,208 @@
+#include "run.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch/failure_reason.h"
+#include "batch/file_list_document.h"
+#include "batch/file_optimizer.h"
+#include "batch/file_system.h"
+#include "file_collector.h"
+#include "masks.h"
+#include "report.h"
+#include "runner.h"
+#include "verify/html_equivalence.h"
+
+namespace trimlet_cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kProgressPeriod = std::chrono::milliseconds(100);
+
+std::atomic<bool> g_stop{false};
+
+void onStopSignal(int) { g_stop.store(true); }
+
+fs::path programFolder() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::current_path() : self.parent_path();
+}
+
+fs::path userConfigFolder() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "Trimlet";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "Trimlet";
+  return {};
+}
+
+// The settings: the file named, else cfg.xml next to the program, else in the
+// user's configuration folder, else the built-in defaults.
+HTML::FileOptimizer loadSettings(const std::string& named) {
+  std::vector<fs::path> candidates;
+  if (!named.empty()) {
+    candidates.push_back(named);
+  } else {
+    candidates.push_back(programFolder() / "cfg.xml");
+    if (!userConfigFolder().empty()) candidates.push_back(userConfigFolder() / "cfg.xml");
+  }
+  for (const fs::path& path : candidates) {
+    std::error_code error;
+    if (!named.empty() || fs::exists(path, error)) return HTML::FileOptimizer::fromSettingsFile(path.string());
+  }
+  return HTML::FileOptimizer::withDefaultSettings();
+}
+
+// The check compares colours the way browsers read them, not with the rule
+// set's own colour names.
+trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
+  trimlet::verify::CompareOptions options;
+  options.colorAttributes.clear();
+  for (const std::string& name : rules.colorAttributes()) options.colorAttributes.insert(name);
+  return options;
+}
+
+void runProgressLine(const std::vector<Job>& jobs, Progress& progress, std::mutex& mutex,
+                     std::condition_variable& finished, bool& done, std::chrono::steady_clock::time_point start) {
+  long long totalBytes = 0;
+  for (const auto& job : jobs) totalBytes += job.size;
+  std::unique_lock<std::mutex> lock(mutex);
+  while (!finished.wait_for(lock, kProgressPeriod, [&] { return done; })) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string line = progressLine(progress.filesDone, static_cast<long long>(jobs.size()), progress.bytesIn,
+                                          progress.bytesOut, totalBytes, seconds);
+    std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
+    std::fflush(stderr);
+  }
+  std::fprintf(stderr, "\r\x1b[K");
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int usageError(const std::string& message) {
+  std::cerr << "trimlet: " << message << "\nRun 'trimlet --help' for the options.\n";
+  return kExitUsage;
+}
+
+int run(const RunOptions& options) {
+  // Destination and the files.
+  Destination destination = Destination::StandardOutput;
+  if (options.inPlace) destination = Destination::InPlace;
+  if (!options.outputDir.empty()) destination = Destination::Folder;
+
+  std::string settingsPath = options.config;
+  std::optional<HTML::FileListDocument> list;
+  if (!options.list.empty()) {
+    try {
+      list = HTML::FileListDocument::load(options.list);
+    } catch (...) {
+      std::cerr << "trimlet: list " << options.list << ": " << HTML::failureReason(std::current_exception()) << "\n";
+      return kExitUsage;
+    }
+    if (settingsPath.empty()) settingsPath = list->cfgFileName;
+    destination = list->destinationType == HTML::OptimizeProcessor::CopyTo ? Destination::Folder : Destination::InPlace;
+    // An empty folder would mean the root of the file system.
+    if (destination == Destination::Folder && list->destinationDir.empty()) {
+      std::cerr << "trimlet: list " << options.list << ": its destination folder is empty\n";
+      return kExitUsage;
+    }
+  }
+
+  std::optional<HTML::FileOptimizer> rules;
+  try {
+    rules = loadSettings(settingsPath);
+  } catch (...) {
+    std::cerr << "trimlet: settings " << settingsPath << ": " << HTML::failureReason(std::current_exception()) << "\n";
+    return kExitUsage;
+  }
+
+  const std::string outputDir = list ? lib::withSlash(list->destinationDir) : options.outputDir;
+  FileCollector collector(Masks(options.masks), destination, outputDir);
+  bool standardInput = false;
+  if (list) {
+    for (const auto& entry : list->files) collector.addListEntry(entry.rootDir, entry.localDir, entry.name);
+  } else {
+    for (const std::string& path : options.paths) {
+      if (path == "-") {
+        standardInput = true;
+        Job job;
+        job.displayPath = "(standard input)";
+        collector.jobs().push_back(job);
+      } else {
+        collector.addPath(path);
+      }
+    }
+  }
+  std::vector<Job>& jobs = collector.jobs();
+  if (destination == Destination::StandardOutput && jobs.size() > 1) {
+    return usageError(std::to_string(jobs.size()) +
+                      " files to write: add -o DIR to write them below a folder, or --in-place to replace them");
+  }
+  if (standardInput && (jobs.size() != 1 || destination != Destination::StandardOutput)) {
+    return usageError("\"-\" reads standard input and writes standard output; name no other PATH, -o or --in-place");
+  }
+
+  // The run.
+  std::signal(SIGINT, onStopSignal);
+  std::signal(SIGTERM, onStopSignal);
+#if defined(SIGXFSZ)
+  // A file-size limit then fails the write instead of ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+  std::optional<trimlet::verify::CompareOptions> check;
+  if (options.verify) check = checkOptions(*rules);
+  const Runner runner(*rules, check);
+  const unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+
+  const auto start = std::chrono::steady_clock::now();
+  Progress progress;
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread progressThread;
+  if (!options.quiet && ::isatty(STDERR_FILENO) && jobs.size() > 1) {
+    progressThread = std::thread(runProgressLine, std::cref(jobs), std::ref(progress), std::ref(mutex),
+                                 std::ref(finished), std::ref(done), start);
+  }
+  const std::vector<Outcome> outcomes = runner.run(jobs, threads, progress, g_stop);
+  if (progressThread.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done = true;
+    }
+    finished.notify_all();
+    progressThread.join();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  // The report.
+  if (options.report == "json") std::cout << jsonReport(jobs, outcomes, collector.problems(), seconds);
+  const RunTotals totals = totalsOf(outcomes, collector.problems());
+  const bool allWell = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
+  const std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
+  if (!options.quiet) {
+    std::cerr << summary;
+  } else if (!allWell) {
+    // Quiet runs still name what went wrong.
+    std::cerr << summary.substr(summary.find('\n') + 1);
+  }
+  if (g_stop.load()) return kExitInterrupted;
+  return allWell ? kExitOk : kExitFileFailed;
+}
+
+}  // namespace trimlet_cli

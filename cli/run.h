@@ -1,0 +1,38 @@
+// A whole command-line run: the files named, the settings, the work on
+// several threads, the progress line and the report. main() only reads the
+// options.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "batch/default_masks.h"
+
+namespace trimlet_cli {
+
+// Exit status of a run.
+constexpr int kExitOk = 0;
+constexpr int kExitFileFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+struct RunOptions {
+  std::vector<std::string> paths;
+  std::string outputDir;
+  bool inPlace = false;
+  std::string masks = lib::kDefaultMasks;
+  std::string config;
+  std::string list;
+  unsigned jobs = 0;
+  bool verify = false;
+  bool quiet = false;
+  std::string report;
+};
+
+// Writes a usage error with the hint to the help; returns kExitUsage.
+int usageError(const std::string& message);
+
+// Runs with options that parsed; returns the exit status.
+int run(const RunOptions& options);
+
+}  // namespace trimlet_cli

@@ -1,0 +1,80 @@
+// One file's step of a run: read whole, optimized with a rule set, looked at
+// by the host's check, written beside its target and moved over it. The
+// batch processor and the command-line tool both go through it, so that
+// every program treats a file the same way.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "trimlet_export.h"
+
+namespace HTML {
+
+class Trimcore;
+
+class TRIMLET_API FileOptimizer {
+ public:
+  struct Job {
+    // The file read.
+    std::string source;
+    // The file the result replaces (in place) or becomes; its folders are
+    // created when they are missing.
+    std::string target;
+    // Whose permission bits, owner and group the result takes.
+    std::string permissionsOf;
+    // The target is the source (or the file its link leads to): if it
+    // changes while the step works, the step fails and leaves it.
+    bool inPlace = false;
+  };
+
+  struct Hooks {
+    // Looks at a result before it is written: a reason to refuse it, or
+    // nothing. A refused result leaves a file in place as it is, and
+    // elsewhere the original is written unchanged.
+    std::function<std::optional<std::string>(std::string_view original, std::string_view result)> check;
+    // Called when the result is written whole, right before it replaces its
+    // target, with its size.
+    std::function<void(long long newSize)> beforeCommit;
+  };
+
+  struct Result {
+    long long originalSize = -1;
+    long long newSize = -1;
+    // Why the check refused the result; empty when it did not.
+    std::string refusal;
+  };
+
+  // The rule set of a settings document; raises what the settings loader
+  // raises.
+  static FileOptimizer fromSettingsFile(const std::string& path);
+  // The rule set of the built-in default settings.
+  static FileOptimizer withDefaultSettings();
+
+  // A copy has a rule set of its own, for another thread.
+  FileOptimizer(const FileOptimizer& other);
+  FileOptimizer& operator=(const FileOptimizer& other);
+  FileOptimizer(FileOptimizer&& other) noexcept;
+  FileOptimizer& operator=(FileOptimizer&& other) noexcept;
+  ~FileOptimizer();
+
+  // Attribute names whose values the rule set reads as colours.
+  std::vector<std::string> colorAttributes() const;
+
+  // Optimizes one file. A failure leaves by exception (failureReason names
+  // it) with the target as it was and no temporary left behind.
+  Result optimizeFile(const Job& job, const Hooks& hooks = {});
+  // Optimizes a text held in memory, such as standard input.
+  std::string optimizeText(const std::string& text);
+
+ private:
+  explicit FileOptimizer(std::unique_ptr<Trimcore> rules);
+
+  std::unique_ptr<Trimcore> m_rules;
+};
+
+}  // namespace HTML
