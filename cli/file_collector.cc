@@ -38,7 +38,14 @@ std::string joined(const std::string& folder, const std::string& name) {
 }  // namespace
 
 FileCollector::FileCollector(Masks masks, Destination destination, std::string outputDir)
-    : m_masks(std::move(masks)), m_destination(destination), m_outputDir(std::move(outputDir)) {}
+    : m_masks(std::move(masks)), m_destination(destination), m_outputDir(std::move(outputDir)) {
+  // A destination below a scanned folder is not scanned: its files are
+  // results, and would be results of results on the next run.
+  struct stat status;
+  if (m_destination == Destination::Folder && ::stat(m_outputDir.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    m_seenFolders.insert(identity(m_outputDir, status));
+  }
+}
 
 void FileCollector::addPath(const std::string& path) {
   struct stat status;
@@ -57,6 +64,11 @@ void FileCollector::addPath(const std::string& path) {
 
 void FileCollector::addListEntry(const std::string& rootDir, const std::string& localDir, const std::string& name) {
   const std::string path = lib::entryPath(rootDir, localDir, name);
+  if (m_destination == Destination::Folder && !lib::staysInFolder(localDir, name)) {
+    m_problems.push_back(
+        {path, lib::kLeavesFolderMessage + ("\"" + lib::entryPath(m_outputDir, localDir, name) + "\"")});
+    return;
+  }
   addFile(path, path, localDir, name);
 }
 
@@ -102,7 +114,11 @@ void FileCollector::addFile(const std::string& path, const std::string& displayP
     m_problems.push_back({displayPath, std::strerror(errno)});
     return;
   }
-  if (!m_seenFiles.insert(identity(path, status)).second) return;
+  // In place a file is optimized once, whatever names lead to it; elsewhere
+  // every name gets its result, and a name given twice counts once.
+  const std::string target =
+      m_destination == Destination::Folder ? lib::entryPath(m_outputDir, localDir, name) : std::string();
+  if (!m_seenFiles.insert(identity(path, status) + "\n" + target).second) return;
 
   Job job;
   job.input = path;
@@ -117,7 +133,7 @@ void FileCollector::addFile(const std::string& path, const std::string& displayP
       job.permissionsOf = job.target;
       break;
     case Destination::Folder:
-      job.target = lib::entryPath(m_outputDir, localDir, name);
+      job.target = target;
       job.permissionsOf = path;
       if (!m_targets.insert(job.target).second) {
         m_problems.push_back({displayPath, "another file already goes to " + job.target});

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -92,6 +94,32 @@ void runProgressLine(const std::vector<Job>& jobs, Progress& progress, std::mute
   std::fflush(stderr);
 }
 
+// A list's relative paths are relative to the list document's own folder,
+// wherever the run starts.
+void resolveAgainst(const fs::path& listFolder, HTML::FileListDocument& list) {
+  const auto resolve = [&](std::string& path) {
+    if (!path.empty() && fs::path(path).is_relative()) path = (listFolder / path).string();
+  };
+  if (listFolder.empty()) return;
+  resolve(list.cfgFileName);
+  resolve(list.destinationDir);
+  for (auto& entry : list.files) resolve(entry.rootDir);
+}
+
+// Whether `path` is the output folder, or a file right in it.
+bool isSourceFolderOf(const std::string& path, const std::string& outputDir) {
+  std::error_code error;
+  const fs::path folder = fs::is_directory(path, error) ? fs::path(path) : fs::path(path).parent_path();
+  return fs::equivalent(folder.empty() ? fs::path(".") : folder, outputDir, error);
+}
+
+// Whether every byte reached standard output.
+bool writeStandardOutput(const std::string& bytes) {
+  errno = 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  return std::fflush(stdout) == 0 && written;
+}
+
 }  // namespace
 
 int usageError(const std::string& message) {
@@ -114,12 +142,22 @@ int run(const RunOptions& options) {
       std::cerr << "trimlet: list " << options.list << ": " << HTML::failureReason(std::current_exception()) << "\n";
       return kExitUsage;
     }
+    resolveAgainst(fs::path(options.list).parent_path(), *list);
     if (settingsPath.empty()) settingsPath = list->cfgFileName;
     destination = list->destinationType == HTML::OptimizeProcessor::CopyTo ? Destination::Folder : Destination::InPlace;
     // An empty folder would mean the root of the file system.
     if (destination == Destination::Folder && list->destinationDir.empty()) {
       std::cerr << "trimlet: list " << options.list << ": its destination folder is empty\n";
       return kExitUsage;
+    }
+  }
+
+  if (destination == Destination::Folder && !list) {
+    for (const std::string& path : options.paths) {
+      if (isSourceFolderOf(path, options.outputDir)) {
+        return usageError("-o " + options.outputDir + " is the folder of " + path +
+                          ": the results would replace the originals; name another folder, or use --in-place");
+      }
     }
   }
 
@@ -191,7 +229,14 @@ int run(const RunOptions& options) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   // The report.
-  if (options.report == "json") std::cout << jsonReport(jobs, outcomes, collector.problems(), seconds);
+  // A report that does not arrive whole fails the run.
+  bool reportWritten = true;
+  if (options.report == "json") {
+    reportWritten = writeStandardOutput(jsonReport(jobs, outcomes, collector.problems(), seconds));
+    if (!reportWritten) {
+      std::cerr << "trimlet: cannot write the report to standard output: " << std::strerror(errno) << "\n";
+    }
+  }
   const RunTotals totals = totalsOf(outcomes, collector.problems());
   const bool allWell = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
   const std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
@@ -202,7 +247,7 @@ int run(const RunOptions& options) {
     std::cerr << summary.substr(summary.find('\n') + 1);
   }
   if (g_stop.load()) return kExitInterrupted;
-  return allWell ? kExitOk : kExitFileFailed;
+  return allWell && reportWritten ? kExitOk : kExitFileFailed;
 }
 
 }  // namespace trimlet_cli

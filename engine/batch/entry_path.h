@@ -14,4 +14,11 @@ namespace lib {
 // destination), so that a result keeps the entry's place below the folder.
 TRIMLET_API std::string entryPath(const std::string& folder, const std::string& localDir, const std::string& fileName);
 
+// The reason given for an entry refused by staysInFolder, before the path.
+inline constexpr const char* kLeavesFolderMessage = "The result would leave the destination folder : ";
+
+// Whether entryPath(folder, localDir, fileName) names a file below the
+// folder: no ".." takes it out, and it is not the folder itself.
+TRIMLET_API bool staysInFolder(const std::string& localDir, const std::string& fileName);
+
 }  // namespace lib

@@ -80,6 +80,10 @@ bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& i
     FileOptimizer::Job job;
     job.source = info.fullPath;
     job.inPlace = destinationType == Itself;
+    if (!job.inPlace && !lib::staysInFolder(info.localDir, info.fileName)) {
+      throw lib::LibException(
+          9, lib::kLeavesFolderMessage + ("\"" + lib::entryPath(destinationDir, info.localDir, info.fileName) + "\""));
+    }
     job.target =
         job.inPlace ? replacementTarget(info.fullPath) : lib::entryPath(destinationDir, info.localDir, info.fileName);
     job.permissionsOf = job.inPlace ? job.target : info.fullPath;

@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "scanner/exception.h"
 
 namespace cpp_ptk {
 
 namespace {
+
+// Bytes read at a time past the size a file's status gives.
+constexpr std::size_t kChunkBytes = 64 * 1024;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -31,8 +36,7 @@ long long regularFileSize(std::FILE* file) {
 
 }  // namespace
 
-FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileName)
-    : m_fileName(fileName) {
+FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileName) : m_fileName(fileName) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
   if (!file) throw Exception(0, fileName);
 
@@ -49,9 +53,29 @@ FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileNa
     done += got;
   }
   // Never deliver bytes that were not read.
-  if (done != static_cast<std::size_t>(size)) throw Exception(0, fileName);
+  if (done != static_cast<std::size_t>(size) || std::ferror(file.get())) throw Exception(0, fileName);
+
+  // Some files hold more than their status says (those of /proc say 0): the
+  // input ends where the file ends.
+  std::string more;
+  char chunk[kChunkBytes];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+    more.append(chunk, got);
+    if (done + more.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+      throw Exception(0, fileName);
+    }
+  }
+  if (std::ferror(file.get())) throw Exception(0, fileName);
+  if (!more.empty()) {
+    std::unique_ptr<char[]> whole(new char[done + more.size() + 1]);
+    std::memcpy(whole.get(), data.get(), done);
+    std::memcpy(whole.get() + done, more.data(), more.size());
+    done += more.size();
+    data = std::move(whole);
+  }
   data[done] = 0;
-  m_size = static_cast<std::int32_t>(size);
+  m_size = static_cast<std::int32_t>(done);
   m_data = data.release();
 }
 

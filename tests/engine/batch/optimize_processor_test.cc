@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/entry_path.h"
 #include "batch/replacement_file.h"
 #include "rules/dxml.h"
 #include "temp_dir.h"
@@ -233,6 +234,46 @@ TEST(OptimizeProcessorTest, InPlaceKeepsOwnerAndGroup) {
   EXPECT_EQ(readFile(dir / "site/x.html"), "<p>a b</p>");
   EXPECT_EQ(status.st_uid, 4321u);
   EXPECT_EQ(status.st_gid, 8765u);
+}
+
+TEST(OptimizeProcessorTest, AnEntryWhoseResultWouldLeaveTheDestinationFails) {
+  TempDir dir;
+  writeFile(dir / "site/x.html", "<p>a   b</p>");
+  writeFile(dir / "x.html", "outside");
+  OptimizeProcessor p;
+  g_processor = &p;
+  p.setCFGFileName(kCfg);
+  p.setDestinationType(OptimizeProcessor::CopyTo);
+  p.setDestinationDir(dir / "out");
+  std::vector<int> states;
+  g_lastError.clear();
+  g_onReport = [&](int state) {
+    states.push_back(state);
+    g_lastError = g_processor->getLastError();
+  };
+  p.setProgressCallBack(&callOnReport);
+  p.addFile("x.html", dir / "site/deep", "../");
+  p.process();
+  g_onReport = nullptr;
+  EXPECT_EQ(states, std::vector<int>{3});
+  EXPECT_EQ(g_lastError, std::string(lib::kLeavesFolderMessage) + "\"" + (dir / "out") + "/../x.html\"");
+  EXPECT_EQ(readFile(dir / "x.html"), "outside");
+}
+
+TEST(OptimizeProcessorTest, EntriesStayInTheirFolderUnlessDotsLeadOut) {
+  struct Case {
+    const char* localDir;
+    const char* name;
+    bool stays;
+  } cases[] = {
+      {"", "x.html", true},    {"a/b/", "x.html", true},      {"a/../", "x.html", true}, {"/abs/", "x.html", true},
+      {"..", "x.html", false}, {"a/../../", "x.html", false}, {"", "../x.html", false},  {"", "", false},
+      {"a", "..", false},      {"./", "x.html", true},        {"a/..", ".", false},      {"../a/", "x.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.localDir) + " + " + c.name);
+    EXPECT_EQ(lib::staysInFolder(c.localDir, c.name), c.stays);
+  }
 }
 
 }  // namespace

@@ -76,4 +76,13 @@ TEST(FileProviderTest, RefusesWhatItCannotReadWhole) {
   }
 }
 
+TEST(FileProviderTest, ReadsToTheEndWhateverSizeTheStatusGives) {
+  // The files of /proc report a size of 0 and hold text.
+  cpp_ptk::FileStringProviderFullRead status("/proc/self/status");
+  const std::string text(status.data(), status.size());
+  EXPECT_TRUE(text.starts_with("Name:")) << text;
+  EXPECT_NE(text.find("\nPid:"), std::string::npos) << text;
+  EXPECT_EQ(status.data()[status.size()], 0);
+}
+
 }  // namespace
