@@ -31,7 +31,14 @@ int main(int argc, char** argv) {
                    ->type_name("FILE.fls");
   list->excludes(output)->excludes(inPlace);
   app.add_option("-j,--jobs", options.jobs, "Files processed in parallel (default: the number of cores)")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            return value.find_first_not_of("0123456789") == std::string::npos &&
+                           value.find_first_not_of('0') != std::string::npos
+                       ? std::string()
+                       : std::string("takes a number of files, 1 or more");
+          },
+          "N", "jobs"))
       ->type_name("N");
   app.add_flag("--verify", options.verify,
                "Check every result with an HTML5 parser before it replaces or becomes anything; a file whose "

@@ -8,10 +8,14 @@ namespace {
 
 const char* stateName(Outcome::State state) {
   switch (state) {
-    case Outcome::Done: return "done";
-    case Outcome::Failed: return "failed";
-    case Outcome::Refused: return "refused";
-    case Outcome::Pending: break;
+    case Outcome::Done:
+      return "done";
+    case Outcome::Failed:
+      return "failed";
+    case Outcome::Refused:
+      return "refused";
+    case Outcome::Pending:
+      break;
   }
   return "not processed";
 }
@@ -36,17 +40,43 @@ std::size_t utf8Length(const std::string& text, std::size_t i) {
 
 }  // namespace
 
+std::string printable(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 RunTotals totalsOf(const std::vector<Outcome>& outcomes, const std::vector<Problem>& problems) {
   RunTotals totals;
-  totals.files = static_cast<long long>(outcomes.size());
+  totals.files = static_cast<long long>(outcomes.size() + problems.size());
   for (const Outcome& o : outcomes) {
     switch (o.state) {
-      case Outcome::Done: ++totals.done; break;
-      case Outcome::Failed: ++totals.failed; break;
-      case Outcome::Refused: ++totals.refused; break;
-      case Outcome::Pending: ++totals.pending; break;
+      case Outcome::Done:
+        ++totals.done;
+        break;
+      case Outcome::Failed:
+        ++totals.failed;
+        break;
+      case Outcome::Refused:
+        ++totals.refused;
+        break;
+      case Outcome::Pending:
+        ++totals.pending;
+        break;
     }
-    if (o.state != Outcome::Pending) {
+    // Sizes of files that were read and written whole: a failed file's
+    // bytes are neither in nor out.
+    if (o.state == Outcome::Done || o.state == Outcome::Refused) {
       totals.bytesIn += std::max(0LL, o.originalSize);
       totals.bytesOut += std::max(0LL, o.newSize);
     }
@@ -83,8 +113,8 @@ std::string formatDuration(double seconds) {
 
 std::string progressLine(long long filesDone, long long filesTotal, long long bytesIn, long long bytesOut,
                          long long bytesTotal, double seconds) {
-  std::string line = std::to_string(filesDone) + "/" + std::to_string(filesTotal) + " files  " +
-                     formatBytes(bytesIn) + " -> " + formatBytes(bytesOut);
+  std::string line = std::to_string(filesDone) + "/" + std::to_string(filesTotal) + " files  " + formatBytes(bytesIn) +
+                     " -> " + formatBytes(bytesOut);
   if (seconds > 0 && bytesIn > 0) {
     const double rate = static_cast<double>(bytesIn) / seconds;
     line += "  " + formatBytes(static_cast<long long>(rate)) + "/s  " + formatDuration(seconds);
@@ -99,17 +129,18 @@ std::string summaryText(const std::vector<Job>& jobs, const std::vector<Outcome>
                         const std::vector<Problem>& problems, double seconds) {
   const RunTotals t = totalsOf(outcomes, problems);
   std::string text = "trimlet: " + std::to_string(t.done) + (t.done == 1 ? " file" : " files") + " optimized, " +
-                     formatBytes(t.bytesIn) + " -> " + formatBytes(t.bytesOut) + " (" +
-                     percent(t.bytesOut, t.bytesIn) + "), " + formatDuration(seconds);
+                     formatBytes(t.bytesIn) + " -> " + formatBytes(t.bytesOut) + " (" + percent(t.bytesOut, t.bytesIn) +
+                     "), " + formatDuration(seconds);
   if (t.failed) text += ", " + std::to_string(t.failed) + " failed";
   if (t.refused) text += ", " + std::to_string(t.refused) + " refused by the check";
   if (t.pending) text += ", " + std::to_string(t.pending) + " not processed (stopped)";
   text += "\n";
-  for (const Problem& p : problems) text += "  failed: " + p.path + ": " + p.reason + "\n";
+  for (const Problem& p : problems) text += "  failed: " + printable(p.path) + ": " + printable(p.reason) + "\n";
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     const Outcome& o = outcomes[i];
     if (o.state == Outcome::Failed || o.state == Outcome::Refused) {
-      text += std::string("  ") + stateName(o.state) + ": " + jobs[i].displayPath + ": " + o.reason + "\n";
+      text += std::string("  ") + stateName(o.state) + ": " + printable(jobs[i].displayPath) + ": " +
+              printable(o.reason) + "\n";
     }
   }
   return text;
@@ -121,7 +152,11 @@ std::string jsonString(const std::string& bytes) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     const std::size_t n = utf8Length(bytes, i);
     if (n == 0) {
-      out += "\\ufffd";
+      // A byte that is no UTF-8 becomes a lone low surrogate (U+DC80 to
+      // U+DCFF), which no UTF-8 text yields, so that readers can recover it.
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\udc%02x", c);
+      out += escaped;
       ++i;
       continue;
     }
@@ -131,11 +166,21 @@ std::string jsonString(const std::string& bytes) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char escaped[8];
@@ -154,14 +199,14 @@ std::string jsonReport(const std::vector<Job>& jobs, const std::vector<Outcome>&
                        const std::vector<Problem>& problems, double seconds) {
   std::string json = "{\n  \"files\": [";
   bool first = true;
-  auto entry = [&](const std::string& path, const std::string& output, const char* state, long long in,
-                   long long out, const std::string& reason) {
+  auto entry = [&](const std::string& path, const std::string& output, const char* state, long long in, long long out,
+                   const std::string& reason) {
     json += first ? "\n" : ",\n";
     first = false;
     json += "    {\"path\": " + jsonString(path) + ", \"output\": " + (output.empty() ? "null" : jsonString(output)) +
             ", \"state\": \"" + state + "\", \"originalSize\": " + std::to_string(in) +
-            ", \"newSize\": " + std::to_string(out) + ", \"reason\": " + (reason.empty() ? "null" : jsonString(reason)) +
-            "}";
+            ", \"newSize\": " + std::to_string(out) +
+            ", \"reason\": " + (reason.empty() ? "null" : jsonString(reason)) + "}";
   };
   for (const Problem& p : problems) entry(p.path, "", "failed", -1, -1, p.reason);
   for (std::size_t i = 0; i < outcomes.size(); ++i) {

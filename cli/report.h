@@ -36,7 +36,12 @@ std::string summaryText(const std::vector<Job>& jobs, const std::vector<Outcome>
 std::string jsonReport(const std::vector<Job>& jobs, const std::vector<Outcome>& outcomes,
                        const std::vector<Problem>& problems, double seconds);
 
-// A JSON string literal for bytes; invalid UTF-8 becomes U+FFFD.
+// A JSON string literal for bytes; each byte that is not UTF-8 becomes
+// U+DC80 + its value less 0x80 ("\udcff" for 0xFF), so names stay recoverable.
 std::string jsonString(const std::string& bytes);
+
+// Text for a terminal: control characters as "\x0a", so that a file name
+// cannot move the cursor or fake a line.
+std::string printable(const std::string& text);
 
 }  // namespace trimlet_cli

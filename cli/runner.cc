@@ -38,6 +38,21 @@ void writeStandardOutput(const std::string& bytes) {
   }
 }
 
+// A destination folder holds every file: one that cannot be optimized goes
+// there as it is, and stays reported as failed.
+void copyUnchanged(const Job& job, Outcome& outcome) {
+  HTML::FileOptimizer::Job step;
+  step.source = job.input;
+  step.target = job.target;
+  step.permissionsOf = job.permissionsOf;
+  try {
+    HTML::FileOptimizer::copyUnchanged(step);
+    outcome.reason += "; copied unchanged";
+  } catch (...) {
+    outcome.reason += "; not copied either: " + HTML::failureReason(std::current_exception());
+  }
+}
+
 }  // namespace
 
 Runner::Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::CompareOptions> check)
@@ -89,6 +104,7 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
     outcome.newSize = outcome.originalSize;
+    if (!job.inPlace && !job.target.empty()) copyUnchanged(job, outcome);
   }
   return outcome;
 }

@@ -1,6 +1,7 @@
 #include "batch/file_optimizer.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
@@ -8,6 +9,13 @@
 #include "scanner/file_string_provider_full_read.h"
 
 namespace HTML {
+
+namespace {
+
+// Bytes copied at a time.
+constexpr std::size_t kCopyChunkBytes = 1 << 20;
+
+}  // namespace
 
 FileOptimizer::FileOptimizer(std::unique_ptr<Trimcore> rules) : m_rules(std::move(rules)) {}
 
@@ -74,6 +82,21 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
     replacement.commit();
   }
   return result;
+}
+
+void FileOptimizer::copyUnchanged(const Job& job) {
+  std::ifstream in(job.source, std::ios::binary);
+  if (!in) throw lib::LibException(5, "Can not copy file : \"" + job.source + "\"");
+  const std::string folder = std::filesystem::path(job.target).parent_path().string();
+  if (!folder.empty()) lib::makeDirTree(folder);
+  lib::ReplacementFile copy(job.target, job.permissionsOf);
+  std::vector<char> chunk(kCopyChunkBytes);
+  while (in) {
+    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+    copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+  }
+  if (in.bad()) throw lib::LibException(5, "Can not copy file : \"" + job.source + "\"");
+  copy.commit();
 }
 
 std::string FileOptimizer::optimizeText(const std::string& text) {

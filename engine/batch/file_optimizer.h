@@ -68,6 +68,9 @@ class TRIMLET_API FileOptimizer {
   // Optimizes one file. A failure leaves by exception (failureReason names
   // it) with the target as it was and no temporary left behind.
   Result optimizeFile(const Job& job, const Hooks& hooks = {});
+  // Writes the source unchanged to the target, the way a result is written,
+  // for a destination that must hold every file.
+  static void copyUnchanged(const Job& job);
   // Optimizes a text held in memory, such as standard input.
   std::string optimizeText(const std::string& text);
 

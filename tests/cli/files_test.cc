@@ -224,4 +224,26 @@ TEST(FilesTest, FilesAreReadToTheirEnd) {
   EXPECT_TRUE(readFile(dir / "out/status").starts_with("Name:"));
 }
 
+TEST(FilesTest, AFileThatCannotBeOptimizedGoesToTheDestinationAsItIs) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"binary.html", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+      {"utf16.html", std::string("\xff\xfe<\0p\0>\0", 8)},
+  };
+  TempDir dir;
+  writeFile(dir / "site/good.html", kPage);
+  for (const Case& c : cases) writeFile(dir / (std::string("site/sub/") + c.name), c.bytes);
+  const ProcessResult run = trimlet({dir / "site", "-o", dir / "out"});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(readFile(dir / "out/good.html"), engineResult(kPage));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(readFile(dir / (std::string("out/sub/") + c.name)), c.bytes);
+    EXPECT_NE(run.err.find(dir / (std::string("site/sub/") + c.name)), std::string::npos) << run.err;
+  }
+  EXPECT_NE(run.err.find("; copied unchanged"), std::string::npos) << run.err;
+}
+
 }  // namespace

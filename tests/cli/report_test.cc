@@ -60,8 +60,9 @@ TEST(ReportTest, JsonStringsEscapeWhatJsonMust) {
       {"tab\there\nnew\rline", "\"tab\\there\\nnew\\rline\""},
       {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
       {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
-      {"bad\xff", "\"bad\\ufffd\""},
-      {"cut\xe2\x82", "\"cut\\ufffd\\ufffd\""},
+      {"bad\xff", "\"bad\\udcff\""},
+      {"cut\xe2\x82", "\"cut\\udce2\\udc82\""},
+      {"latin-1 \xe9t\xe9", "\"latin-1 \\udce9t\\udce9\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
@@ -87,10 +88,10 @@ Job job(const std::string& path) {
 
 TEST(ReportTest, TotalsCountEveryOutcomeAndEveryProblem) {
   const std::vector<Outcome> outcomes = {outcome(Outcome::Done, 1000, 600), outcome(Outcome::Refused, 200, 200),
-                                         outcome(Outcome::Failed, -1, -1), outcome(Outcome::Pending, -1, -1)};
+                                         outcome(Outcome::Failed, 300, 300), outcome(Outcome::Pending, -1, -1)};
   const std::vector<Problem> problems = {{"missing.html", "no such file or folder"}};
   const RunTotals t = totalsOf(outcomes, problems);
-  EXPECT_EQ(t.files, 4);
+  EXPECT_EQ(t.files, 5);
   EXPECT_EQ(t.done, 1);
   EXPECT_EQ(t.refused, 1);
   EXPECT_EQ(t.failed, 2);
@@ -145,11 +146,34 @@ TEST(ReportTest, JsonReportListsProblemsThenFilesThenTotals) {
             "    {\"path\": \"b.html\", \"output\": \"out/b.html\", \"state\": \"failed\", \"originalSize\": -1, "
             "\"newSize\": -1, \"reason\": \"Cannot Open File : b.html\"}\n"
             "  ],\n"
-            "  \"summary\": {\"files\": 2, \"done\": 1, \"failed\": 2, \"refused\": 0, \"notProcessed\": 0, "
+            "  \"summary\": {\"files\": 3, \"done\": 1, \"failed\": 2, \"refused\": 0, \"notProcessed\": 0, "
             "\"originalBytes\": 100, \"newBytes\": 50, \"seconds\": 1.500}\n}\n");
   EXPECT_EQ(jsonReport({}, {}, {}, 0),
             "{\n  \"files\": [],\n  \"summary\": {\"files\": 0, \"done\": 0, \"failed\": 0, \"refused\": 0, "
             "\"notProcessed\": 0, \"originalBytes\": 0, \"newBytes\": 0, \"seconds\": 0.000}\n}\n");
+}
+
+TEST(ReportTest, NamesReachTheTerminalWithoutControlCharacters) {
+  struct Case {
+    std::string text;
+    const char* printed;
+  } cases[] = {
+      {"plain/name.html", "plain/name.html"},
+      {"two\nlines", "two\\x0alines"},
+      {"x.html\n  failed: fake.html: lies", "x.html\\x0a  failed: fake.html: lies"},
+      {"\x1b[2Jcleared", "\\x1b[2Jcleared"},
+      {"tab\tand del\x7f", "tab\\x09and del\\x7f"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printed);
+    EXPECT_EQ(printable(c.text), c.printed);
+  }
+  const std::vector<Job> jobs = {job("evil\n  failed: other.html")};
+  const std::string summary = summaryText(jobs, {outcome(Outcome::Failed, -1, -1, "Cannot Open File : evil\n")}, {}, 0);
+  EXPECT_EQ(summary.find("\n  failed: other.html"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("  failed: evil\\x0a  failed: other.html: Cannot Open File : evil\\x0a\n"), std::string::npos)
+      << summary;
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!--
 TEST(TrimletTest, HelpAndVersion) {
   const ProcessResult help = trimlet({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify",
-                             "--quiet", "--report", "--version", "Examples:"}) {
+  for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--quiet",
+                             "--report", "--version", "Examples:"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ProcessResult version = trimlet({"--version"});
@@ -53,7 +53,10 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
       {"standard input with a folder", {"-", "-o", dir / "out"}, "standard input"},
       {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
       {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
-      {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "jobs"},
+      {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "takes a number of files, 1 or more\n"},
+      {"jobs that are no number",
+       {dir / "site", "-o", dir / "out", "-j", "x2"},
+       "takes a number of files, 1 or more\n"},
       {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
       {"unknown option", {"--shrink-harder"}, "shrink-harder"},
   };
@@ -144,8 +147,9 @@ TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
   EXPECT_EQ(list.status, 2);
   EXPECT_NE(list.err.find("CFGFileName"), std::string::npos) << list.err;
   // A blank destination folder would mean the root of the file system.
-  writeFile(dir / "blank.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") +
-                                   "\"/><files/><destination DestinationType=\"copyto\" DestinationDir=\"\"/></FileList>");
+  writeFile(dir / "blank.fls",
+            "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") +
+                "\"/><files/><destination DestinationType=\"copyto\" DestinationDir=\"\"/></FileList>");
   const ProcessResult blank = trimlet({"--list", dir / "blank.fls"});
   EXPECT_EQ(blank.status, 2);
   EXPECT_NE(blank.err.find("destination folder is empty"), std::string::npos) << blank.err;
@@ -156,9 +160,11 @@ TEST(TrimletTest, RunsASavedListDocument) {
   TempDir dir;
   writeFile(dir / "site/a/x.html", kPage);
   writeFile(dir / "cfg.xml", "<Trimlet><DeleteComments value=\"0\"/><CompressComments value=\"0\"/></Trimlet>");
-  writeFile(dir / "site.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") + "\"/><files><file name=\"x.html\" RootDir=\"" +
-                                  (dir / "site") + "/\" LocalDir=\"a/\"/></files><destination DestinationType=\"copyto\" "
-                                  "DestinationDir=\"" + (dir / "out") + "\"/></FileList>");
+  writeFile(dir / "site.fls", "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") +
+                                  "\"/><files><file name=\"x.html\" RootDir=\"" + (dir / "site") +
+                                  "/\" LocalDir=\"a/\"/></files><destination DestinationType=\"copyto\" "
+                                  "DestinationDir=\"" +
+                                  (dir / "out") + "\"/></FileList>");
   const ProcessResult r = trimlet({"--list", dir / "site.fls", "--report", "json"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string result = readFile(dir / "out/a/x.html");
@@ -172,7 +178,8 @@ TEST(TrimletTest, ParallelRunsWriteWhatASerialRunWrites) {
   for (const char* copy : {"one", "two"}) {
     fs::create_directories(dir.path() / "site" / copy);
     for (const auto& entry : fs::directory_iterator(kCorpus))
-      if (entry.path().extension() == ".html") fs::copy_file(entry.path(), dir.path() / "site" / copy / entry.path().filename());
+      if (entry.path().extension() == ".html")
+        fs::copy_file(entry.path(), dir.path() / "site" / copy / entry.path().filename());
   }
   const ProcessResult serial = trimlet({dir / "site", "-o", dir / "serial", "-j", "1"});
   const ProcessResult parallel = trimlet({dir / "site", "-o", dir / "parallel", "-j", "4"});
