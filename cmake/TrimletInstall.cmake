@@ -70,19 +70,21 @@ if(EXISTS ${TRIMLET_C_HEADER})
 endif()
 # The pkg-config file names the prefix given at install time (cmake --install --prefix, or /usr in a package).
 # On a multiarch system it goes where pkg-config looks for the architecture's files, cross-compilers included.
-set(TRIMLET_PC_BUILT ${CMAKE_BINARY_DIR}/pkgconfig/trimlet.pc)
 set(TRIMLET_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "/")
   set(TRIMLET_PC_DIR ${CMAKE_INSTALL_LIBDIR}/${CMAKE_LIBRARY_ARCHITECTURE}/pkgconfig)
 endif()
+# Each destination gets its own copy, so that installs running at the same time (cpack, tests) do not mix them up.
 install(CODE "
   set(TRIMLET_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  string(MD5 destination \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+  set(pc \"${CMAKE_BINARY_DIR}/pkgconfig/\${destination}/trimlet.pc\")
   set(PROJECT_VERSION \"${PROJECT_VERSION}\")
   set(TRIMLET_INSTALL_APPDIR \"${TRIMLET_INSTALL_APPDIR}\")
   set(CMAKE_INSTALL_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
-  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/trimlet.pc.in\" \"${TRIMLET_PC_BUILT}\" @ONLY)
+  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/trimlet.pc.in\" \"\${pc}\" @ONLY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${TRIMLET_PC_DIR}\" TYPE FILE
-       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES \"${TRIMLET_PC_BUILT}\")"
+       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES \"\${pc}\")"
   COMPONENT dev)
 set(TRIMLET_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Trimlet)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TrimletConfig.cmake.in

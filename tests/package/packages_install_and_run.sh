@@ -11,7 +11,7 @@ corpus=$2
 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'kill "${lintian_pid:-}" 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The packages, built beside the test's files so the build folder stays as it is.
@@ -29,8 +29,9 @@ done
 dpkg-deb --field "$work/packages/trimdesk_"*.deb Depends 2>/dev/null | grep -q "trimlet (= $version)" \
   || [ ! -x "$build/bin/Trimdesk" ] || fail "trimdesk does not depend on trimlet $version"
 
-# lintian: errors fail the test; the warnings left are explained in CONTRIBUTING.md.
-lintian --fail-on error --tag-display-limit 0 "${debs[@]}" 2>&1 | tee "$work/lintian.log" || fail "lintian found errors"
+# lintian, meanwhile: errors fail the test; the warnings left are explained in CONTRIBUTING.md.
+lintian --fail-on error --tag-display-limit 0 "${debs[@]}" >"$work/lintian.log" 2>&1 &
+lintian_pid=$!
 
 root=$work/root
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
@@ -109,4 +110,6 @@ cmake -S "$here/cmake_host" -B "$work/cmake_host" -G Ninja -DCMAKE_PREFIX_PATH="
   && cmake --build "$work/cmake_host" >>"$work/cmake_host.log" 2>&1 || { cat "$work/cmake_host.log" >&2; fail "the CMake host"; }
 "$work/cmake_host/host" "$work/cmake_out" "$work/site" page.html "$settings" >/dev/null || fail "the CMake host"
 cmp -s "$work/cmake_out/page.html" "$work/expected.html" || fail "the CMake host wrote other bytes"
+wait "$lintian_pid" || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
+grep -v "root privileges" "$work/lintian.log" || true
 echo "packages install and run"
