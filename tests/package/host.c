@@ -8,11 +8,10 @@
 #include <trimlet.h>
 #endif
 
-typedef int (*HostProgress)(int completedCount, const char* relativePath, int originalSize, int newSize,
-                                int state, const char* message);
+typedef int (*HostProgress)(int completedCount, const char* relativePath, int originalSize, int newSize, int state,
+                            const char* message);
 typedef int (*HostBeforeProcess)(const char* relativePath);
-int Trimify(const char* fileListText, char* errorBuffer, HostProgress progress,
-            HostBeforeProcess beforeProcess);
+int Trimify(const char* fileListText, char* errorBuffer, HostProgress progress, HostBeforeProcess beforeProcess);
 
 static int g_reports;
 static int g_failures;
