@@ -8,6 +8,7 @@ TRIMLET_PACKAGES=(
   qt6-base-dev libgl-dev
   xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev llvm
+  dpkg-dev lintian man-db desktop-file-utils appstream shared-mime-info
 )
 
 trimlet_missing_packages() {
