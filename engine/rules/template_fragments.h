@@ -1,5 +1,11 @@
 // Template fragments: spans such as "{{ name }}" or "<?php … ?>" that a
 // template engine fills in later and that the pass copies untouched.
+//
+// The lexer knows nothing of fragments and cuts one into several tokens, in
+// text or inside a tag; so the spans are found on the raw input first, and
+// every token that overlaps a span goes out as the raw bytes from the first
+// such token's start to the span's end (or to the end of a token reaching
+// past it), while the tokens inside are consumed without being written.
 #pragma once
 
 #include <cstddef>
