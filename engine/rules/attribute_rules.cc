@@ -3,6 +3,7 @@
 #include "rules/attribute_rules.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "rules/char_refs.h"
 
@@ -25,6 +26,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
+}
+
+std::string lowerCopy(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = lowerAscii(c);
+  return lower;
 }
 
 std::string_view trimSpaces(std::string_view text) {
@@ -169,9 +176,13 @@ bool isJavaScriptMimeType(std::string_view type) {
 std::vector<AttributeAction> decideAttributes(std::string_view element, std::span<const TagAttribute> attributes,
                                               bool booleans, bool redundant) {
   std::vector<AttributeAction> actions(attributes.size(), AttributeAction::Keep);
+  // Names in lower case with how often each comes, counted once: a tag may
+  // hold very many attributes.
+  std::unordered_map<std::string, int> counts;
+  for (const TagAttribute& attribute : attributes) ++counts[lowerCopy(attribute.name)];
   const auto count = [&](std::string_view lowerName) {
-    return std::count_if(attributes.begin(), attributes.end(),
-                         [&](const TagAttribute& a) { return equalsLower(a.name, lowerName); });
+    const auto found = counts.find(std::string(lowerName));
+    return found == counts.end() ? 0 : found->second;
   };
   const auto find = [&](std::string_view lowerName) -> std::ptrdiff_t {
     for (std::size_t i = 0; i < attributes.size(); ++i)
@@ -182,8 +193,7 @@ std::vector<AttributeAction> decideAttributes(std::string_view element, std::spa
   for (std::size_t i = 0; booleans && i < attributes.size(); ++i) {
     const TagAttribute& attribute = attributes[i];
     if (!attribute.hasValue || !isBooleanAttribute(element, attribute.name)) continue;
-    const auto sameName = [&](const TagAttribute& other) { return equalsIgnoringCase(other.name, attribute.name); };
-    if (std::count_if(attributes.begin(), attributes.end(), sameName) != 1) continue;
+    if (count(lowerCopy(attribute.name)) != 1) continue;
     const std::string value = valueOf(attribute);
     if (value.empty() || equalsIgnoringCase(value, attribute.name)) actions[i] = AttributeAction::DropValue;
   }

@@ -252,29 +252,33 @@ struct Openings {
   bool lessThan = false;   // a "<" that a letter, "!", "/" or "?" would turn into markup
 };
 
-Openings openingsAtEnd(std::string_view written, const CharRefContext& context) {
-  Openings open;
-  // The written bytes of the run come first, then those before it.
-  std::size_t i = written.size();
-  while (i > 0 && (isAsciiAlnum(written[i - 1]) || written[i - 1] == '#')) --i;
-  if (i > 0) {
-    open.reference = written[i - 1] == '&';
-  } else if (context.beforeUnknown) {
-    open.reference = true;
-  } else {
-    std::size_t j = context.before.size();
-    while (j > 0 && (isAsciiAlnum(context.before[j - 1]) || context.before[j - 1] == '#')) --j;
-    open.reference = j > 0 && context.before[j - 1] == '&';
-  }
-  if (context.place == CharRefPlace::Text) {
-    if (!written.empty()) {
-      open.lessThan = written.back() == '<';
+// Follows what the written bytes leave open, one appended piece at a time,
+// so that a reference costs no look back over all that came before it.
+class OpeningTracker {
+ public:
+  explicit OpeningTracker(const CharRefContext& context) : m_text(context.place == CharRefPlace::Text) {
+    if (context.beforeUnknown) {
+      m_open.reference = true;
+      m_open.lessThan = m_text;
     } else {
-      open.lessThan = context.beforeUnknown || (!context.before.empty() && context.before.back() == '<');
+      append(context.before);
     }
   }
-  return open;
-}
+
+  void append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::size_t i = bytes.size();
+    while (i > 0 && (isAsciiAlnum(bytes[i - 1]) || bytes[i - 1] == '#')) --i;
+    // Letters and digits alone leave an open reference open and a closed one closed.
+    if (i > 0) m_open.reference = bytes[i - 1] == '&';
+    m_open.lessThan = m_text && bytes.back() == '<';
+  }
+  const Openings& openings() const { return m_open; }
+
+ private:
+  bool m_text;
+  Openings m_open;
+};
 
 bool continuesOpening(char32_t c, const Openings& open) {
   if (open.reference && (isAsciiAlnum(c) || c == '#' || c == ';' || c == '=')) return true;
@@ -320,18 +324,23 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
   bool changed = false;
   std::string candidate;
   std::size_t i = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
-  out.append(run.substr(0, i));
+  OpeningTracker tracker(context);
+  const auto emit = [&](std::string_view bytes) {
+    out.append(bytes);
+    tracker.append(bytes);
+  };
+  emit(run.substr(0, i));
 
   while (i < run.size()) {
     if (run[i] != '&') {
       const std::size_t next = std::min(run.find('&', i), run.size());
-      out.append(run.substr(i, next - i));
+      emit(run.substr(i, next - i));
       i = next;
       continue;
     }
     const Reference ref = readReference(run, i, attribute);
     if (!ref.length) {
-      out += '&';
+      emit("&");
       ++i;
       continue;
     }
@@ -345,10 +354,7 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
       literal = c == '&' ? ampersandStaysText(run.substr(i + ref.length), context)
                          : mayStandLiterally(c, context.place, context.utf8);
     }
-    if (literal) {
-      const std::string_view written = std::string_view(out).substr(start);
-      literal = !continuesOpening(ref.chars[0], openingsAtEnd(written, context));
-    }
+    if (literal) literal = !continuesOpening(ref.chars[0], tracker.openings());
     if (literal) {
       candidate.clear();
       for (int k = 0; k < ref.count; ++k) appendUtf8(ref.chars[k], candidate);
@@ -371,7 +377,7 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
       if (!other.empty() && other.size() < best.size()) best = other;
     }
     if (best.size() < raw.size()) changed = true;
-    out.append(best);
+    emit(best);
     i += ref.length;
   }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,15 @@ TEST(AttributeRulesTest, RedundantAttributesGo) {
       },
       false, true);
   expectDecisions({{"script", " type=text/javascript", "K"}, {"form", " method=get", "K"}}, false, false);
+}
+
+TEST(AttributeRulesTest, TagsWithVeryManyAttributes) {
+  std::string source;
+  for (int i = 0; i < 50000; ++i) source += " checked=checked a" + std::to_string(i) + "=1";
+  const auto attributes = HTML::readTagAttributes(source);
+  ASSERT_EQ(attributes.size(), 100000u);
+  const auto actions = HTML::decideAttributes("input", attributes, true, true);
+  EXPECT_EQ(std::count(actions.begin(), actions.end(), AttributeAction::Keep), 100000);
 }
 
 TEST(AttributeRulesTest, JavaScriptMimeTypes) {

@@ -217,6 +217,24 @@ TEST(CharRefsTest, PagesNotInUtf8GetOnlySafeAscii) {
   });
 }
 
+TEST(CharRefsTest, LongRunsAreRewrittenWhole) {
+  std::string letters, quotes;
+  for (int i = 0; i < 100000; ++i) {
+    letters += "&#65;";
+    quotes += "a&#39;";
+  }
+  CharRefContext context;
+  context.utf8 = true;
+  context.beforeUnknown = false;
+  context.openEnd = false;
+  std::string out;
+  EXPECT_TRUE(HTML::shortenCharRefs(letters, context, out));
+  EXPECT_EQ(out, std::string(100000, 'A'));
+  out.clear();
+  EXPECT_TRUE(HTML::shortenCharRefs(quotes, context, out));
+  EXPECT_EQ(out.size(), 200000u);
+}
+
 TEST(CharRefsTest, DecodeReadsAsTheParser) {
   struct DecodeCase {
     const char* input;
