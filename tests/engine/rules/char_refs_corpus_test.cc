@@ -10,9 +10,13 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/char_refs.h"
+#include "scanner/buffered_scanner_templ.h"
+#include "scanner/html_scanner_templ.h"
+#include "scanner/simple_string_provider.h"
 #include "temp_dir.h"
 #include "verify/html_equivalence.h"
 
@@ -233,6 +237,100 @@ void collectEdits(const GumboNode* node, const std::string& page, bool utf8, boo
     collectEdits(static_cast<const GumboNode*>(element.children.data[i]), page, utf8, raw, edits);
 }
 
+std::string applyEdits(const std::string& page, std::vector<Edit>& edits) {
+  std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
+  std::string rewritten;
+  std::size_t copied = 0;
+  for (const Edit& edit : edits) {
+    if (edit.offset < copied) continue;
+    rewritten.append(page, copied, edit.offset - copied);
+    rewritten += edit.replacement;
+    copied = edit.offset + edit.length;
+  }
+  rewritten.append(page, copied);
+  return rewritten;
+}
+
+std::string lowerName(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// Rewrites the page token by token, as the optimizing pass sees it: Text
+// tokens (cut at white space) and attribute values, outside raw text.
+std::vector<Edit> tokenEdits(const std::string& page, bool utf8) {
+  using S = HTML::HTMLScanner;
+  std::vector<Edit> edits;
+  cpp_ptk::SimpleStringProvider source(page);
+  HTML::HTMLScannerTempl<cpp_ptk::SimpleStringProvider> scanner;
+  scanner.init(source);
+  cpp_ptk::BufferedScannerTempl<HTML::HTMLScannerTempl<cpp_ptk::SimpleStringProvider>> tokens(scanner, 5);
+  std::string rawTag;
+  unsigned id = S::TagEnd;
+  for (cpp_ptk::Token* token = tokens.nextToken(); token->getId() != S::EndOfInput; token = tokens.nextToken()) {
+    const unsigned previous = std::exchange(id, token->getId());
+    std::string_view view = token->getView();
+    if (id == S::TagOpen) {
+      const std::string name = lowerName(view.substr(1));
+      if (rawTag.empty() && !HTML::decodesCharRefsInside(name)) rawTag = name;
+      continue;
+    }
+    if (id == S::TagClose) {
+      std::string_view name = view.substr(2);
+      if (!name.empty() && name.back() == '>') name.remove_suffix(1);
+      if (lowerName(name) == rawTag) rawTag.clear();
+      continue;
+    }
+    if (!rawTag.empty() || view.empty() || view.data() < page.data() || view.data() >= page.data() + page.size())
+      continue;
+    const bool value =
+        (id == S::Word || id == S::Quoted || id == S::QuotedSpaced) && tokens.getPrevToken(0)->getId() == S::Equals;
+    if (id != S::Text && !value) continue;
+    CharRefContext context;
+    context.utf8 = utf8;
+    if (value) {
+      if (view[0] == '"' || view[0] == '\'') {
+        if (view.size() < 2 || view.back() != view[0]) continue;
+        context.place = view[0] == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue;
+        view = view.substr(1, view.size() - 2);
+      } else {
+        context.place = CharRefPlace::UnquotedValue;
+      }
+      context.beforeUnknown = false;
+      context.openEnd = false;
+    } else {
+      // Right after white space, a tag or a comment nothing is open; text
+      // that follows other text (a lone "<") is treated as unknown.
+      context.beforeUnknown = !(previous == S::Blanks || previous == S::LineBreaks || previous == S::TagEnd ||
+                                previous == S::EmptyTagEnd || previous == S::Comment || previous == S::TagClose);
+      context.openEnd = true;
+    }
+    std::string out;
+    if (HTML::shortenCharRefs(view, context, out))
+      edits.push_back({static_cast<std::size_t>(view.data() - page.data()), view.size(), std::move(out)});
+  }
+  return edits;
+}
+
+TEST(CharRefsCorpusTest, EveryCorpusPageRewrittenTokenByTokenReadsTheSame) {
+  long long before = 0, after = 0;
+  for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
+    if (entry.path().extension() != ".html") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string page = trimlet_test::readFile(entry.path().string());
+    const HTML::PageCharset charset = HTML::sniffPageCharset(page);
+    if (charset == HTML::PageCharset::Unsafe) continue;
+    std::vector<Edit> edits = tokenEdits(page, charset == HTML::PageCharset::Utf8);
+    const std::string rewritten = applyEdits(page, edits);
+    const auto result = trimlet::verify::compareHtml(page, rewritten);
+    EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    before += static_cast<long long>(page.size());
+    after += static_cast<long long>(rewritten.size());
+  }
+  std::cout << "character references alone, token by token: " << before - after << " bytes saved of " << before << '\n';
+}
+
 TEST(CharRefsCorpusTest, EveryCorpusTextAndValueReadsTheSame) {
   long long before = 0, after = 0;
   int pages = 0;
@@ -251,16 +349,7 @@ TEST(CharRefsCorpusTest, EveryCorpusTextAndValueReadsTheSame) {
       collectEdits(static_cast<const GumboNode*>(children.data[i]), page, utf8, false, edits);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
 
-    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.offset < b.offset; });
-    std::string rewritten;
-    std::size_t copied = 0;
-    for (const Edit& edit : edits) {
-      if (edit.offset < copied) continue;
-      rewritten.append(page, copied, edit.offset - copied);
-      rewritten += edit.replacement;
-      copied = edit.offset + edit.length;
-    }
-    rewritten.append(page, copied);
+    const std::string rewritten = applyEdits(page, edits);
 
     const auto result = trimlet::verify::compareHtml(page, rewritten);
     EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
