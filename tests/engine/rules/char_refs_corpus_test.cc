@@ -282,8 +282,9 @@ std::vector<Edit> tokenEdits(const std::string& page, bool utf8) {
       if (lowerName(name) == rawTag) rawTag.clear();
       continue;
     }
-    if (!rawTag.empty() || view.empty() || view.data() < page.data() || view.data() >= page.data() + page.size())
-      continue;
+    // The provider scans its own copy of the page.
+    const char* base = source.data();
+    if (!rawTag.empty() || view.empty() || view.data() < base || view.data() >= base + source.size()) continue;
     const bool value =
         (id == S::Word || id == S::Quoted || id == S::QuotedSpaced) && tokens.getPrevToken(0)->getId() == S::Equals;
     if (id != S::Text && !value) continue;
@@ -308,7 +309,7 @@ std::vector<Edit> tokenEdits(const std::string& page, bool utf8) {
     }
     std::string out;
     if (HTML::shortenCharRefs(view, context, out))
-      edits.push_back({static_cast<std::size_t>(view.data() - page.data()), view.size(), std::move(out)});
+      edits.push_back({static_cast<std::size_t>(view.data() - source.data()), view.size(), std::move(out)});
   }
   return edits;
 }
@@ -328,6 +329,7 @@ TEST(CharRefsCorpusTest, EveryCorpusPageRewrittenTokenByTokenReadsTheSame) {
     before += static_cast<long long>(page.size());
     after += static_cast<long long>(rewritten.size());
   }
+  EXPECT_GT(before - after, 0);
   std::cout << "character references alone, token by token: " << before - after << " bytes saved of " << before << '\n';
 }
 
