@@ -1,0 +1,230 @@
+// Attribute decisions from HTML's tables: boolean attributes per element,
+// JavaScript MIME types, and the defaults browsers assume.
+#include "rules/attribute_rules.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "rules/char_refs.h"
+
+namespace HTML {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equalsLower(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (lowerAscii(text[i]) != lower[i]) return false;
+  return true;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  return true;
+}
+
+std::string lowerCopy(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = lowerAscii(c);
+  return lower;
+}
+
+std::string_view trimSpaces(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The value as the parser reads it, references included.
+std::string valueOf(const TagAttribute& attribute) {
+  return decodeCharRefs(attribute.value, attribute.quote == '"'    ? CharRefPlace::DoubleQuotedValue
+                                         : attribute.quote == '\'' ? CharRefPlace::SingleQuotedValue
+                                                                   : CharRefPlace::UnquotedValue);
+}
+
+struct BooleanAttribute {
+  std::string_view name;
+  // Elements it belongs to, or empty for every element.
+  std::initializer_list<std::string_view> elements;
+};
+
+// HTML's boolean attributes, with the old presentational ones that browsers
+// still read by their presence.
+const BooleanAttribute kBooleanAttributes[] = {
+    {"allowfullscreen", {"iframe"}},
+    {"async", {"script"}},
+    {"autofocus", {}},
+    {"autoplay", {"audio", "video"}},
+    {"checked", {"input"}},
+    {"compact", {"dir", "dl", "menu", "ol", "ul"}},
+    {"controls", {"audio", "video"}},
+    {"default", {"track"}},
+    {"defer", {"script"}},
+    {"disabled", {"button", "fieldset", "input", "link", "optgroup", "option", "select", "textarea"}},
+    {"formnovalidate", {"button", "input"}},
+    {"inert", {}},
+    {"ismap", {"img"}},
+    {"itemscope", {}},
+    {"loop", {"audio", "video"}},
+    {"multiple", {"input", "select"}},
+    {"muted", {"audio", "video"}},
+    {"nomodule", {"script"}},
+    {"noresize", {"frame"}},
+    {"noshade", {"hr"}},
+    {"novalidate", {"form"}},
+    {"nowrap", {"td", "th"}},
+    {"open", {"details", "dialog"}},
+    {"playsinline", {"video"}},
+    {"readonly", {"input", "textarea"}},
+    {"required", {"input", "select", "textarea"}},
+    {"reversed", {"ol"}},
+    {"selected", {"option"}},
+    {"shadowrootclonable", {"template"}},
+    {"shadowrootdelegatesfocus", {"template"}},
+    {"shadowrootserializable", {"template"}},
+};
+
+// HTML's JavaScript MIME type essences.
+constexpr std::string_view kJavaScriptTypes[] = {
+    "application/ecmascript", "application/javascript", "application/x-ecmascript", "application/x-javascript",
+    "text/ecmascript",        "text/javascript",        "text/javascript1.0",       "text/javascript1.1",
+    "text/javascript1.2",     "text/javascript1.3",     "text/javascript1.4",       "text/javascript1.5",
+    "text/jscript",           "text/livescript",        "text/x-ecmascript",        "text/x-javascript",
+};
+
+bool hasToken(std::string_view list, std::string_view lowerToken) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && isSpace(list[i])) ++i;
+    std::size_t end = i;
+    while (end < list.size() && !isSpace(list[end])) ++end;
+    if (end > i && equalsLower(list.substr(i, end - i), lowerToken)) return true;
+    i = end;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<TagAttribute> readTagAttributes(std::string_view source) {
+  std::vector<TagAttribute> attributes;
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < source.size() ? source[k] : '\0'; };
+  for (;;) {
+    while (i < source.size() && (isSpace(source[i]) || source[i] == '/')) ++i;
+    if (i >= source.size() || source[i] == '>') return attributes;
+    TagAttribute attribute;
+    // A name takes every byte up to white space, "/", ">" or "=", and a
+    // first "=" too.
+    const std::size_t nameStart = i++;
+    while (i < source.size() && !isSpace(source[i]) && source[i] != '/' && source[i] != '>' && source[i] != '=') ++i;
+    attribute.name = source.substr(nameStart, i - nameStart);
+    std::size_t afterName = i;
+    while (afterName < source.size() && isSpace(source[afterName])) ++afterName;
+    if (at(afterName) == '=') {
+      i = afterName + 1;
+      while (i < source.size() && isSpace(source[i])) ++i;
+      const char quote = at(i);
+      attribute.hasValue = true;
+      if (quote == '"' || quote == '\'') {
+        const std::size_t end = source.find(quote, i + 1);
+        const std::size_t stop = end == std::string_view::npos ? source.size() : end;
+        attribute.value = source.substr(i + 1, stop - i - 1);
+        attribute.quote = quote;
+        i = end == std::string_view::npos ? source.size() : end + 1;
+      } else {
+        const std::size_t start = i;
+        while (i < source.size() && !isSpace(source[i]) && source[i] != '>') ++i;
+        attribute.value = source.substr(start, i - start);
+      }
+    }
+    attributes.push_back(attribute);
+  }
+}
+
+bool mayDropEmptyValue(std::string_view valueToken, std::string_view following) {
+  if (valueToken != "\"\"" && valueToken != "''") return false;
+  if (following.empty()) return false;
+  if (following[0] == '>' || following[0] == '/') return true;
+  if (!isSpace(following[0])) return false;
+  std::size_t i = 0;
+  while (i < following.size() && isSpace(following[i])) ++i;
+  return i < following.size() && following[i] != '=';
+}
+
+bool isBooleanAttribute(std::string_view element, std::string_view name) {
+  for (const BooleanAttribute& attribute : kBooleanAttributes) {
+    if (!equalsLower(name, attribute.name)) continue;
+    if (attribute.elements.size() == 0) return true;
+    return std::any_of(attribute.elements.begin(), attribute.elements.end(),
+                       [&](std::string_view candidate) { return equalsLower(element, candidate); });
+  }
+  return false;
+}
+
+bool isJavaScriptMimeType(std::string_view type) {
+  type = trimSpaces(type);
+  return std::any_of(std::begin(kJavaScriptTypes), std::end(kJavaScriptTypes),
+                     [&](std::string_view candidate) { return equalsLower(type, candidate); });
+}
+
+std::vector<AttributeAction> decideAttributes(std::string_view element, std::span<const TagAttribute> attributes,
+                                              bool booleans, bool redundant) {
+  std::vector<AttributeAction> actions(attributes.size(), AttributeAction::Keep);
+  // Names in lower case with how often each comes, counted once: a tag may
+  // hold very many attributes.
+  std::unordered_map<std::string, int> counts;
+  for (const TagAttribute& attribute : attributes) ++counts[lowerCopy(attribute.name)];
+  const auto count = [&](std::string_view lowerName) {
+    const auto found = counts.find(std::string(lowerName));
+    return found == counts.end() ? 0 : found->second;
+  };
+  const auto find = [&](std::string_view lowerName) -> std::ptrdiff_t {
+    for (std::size_t i = 0; i < attributes.size(); ++i)
+      if (equalsLower(attributes[i].name, lowerName)) return static_cast<std::ptrdiff_t>(i);
+    return -1;
+  };
+
+  for (std::size_t i = 0; booleans && i < attributes.size(); ++i) {
+    const TagAttribute& attribute = attributes[i];
+    if (!attribute.hasValue || !isBooleanAttribute(element, attribute.name)) continue;
+    if (count(lowerCopy(attribute.name)) != 1) continue;
+    const std::string value = valueOf(attribute);
+    if (value.empty() || equalsIgnoringCase(value, attribute.name)) actions[i] = AttributeAction::DropValue;
+  }
+  if (!redundant) return actions;
+
+  if (equalsLower(element, "script")) {
+    const std::ptrdiff_t type = find("type"), language = find("language");
+    if (count("type") > 1 || count("language") > 1) return actions;
+    if (type >= 0) {
+      const std::string value = valueOf(attributes[type]);
+      // With a type the language is never read.
+      if (language >= 0) actions[language] = AttributeAction::Drop;
+      if (value.empty() || isJavaScriptMimeType(value)) actions[type] = AttributeAction::Drop;
+    } else if (language >= 0) {
+      const std::string value = valueOf(attributes[language]);
+      if (value.empty() || isJavaScriptMimeType("text/" + value)) actions[language] = AttributeAction::Drop;
+    }
+  } else if (equalsLower(element, "style") || equalsLower(element, "link")) {
+    const std::ptrdiff_t type = find("type");
+    if (type < 0 || count("type") > 1 || !equalsLower(valueOf(attributes[type]), "text/css")) return actions;
+    if (equalsLower(element, "link")) {
+      const std::ptrdiff_t rel = find("rel");
+      if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return actions;
+    }
+    actions[type] = AttributeAction::Drop;
+  } else if (equalsLower(element, "form")) {
+    const std::ptrdiff_t method = find("method");
+    if (method >= 0 && count("method") == 1 && equalsLower(valueOf(attributes[method]), "get"))
+      actions[method] = AttributeAction::Drop;
+  }
+  return actions;
+}
+
+}  // namespace HTML

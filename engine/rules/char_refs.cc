@@ -1,0 +1,605 @@
+// Character references in their shortest form. The rewriting is greedy, one
+// reference at a time, with checks on the bytes around each change; a run
+// whose result does not read back as the same characters (which the checks
+// should never let happen) is written unchanged.
+#include "rules/char_refs.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "rules/named_char_refs.h"
+
+namespace HTML {
+
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+// Bytes that are not ASCII, or not valid UTF-8, are compared as themselves
+// with this mark, so that they never equal a character.
+constexpr char32_t kRawByte = 0x80000000u;
+constexpr std::size_t kPrescanLength = 1024;
+
+bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAsciiAlpha(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isAsciiAlnum(unsigned char c) { return isAsciiDigit(c) || isAsciiAlpha(c); }
+bool isAsciiHexDigit(unsigned char c) { return isAsciiDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool inAttribute(CharRefPlace place) { return place != CharRefPlace::Text; }
+
+// Numeric references to C1 controls read as the windows-1252 characters.
+constexpr std::array<char32_t, 32> kC1Replacements = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178,
+};
+
+std::size_t maxNameLength() {
+  static const std::size_t length = [] {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < charrefs::kNamedCharRefCount; ++i)
+      longest = std::max(longest, charrefs::kNamedCharRefs[i].name.size());
+    return longest;
+  }();
+  return length;
+}
+
+const charrefs::NamedCharRef* findName(std::string_view name) {
+  const charrefs::NamedCharRef* begin = charrefs::kNamedCharRefs;
+  const charrefs::NamedCharRef* end = begin + charrefs::kNamedCharRefCount;
+  const auto* found = std::lower_bound(
+      begin, end, name, [](const charrefs::NamedCharRef& entry, std::string_view key) { return entry.name < key; });
+  return found != end && found->name == name ? found : nullptr;
+}
+
+std::string_view shortestName(char32_t codePoint) {
+  const charrefs::ShortestName* begin = charrefs::kShortestNames;
+  const charrefs::ShortestName* end = begin + charrefs::kShortestNameCount;
+  const auto* found = std::lower_bound(
+      begin, end, codePoint, [](const charrefs::ShortestName& entry, char32_t key) { return entry.codePoint < key; });
+  return found != end && found->codePoint == codePoint ? found->name : std::string_view();
+}
+
+// One reference as an HTML parser's tokenizer reads it at an "&".
+struct Reference {
+  std::size_t length = 0;  // bytes from the "&"; 0 when the "&" is read as itself
+  char32_t chars[2] = {0, 0};
+  int count = 0;
+};
+
+// The end of `text` counts as a byte that ends any reference.
+Reference readReference(std::string_view text, std::size_t ampersand, bool attribute) {
+  Reference ref;
+  const std::size_t start = ampersand + 1;
+  if (start >= text.size()) return ref;
+  const auto at = [&](std::size_t i) -> unsigned char { return i < text.size() ? text[i] : 0; };
+
+  if (text[start] == '#') {
+    std::size_t i = start + 1;
+    const bool hex = at(i) == 'x' || at(i) == 'X';
+    if (hex) ++i;
+    const std::size_t digits = i;
+    char32_t value = 0;
+    while (hex ? isAsciiHexDigit(at(i)) : isAsciiDigit(at(i))) {
+      const unsigned char c = at(i);
+      const unsigned digit = isAsciiDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+      // Past the last code point the value only needs to stay too large.
+      if (value <= kMaxCodePoint) value = value * (hex ? 16 : 10) + digit;
+      ++i;
+    }
+    if (i == digits) return ref;
+    if (at(i) == ';') ++i;
+    if (value == 0 || value > kMaxCodePoint || (value >= 0xD800 && value <= 0xDFFF)) {
+      value = kReplacementCharacter;
+    } else if (value >= 0x80 && value <= 0x9F) {
+      value = kC1Replacements[value - 0x80];
+    }
+    ref.length = i - ampersand;
+    ref.chars[0] = value;
+    ref.count = 1;
+    return ref;
+  }
+
+  if (!isAsciiAlnum(text[start])) return ref;
+  std::size_t run = start;
+  while (run < text.size() && isAsciiAlnum(text[run]) && run - start < maxNameLength()) ++run;
+  const charrefs::NamedCharRef* match = nullptr;
+  std::size_t matchLength = 0;
+  if (at(run) == ';') {
+    match = findName(text.substr(start, run + 1 - start));
+    matchLength = run + 1 - start;
+  }
+  for (std::size_t length = run - start; !match && length > 0; --length) {
+    match = findName(text.substr(start, length));
+    matchLength = length;
+  }
+  if (!match) return ref;
+  const std::size_t next = start + matchLength;
+  // In attribute values a name without ";" before "=" or a letter or digit
+  // is read as text, for old URLs such as "?a=1&copy=2".
+  if (attribute && match->name.back() != ';' && (at(next) == '=' || isAsciiAlnum(at(next)))) return ref;
+  ref.length = next - ampersand;
+  ref.chars[0] = match->first;
+  ref.chars[1] = match->second;
+  ref.count = match->second ? 2 : 1;
+  return ref;
+}
+
+void appendUtf8(char32_t c, std::string& out) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// Reads one UTF-8 sequence at `i`; returns its length, or 0 when the bytes
+// there are not a valid, shortest sequence.
+std::size_t readUtf8(std::string_view text, std::size_t i, char32_t& c) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  std::size_t length;
+  char32_t min;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    length = 2, c = b0 & 0x1F, min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    length = 3, c = b0 & 0x0F, min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    length = 4, c = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (c < min || c > kMaxCodePoint || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
+void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
+  out.clear();
+  const bool attribute = inAttribute(place);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b == '&') {
+      const Reference ref = readReference(text, i, attribute);
+      if (ref.length) {
+        out.append(ref.chars, ref.chars + ref.count);
+        i += ref.length;
+        continue;
+      }
+      out += U'&';
+      ++i;
+    } else if (b < 0x80) {
+      out += static_cast<char32_t>(b);
+      ++i;
+    } else {
+      char32_t c = 0;
+      const std::size_t length = utf8 ? readUtf8(text, i, c) : 0;
+      if (length) {
+        out += c;
+        i += length;
+      } else {
+        out += kRawByte | b;
+        ++i;
+      }
+    }
+  }
+}
+
+// Whether a character may stand as itself in a place: never markup there,
+// never white space (which the pass would fold), controls, noncharacters or
+// a byte order mark; beyond ASCII only in UTF-8 pages, and without UTF-8
+// only punctuation below "@", which no multi-byte encoding uses inside a
+// character.
+bool mayStandLiterally(char32_t c, CharRefPlace place, bool utf8) {
+  if (c < 0x21 || (c >= 0x7F && c <= 0x9F) || c == '<') return false;
+  if (c >= 0xFDD0 && c <= 0xFDEF) return false;
+  if ((c & 0xFFFE) == 0xFFFE || c == 0xFEFF || c > kMaxCodePoint || (c >= 0xD800 && c <= 0xDFFF)) return false;
+  if (!utf8 && !(c <= 0x2F || (c >= 0x3A && c <= 0x3F))) return false;
+  switch (place) {
+    case CharRefPlace::Text:
+      return true;
+    case CharRefPlace::DoubleQuotedValue:
+      return c != '"';
+    case CharRefPlace::SingleQuotedValue:
+      return c != '\'';
+    case CharRefPlace::UnquotedValue:
+      return c != '"' && c != '\'' && c != '=' && c != '>' && c != '`';
+  }
+  return false;
+}
+
+// A numeric reference reads as its own code point for these.
+bool numericIsExact(char32_t c) {
+  return c != 0 && c != '\r' && !(c >= 0x80 && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && c <= kMaxCodePoint;
+}
+
+void appendNumeric(char32_t c, std::string& out) {
+  const std::string decimal = std::to_string(static_cast<unsigned long>(c));
+  char hex[16];
+  const int hexLength = std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(c));
+  if (decimal.size() <= static_cast<std::size_t>(hexLength) + 1) {
+    out += "&#";
+    out += decimal;
+  } else {
+    out += "&#x";
+    out.append(hex, static_cast<std::size_t>(hexLength));
+  }
+  out += ';';
+}
+
+// What the written bytes so far leave open for the next character.
+struct Openings {
+  bool reference = false;  // an "&" followed only by letters, digits and "#"
+  bool lessThan = false;   // a "<" that a letter, "!", "/" or "?" would turn into markup
+};
+
+// Follows what the written bytes leave open, one appended piece at a time,
+// so that a reference costs no look back over all that came before it.
+class OpeningTracker {
+ public:
+  explicit OpeningTracker(const CharRefContext& context) : m_text(context.place == CharRefPlace::Text) {
+    if (context.beforeUnknown) {
+      m_open.reference = true;
+      m_open.lessThan = m_text;
+    } else {
+      append(context.before);
+    }
+  }
+
+  void append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    std::size_t i = bytes.size();
+    while (i > 0 && (isAsciiAlnum(bytes[i - 1]) || bytes[i - 1] == '#')) --i;
+    // Letters and digits alone leave an open reference open and a closed one closed.
+    if (i > 0) m_open.reference = bytes[i - 1] == '&';
+    m_open.lessThan = m_text && bytes.back() == '<';
+  }
+  const Openings& openings() const { return m_open; }
+
+ private:
+  bool m_text;
+  Openings m_open;
+};
+
+bool continuesOpening(char32_t c, const Openings& open) {
+  if (open.reference && (isAsciiAlnum(c) || c == '#' || c == ';' || c == '=')) return true;
+  if (open.lessThan && (c < 0x80 && (isAsciiAlpha(static_cast<unsigned char>(c)) || c == '!' || c == '/' || c == '?')))
+    return true;
+  return false;
+}
+
+// Whether an "&" written as itself before `rest` (the input after the
+// reference it replaces) is read as an "&".
+bool ampersandStaysText(std::string_view rest, const CharRefContext& context) {
+  if (rest.empty()) return !context.openEnd;
+  const auto first = static_cast<unsigned char>(rest[0]);
+  if (first == '&') return true;
+  if (first == '#') return false;
+  if (!isAsciiAlnum(first)) return true;
+  std::size_t run = 0;
+  while (run < rest.size() && isAsciiAlnum(rest[run])) ++run;
+  if (run == rest.size() && context.openEnd) return false;
+  std::string probe = "&";
+  probe.append(rest.substr(0, std::min(run + 1, rest.size())));
+  return readReference(probe, 0, inAttribute(context.place)).length == 0;
+}
+
+// The bytes from the last "&" when only letters, digits and "#" follow it.
+std::string_view unfinishedTail(std::string_view text) {
+  std::size_t i = text.size();
+  while (i > 0 && (isAsciiAlnum(text[i - 1]) || text[i - 1] == '#')) --i;
+  if (i > 0 && text[i - 1] == '&') return text.substr(i - 1);
+  return {};
+}
+
+}  // namespace
+
+bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::string& out) {
+  const void* firstAmpersand = std::memchr(run.data(), '&', run.size());
+  if (!firstAmpersand) {
+    out.append(run);
+    return false;
+  }
+  const std::size_t start = out.size();
+  const bool attribute = inAttribute(context.place);
+  bool changed = false;
+  std::string candidate;
+  std::size_t i = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
+  OpeningTracker tracker(context);
+  const auto emit = [&](std::string_view bytes) {
+    out.append(bytes);
+    tracker.append(bytes);
+  };
+  emit(run.substr(0, i));
+
+  while (i < run.size()) {
+    if (run[i] != '&') {
+      const std::size_t next = std::min(run.find('&', i), run.size());
+      emit(run.substr(i, next - i));
+      i = next;
+      continue;
+    }
+    const Reference ref = readReference(run, i, attribute);
+    if (!ref.length) {
+      emit("&");
+      ++i;
+      continue;
+    }
+    const std::string_view raw = run.substr(i, ref.length);
+    std::string_view best = raw;
+
+    // The characters themselves.
+    bool literal = true;
+    for (int k = 0; k < ref.count && literal; ++k) {
+      const char32_t c = ref.chars[k];
+      literal = c == '&' ? ampersandStaysText(run.substr(i + ref.length), context)
+                         : mayStandLiterally(c, context.place, context.utf8);
+    }
+    if (literal) literal = !continuesOpening(ref.chars[0], tracker.openings());
+    if (literal) {
+      candidate.clear();
+      for (int k = 0; k < ref.count; ++k) appendUtf8(ref.chars[k], candidate);
+      if (candidate.size() < best.size()) best = candidate;
+    }
+    // Another reference: a named one with ";" or a numeric one, each read
+    // the same wherever it stands.
+    std::string other;
+    if (ref.count == 1 && best.size() > 4) {
+      const std::string_view name = shortestName(ref.chars[0]);
+      if (!name.empty() && name.size() + 1 < best.size()) {
+        other = "&";
+        other += name;
+      }
+      if (numericIsExact(ref.chars[0])) {
+        std::string numeric;
+        appendNumeric(ref.chars[0], numeric);
+        if (numeric.size() < (other.empty() ? best.size() : other.size())) other = std::move(numeric);
+      }
+      if (!other.empty() && other.size() < best.size()) best = other;
+    }
+    if (best.size() < raw.size()) changed = true;
+    emit(best);
+    i += ref.length;
+  }
+
+  if (changed) {
+    const std::string_view written = std::string_view(out).substr(start);
+    bool same = sameCharRefCharacters(run, written, context.place, context.utf8);
+    if (same && context.openEnd) {
+      const std::string_view tail = unfinishedTail(written);
+      same = tail.empty() || tail == unfinishedTail(run);
+    }
+    if (same) return true;
+  }
+  out.resize(start);
+  out.append(run);
+  return false;
+}
+
+bool sameCharRefCharacters(std::string_view a, std::string_view b, CharRefPlace place, bool utf8) {
+  thread_local std::u32string left, right;
+  decodeInto(a, place, utf8, left);
+  decodeInto(b, place, utf8, right);
+  return left == right;
+}
+
+std::string decodeCharRefs(std::string_view run, CharRefPlace place) {
+  std::u32string chars;
+  decodeInto(run, place, false, chars);
+  std::string out;
+  for (char32_t c : chars) {
+    if (c & kRawByte) {
+      out += static_cast<char>(c & 0xFF);
+    } else {
+      appendUtf8(c, out);
+    }
+  }
+  return out;
+}
+
+bool decodesCharRefsInside(std::string_view lowerElementName) {
+  static constexpr std::string_view kRawText[] = {"script",  "style",    "xmp",      "iframe",
+                                                  "noembed", "noframes", "noscript", "plaintext"};
+  return std::find(std::begin(kRawText), std::end(kRawText), lowerElementName) == std::end(kRawText);
+}
+
+// The prescan of the first bytes of a page, after the HTML standard's
+// algorithm: comments and other tags are skipped, the first meta that names
+// an encoding decides.
+namespace {
+
+class Prescan {
+ public:
+  explicit Prescan(std::string_view head) : m_head(head) {}
+
+  // The label named by the first meta that names one, in lower case, or
+  // empty.
+  std::string run() {
+    while (m_pos < m_head.size()) {
+      if (startsWith("<!--")) {
+        const std::size_t end = m_head.find("-->", m_pos + 2);
+        if (end == std::string_view::npos) return {};
+        m_pos = end + 3;
+      } else if (startsWithLower("<meta") && m_pos + 5 < m_head.size() &&
+                 (isHtmlSpace(m_head[m_pos + 5]) || m_head[m_pos + 5] == '/')) {
+        m_pos += 5;
+        std::string label = readMeta();
+        if (!label.empty()) return label;
+      } else if (m_head[m_pos] == '<' && m_pos + 1 < m_head.size() &&
+                 (isAsciiAlpha(m_head[m_pos + 1]) ||
+                  (m_head[m_pos + 1] == '/' && m_pos + 2 < m_head.size() && isAsciiAlpha(m_head[m_pos + 2])))) {
+        while (m_pos < m_head.size() && !isHtmlSpace(m_head[m_pos]) && m_head[m_pos] != '>') ++m_pos;
+        std::string name, value;
+        while (readAttribute(name, value)) {
+        }
+      } else if (startsWith("<!") || startsWith("</") || startsWith("<?")) {
+        const std::size_t end = m_head.find('>', m_pos);
+        if (end == std::string_view::npos) return {};
+        m_pos = end + 1;
+      } else {
+        ++m_pos;
+      }
+    }
+    return {};
+  }
+
+ private:
+  bool startsWith(std::string_view prefix) const { return m_head.substr(m_pos).starts_with(prefix); }
+  bool startsWithLower(std::string_view prefix) const {
+    if (m_head.size() - m_pos < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      if (lowerAscii(m_head[m_pos + i]) != prefix[i]) return false;
+    return true;
+  }
+  bool atEnd() const { return m_pos >= m_head.size(); }
+  char byte() const { return m_head[m_pos]; }
+  void skipSpaces() {
+    while (!atEnd() && isHtmlSpace(byte())) ++m_pos;
+  }
+
+  std::string readMeta() {
+    std::vector<std::string> seen;
+    bool gotPragma = false;
+    int needPragma = -1;  // unknown, no, yes
+    std::string charset;
+    std::string name, value;
+    while (readAttribute(name, value)) {
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      seen.push_back(name);
+      if (name == "http-equiv") {
+        if (value == "content-type") gotPragma = true;
+      } else if (name == "content") {
+        if (charset.empty()) {
+          std::string found = charsetFromContent(value);
+          if (!found.empty()) {
+            charset = std::move(found);
+            needPragma = 1;
+          }
+        }
+      } else if (name == "charset") {
+        charset = value;
+        needPragma = 0;
+      }
+    }
+    if (needPragma == -1 || (needPragma == 1 && !gotPragma)) return {};
+    // Trimmed here, as the standard's label lookup does.
+    const auto first = charset.find_first_not_of(" \t\n\f\r");
+    if (first == std::string::npos) return {};
+    return charset.substr(first, charset.find_last_not_of(" \t\n\f\r") + 1 - first);
+  }
+
+  static std::string charsetFromContent(std::string_view content) {
+    std::size_t pos = 0;
+    for (;;) {
+      const std::size_t found = content.find("charset", pos);
+      if (found == std::string_view::npos) return {};
+      pos = found + 7;
+      while (pos < content.size() && isHtmlSpace(content[pos])) ++pos;
+      if (pos < content.size() && content[pos] == '=') break;
+    }
+    ++pos;
+    while (pos < content.size() && isHtmlSpace(content[pos])) ++pos;
+    if (pos >= content.size()) return {};
+    const char quote = content[pos];
+    if (quote == '"' || quote == '\'') {
+      const std::size_t end = content.find(quote, pos + 1);
+      if (end == std::string_view::npos) return {};
+      return std::string(content.substr(pos + 1, end - pos - 1));
+    }
+    std::size_t end = pos;
+    while (end < content.size() && !isHtmlSpace(content[end]) && content[end] != ';') ++end;
+    return std::string(content.substr(pos, end - pos));
+  }
+
+  // The standard's "get an attribute": false when there is none (or the
+  // bytes run out).
+  bool readAttribute(std::string& name, std::string& value) {
+    name.clear();
+    value.clear();
+    while (!atEnd() && (isHtmlSpace(byte()) || byte() == '/')) ++m_pos;
+    if (atEnd() || byte() == '>') return false;
+    for (;;) {
+      if (atEnd()) return false;
+      const char c = byte();
+      if (c == '=' && !name.empty()) {
+        ++m_pos;
+        break;
+      }
+      if (isHtmlSpace(c)) {
+        skipSpaces();
+        if (atEnd()) return false;
+        if (byte() != '=') return true;
+        ++m_pos;
+        break;
+      }
+      if (c == '/' || c == '>') return true;
+      name += lowerAscii(c);
+      ++m_pos;
+    }
+    skipSpaces();
+    if (atEnd()) return false;
+    const char c = byte();
+    if (c == '"' || c == '\'') {
+      for (++m_pos;; ++m_pos) {
+        if (atEnd()) return false;
+        if (byte() == c) {
+          ++m_pos;
+          return true;
+        }
+        value += lowerAscii(byte());
+      }
+    }
+    if (c == '>') return true;
+    for (;;) {
+      if (atEnd()) return false;
+      if (isHtmlSpace(byte()) || byte() == '>') return true;
+      value += lowerAscii(byte());
+      ++m_pos;
+    }
+  }
+
+  std::string_view m_head;
+  std::size_t m_pos = 0;
+};
+
+bool isOneOf(std::string_view label, std::initializer_list<std::string_view> labels) {
+  return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+}  // namespace
+
+PageCharset sniffPageCharset(std::string_view page) {
+  if (page.starts_with("\xFE\xFF") || page.starts_with("\xFF\xFE")) return PageCharset::Unsafe;
+  // ISO-2022 shifts between character sets with escape sequences, inside
+  // which ASCII bytes are no ASCII characters.
+  if (page.find('\x1B') != std::string_view::npos) return PageCharset::Unsafe;
+  if (page.starts_with("\xEF\xBB\xBF")) return PageCharset::Utf8;
+  const std::string label = Prescan(page.substr(0, std::min(page.size(), kPrescanLength))).run();
+  if (isOneOf(label, {"utf-8", "utf8", "unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "x-unicode20utf8"}))
+    return PageCharset::Utf8;
+  if (isOneOf(label, {"csiso2022jp", "iso-2022-jp", "csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext",
+                      "iso-2022-kr", "replacement", "utf-7"}))
+    return PageCharset::Unsafe;
+  return PageCharset::AsciiCompatible;
+}
+
+}  // namespace HTML

@@ -1,0 +1,100 @@
+// Template fragments, found by their delimiters.
+#include "rules/template_fragments.h"
+
+#include <algorithm>
+
+namespace HTML {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+std::string_view trimSpaces(std::string_view text) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+const std::string_view kDefaultFragmentDelimiters = "<? ?>;<% %>;{{ }};{% %};{# #}";
+
+bool parseFragmentDelimiters(std::string_view text, std::vector<FragmentDelimiters>& pairs, std::string& error) {
+  pairs.clear();
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(';', start), text.size());
+    const std::string_view pair = trimSpaces(text.substr(start, end - start));
+    start = end + 1;
+    if (pair.empty()) continue;
+    std::size_t split = 0;
+    while (split < pair.size() && !isSpace(pair[split])) ++split;
+    const std::string_view open = pair.substr(0, split);
+    const std::string_view close = trimSpaces(pair.substr(split));
+    if (close.empty() || std::any_of(close.begin(), close.end(), isSpace)) {
+      error = "\"" + std::string(pair) + "\" is not an opening and a closing delimiter separated by white space";
+      pairs.clear();
+      return false;
+    }
+    pairs.push_back({std::string(open), std::string(close)});
+  }
+  return true;
+}
+
+std::string formatFragmentDelimiters(const std::vector<FragmentDelimiters>& pairs) {
+  std::string text;
+  for (const FragmentDelimiters& pair : pairs) {
+    if (!text.empty()) text += ';';
+    text += pair.open;
+    text += ' ';
+    text += pair.close;
+  }
+  return text;
+}
+
+TemplateFragmentFinder::TemplateFragmentFinder(std::vector<FragmentDelimiters> pairs) : m_pairs(std::move(pairs)) {
+  std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const FragmentDelimiters& a, const FragmentDelimiters& b) {
+    return a.open.size() > b.open.size();
+  });
+  for (const FragmentDelimiters& pair : m_pairs) m_firstBytes[static_cast<unsigned char>(pair.open[0])] = true;
+}
+
+FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from) const {
+  std::vector<std::size_t> closes(m_pairs.size(), kUnknown);
+  return next(text, from, closes);
+}
+
+// `closes` remembers, per pair, where the last search found its closing
+// delimiter (npos: nowhere further), so that many opening delimiters
+// without a closing one cost one search, not one each.
+FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from,
+                                          std::vector<std::size_t>& closes) const {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (!m_firstBytes[static_cast<unsigned char>(text[i])]) continue;
+    const std::string_view rest = text.substr(i);
+    for (std::size_t p = 0; p < m_pairs.size(); ++p) {
+      const FragmentDelimiters& pair = m_pairs[p];
+      if (!rest.starts_with(pair.open)) continue;
+      const std::size_t searchFrom = i + pair.open.size();
+      if (closes[p] == kUnknown || (closes[p] != std::string_view::npos && closes[p] < searchFrom))
+        closes[p] = text.find(pair.close, searchFrom);
+      if (closes[p] == std::string_view::npos) continue;
+      return {i, closes[p] + pair.close.size()};
+    }
+  }
+  return {std::string_view::npos, std::string_view::npos};
+}
+
+std::vector<FragmentSpan> TemplateFragmentFinder::findAll(std::string_view text) const {
+  std::vector<FragmentSpan> spans;
+  if (m_pairs.empty()) return spans;
+  std::vector<std::size_t> closes(m_pairs.size(), kUnknown);
+  for (std::size_t from = 0;;) {
+    const FragmentSpan span = next(text, from, closes);
+    if (span.begin == std::string_view::npos) return spans;
+    spans.push_back(span);
+    from = span.end;
+  }
+}
+
+}  // namespace HTML
