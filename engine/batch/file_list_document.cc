@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ascii.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 
@@ -26,7 +27,7 @@ FileListDocument FileListDocument::fromXML(DXml::Node* root) {
   if (!files) throw FileListDocument::Refused("Unknown error");
   for (DXml::Node* file : files->children) {
     std::string name = file->name;
-    lib::toLower(name);
+    trimlet::asciiLowerInPlace(name);
     if (name != "file" || !file->hasAttribute("name") || !file->hasAttribute("RootDir") ||
         !file->hasAttribute("LocalDir")) {
       continue;

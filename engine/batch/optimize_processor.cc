@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ascii.h"
 #include "batch/failure_reason.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
@@ -30,10 +31,7 @@ std::string OptimizeProcessor::replacementTarget(const std::string& path) {
 
 OptimizeProcessor::~OptimizeProcessor() = default;
 
-void OptimizeProcessor::setBakDir(const std::string& dir) {
-  bakDir = dir;
-  if (!bakDir.empty() && bakDir.back() != '\\') bakDir += '\\';
-}
+void OptimizeProcessor::setBakDir(const std::string& dir) { bakDir = dir.empty() ? dir : lib::withSlash(dir); }
 
 void OptimizeProcessor::addFile(const std::string& fileName, const std::string& rootDir, const std::string& localDir) {
   FileInfo info;
@@ -47,12 +45,12 @@ void OptimizeProcessor::addFile(const std::string& fileName, const std::string& 
 
 void OptimizeProcessor::loadFromXML(DXml::Node* node) {
   std::string name = node ? node->name : std::string();
-  lib::toLower(name);
+  trimlet::asciiLowerInPlace(name);
   clearFileList();
   if (name != "files") return;
   for (DXml::Node* child : node->children) {
     std::string childName = child->name;
-    lib::toLower(childName);
+    trimlet::asciiLowerInPlace(childName);
     if (childName != "file") continue;
     if (!child->hasAttribute("name") || !child->hasAttribute("RootDir") || !child->hasAttribute("LocalDir")) continue;
     addFile(child->getAttribute("name", ""), child->getAttribute("RootDir", ""), child->getAttribute("LocalDir", ""));

@@ -18,8 +18,8 @@ class Trimcore;
 // Progress of one file: the count of files completed, the path relative to
 // its root, both sizes (-1 when unknown), the state (2 done, 3 failed) and a
 // message. A nonzero result asks the batch to stop after this file.
-typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize,
-                                int state, const char* message);
+typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize, int state,
+                                const char* message);
 // Called before a file's work starts; the result is ignored.
 typedef int (*BeforeProcessCallBack)(const char* relativePath);
 
@@ -46,7 +46,8 @@ class TRIMLET_API OptimizeProcessor {
   virtual ~OptimizeProcessor();
 
   const std::string& getBakDir() const { return bakDir; }
-  // Stores the folder with a trailing backslash.
+  // Stores the folder ready to have a name appended (see lib::withSlash);
+  // an empty text stays empty.
   void setBakDir(const std::string& dir);
   bool getMakeBat() const { return makeBat; }
   void setMakeBat(bool on) { makeBat = on; }
@@ -82,8 +83,7 @@ class TRIMLET_API OptimizeProcessor {
 
   // Moves `temporary` over `target` in one atomic step, after giving it the
   // permission bits of `permissionsOf`.
-  static void replaceFile(const std::string& temporary, const std::string& target,
-                          const std::string& permissionsOf);
+  static void replaceFile(const std::string& temporary, const std::string& target, const std::string& permissionsOf);
 
   // The file a result for `path` replaces: a symbolic link is followed, so
   // that the link stays and its target receives the result.

@@ -2,6 +2,7 @@
 // shortest form the rule set knows.
 #include <cstdint>
 
+#include "ascii.h"
 #include "rules/trimcore.h"
 
 namespace HTML {
@@ -52,7 +53,7 @@ unsigned long Trimcore::strColorToRGB(const std::string& value, bool lower) {
     return n;
   }
   std::string name = value.substr(0, value.find('\0'));
-  if (lower) lib::toLower(name);
+  if (lower) trimlet::asciiLowerInPlace(name);
   auto it = colorsByName.find(name);
   if (it == colorsByName.end()) throw exception(std::string(), 0);
   return it->second;
@@ -100,7 +101,7 @@ std::string_view Trimcore::shortenColor(std::string_view value, std::string& scr
   } else {
     if (value.empty()) return value;
     scratch.assign(value);
-    lib::toLower(scratch);
+    trimlet::asciiLowerInPlace(scratch);
     auto it = colorsByName.find(scratch);
     if (it == colorsByName.end()) return value;
     number = it->second;
