@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "batch/trimify.h"
+#include "trimlet.h"
 #include "corpus.h"
 #include "ratio_reporter.h"
 #include "replicated_tree.h"

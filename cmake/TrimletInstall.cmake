@@ -1,8 +1,9 @@
 # cmake --install: the desktop program, the engine library, the default
 # settings and the user guide go together into one private folder
 # (lib/trimlet), since Trimdesk finds all of them next to itself; bin/ gets
-# the two commands, share/ the desktop entry and the icon. The INSTALLED file
-# tells Trimdesk to keep the user's settings in ~/.config/Trimlet/.
+# the two commands, include/ the engine's C header, share/ the desktop entry
+# and the icon. The INSTALLED file tells Trimdesk to keep the user's
+# settings in ~/.config/Trimlet/.
 include(GNUInstallDirs)
 
 set(TRIMLET_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/trimlet)
@@ -10,6 +11,8 @@ set(TRIMLET_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/trimlet)
 file(RELATIVE_PATH TRIMLET_BIN_TO_APPDIR /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TRIMLET_INSTALL_APPDIR})
 
 install(TARGETS Trimlet LIBRARY DESTINATION ${TRIMLET_INSTALL_APPDIR})
+# The C header of the library's entry points, for hosts of any language.
+install(FILES ${PROJECT_SOURCE_DIR}/engine/trimlet.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${TRIMLET_BIN_DIR}/cfg.xml DESTINATION ${TRIMLET_INSTALL_APPDIR})
 
 # The command-line tool stays in bin/ (so it reads the settings of ~/.config/Trimlet/) and finds the library by its run path.

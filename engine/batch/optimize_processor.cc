@@ -82,7 +82,7 @@ void OptimizeProcessor::replaceFile(const std::string& temporary, const std::str
 int OptimizeProcessor::report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state) {
   if (!progressCallBack) return 0;
   return progressCallBack(completedCount, info.relativePath.c_str(), originalSize, newSize, state,
-                          state == 3 ? kFailedMessage : "");
+                          state == TRIMLET_STATE_FAILED ? kFailedMessage : "");
 }
 
 bool OptimizeProcessor::processEntry(Trimcore& rules, FileInfo& info, int& completedCount) {
@@ -113,16 +113,16 @@ bool OptimizeProcessor::processEntry(Trimcore& rules, FileInfo& info, int& compl
 
     // Results take the permission bits of their originals.
     if (destinationType == Itself) {
-      stop = report(completedCount, info, originalSize, lib::fileSize(temporary), 2);
+      stop = report(completedCount, info, originalSize, lib::fileSize(temporary), TRIMLET_STATE_DONE);
       replaceFile(temporary, target, target);
     } else {
       replaceFile(temporary, target, info.fullPath);
-      stop = report(completedCount, info, originalSize, lib::fileSize(target), 2);
+      stop = report(completedCount, info, originalSize, lib::fileSize(target), TRIMLET_STATE_DONE);
     }
   } catch (...) {
     lastError = failureReason(std::current_exception());
     if (temporaryIsOurs) std::remove(temporary.c_str());
-    stop = report(completedCount, info, originalSize, originalSize, 3);
+    stop = report(completedCount, info, originalSize, originalSize, TRIMLET_STATE_FAILED);
   }
   return stop == 0;
 }

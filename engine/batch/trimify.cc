@@ -1,4 +1,4 @@
-#include "batch/trimify.h"
+#include "trimlet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "scanner/exception.h"
+#include "trimlet_export.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void putError(char* buffer, const std::string& text) {
 
 std::string orUnknown(const std::string& message) { return message.empty() ? "Unknown Exception" : message; }
 
-void runBatch(const char* fileListText, HTML::ProgressCallBack progress, HTML::BeforeProcessCallBack beforeProcess) {
+void runBatch(const char* fileListText, TrimletProgressCallback progress, TrimletBeforeProcessCallback beforeProcess) {
   std::string text = fileListText ? fileListText : "";
   lib::trimSpaces(text);
   std::printf("Start parse File list :\n%s\n", text.c_str());
@@ -46,8 +47,9 @@ void runBatch(const char* fileListText, HTML::ProgressCallBack progress, HTML::B
 
 }  // namespace
 
-extern "C" TRIMLET_API int Trimify(const char* fileListText, char* errorBuffer, HTML::ProgressCallBack progress,
-                                   HTML::BeforeProcessCallBack beforeProcess) {
+// Declared in trimlet.h; exported here.
+extern "C" TRIMLET_API int Trimify(const char* fileListText, char* errorBuffer, TrimletProgressCallback progress,
+                                   TrimletBeforeProcessCallback beforeProcess) {
   // No exception crosses the library boundary.
   try {
     runBatch(fileListText, progress, beforeProcess);
