@@ -25,6 +25,12 @@ FileListDocument FileListDocument::fromXML(DXml::Node* root) {
 
   DXml::Node* files = root->findChild("files", false);
   if (!files) throw FileListDocument::Refused("Unknown error");
+  order.files = readEntries(files);
+  return order;
+}
+
+std::vector<FileListDocument::Entry> FileListDocument::readEntries(DXml::Node* files) {
+  std::vector<Entry> entries;
   for (DXml::Node* file : files->children) {
     std::string name = file->name;
     trimlet::asciiLowerInPlace(name);
@@ -32,10 +38,10 @@ FileListDocument FileListDocument::fromXML(DXml::Node* root) {
         !file->hasAttribute("LocalDir")) {
       continue;
     }
-    order.files.push_back(
+    entries.push_back(
         {file->getAttribute("name", ""), file->getAttribute("RootDir", ""), file->getAttribute("LocalDir", "")});
   }
-  return order;
+  return entries;
 }
 
 FileListDocument::Refused::~Refused() = default;

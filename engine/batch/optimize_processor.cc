@@ -8,6 +8,7 @@
 
 #include "ascii.h"
 #include "batch/failure_reason.h"
+#include "batch/file_list_document.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
@@ -48,13 +49,8 @@ void OptimizeProcessor::loadFromXML(DXml::Node* node) {
   trimlet::asciiLowerInPlace(name);
   clearFileList();
   if (name != "files") return;
-  for (DXml::Node* child : node->children) {
-    std::string childName = child->name;
-    trimlet::asciiLowerInPlace(childName);
-    if (childName != "file") continue;
-    if (!child->hasAttribute("name") || !child->hasAttribute("RootDir") || !child->hasAttribute("LocalDir")) continue;
-    addFile(child->getAttribute("name", ""), child->getAttribute("RootDir", ""), child->getAttribute("LocalDir", ""));
-  }
+  for (const FileListDocument::Entry& entry : FileListDocument::readEntries(node))
+    addFile(entry.name, entry.rootDir, entry.localDir);
 }
 
 void OptimizeProcessor::loadFromFile(const std::string& path) {

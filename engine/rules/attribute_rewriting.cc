@@ -25,6 +25,16 @@ std::string sixHexDigits(unsigned long number) {
   return hex;
 }
 
+// A colour's shortest form: its defined name when that has at most six
+// letters, else "#0" for black, else six hex digits.
+std::string shortForm(const std::map<unsigned long, std::string>& colorsByValue, unsigned long number) {
+  auto named = colorsByValue.find(number);
+  if (named != colorsByValue.end() && !named->second.empty() && named->second.size() <= kMaxShortNameLength) {
+    return named->second;
+  }
+  return number == 0 ? std::string("#0") : sixHexDigits(number);
+}
+
 }  // namespace
 
 std::string Trimcore::deleteQuotes(const std::string& value) {
@@ -59,14 +69,7 @@ unsigned long Trimcore::strColorToRGB(const std::string& value, bool lower) {
   return it->second;
 }
 
-std::string Trimcore::rgbToShortStr(unsigned long number) {
-  auto it = colorsByValue.find(number);
-  if (it != colorsByValue.end() && !it->second.empty() && it->second.size() <= kMaxShortNameLength) {
-    return it->second;
-  }
-  if (number == 0) return "#0";
-  return sixHexDigits(number);
-}
+std::string Trimcore::rgbToShortStr(unsigned long number) { return shortForm(colorsByValue, number); }
 
 std::string Trimcore::rgbToHexStr(unsigned long number) { return sixHexDigits(number); }
 
@@ -107,12 +110,7 @@ std::string_view Trimcore::shortenColor(std::string_view value, std::string& scr
     number = it->second;
   }
 
-  auto named = colorsByValue.find(number);
-  if (named != colorsByValue.end() && !named->second.empty() && named->second.size() <= kMaxShortNameLength) {
-    scratch = named->second;
-  } else {
-    scratch = number == 0 ? std::string("#0") : sixHexDigits(number);
-  }
+  scratch = shortForm(colorsByValue, number);
   if (scratch.size() > value.size()) return value;
   return scratch;
 }
