@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "batch/trimify.h"
 #include "corpus.h"
 #include "ratio_reporter.h"
 #include "replicated_tree.h"
 #include "rules/trimcore.h"
+#include "trimlet.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ std::string fileListDocument(const std::filesystem::path& out) {
     xml += "<file name=\"" + entry.path().filename().string() + "\" RootDir=\"" + (t.root() / "site").string() +
            "\" LocalDir=\"" + local.string() + "/\"/>";
   }
-  return xml + "</files><destination DestinationType=\"copyto\" DestinationDir=\"" + out.string() +
-         "\"/></FileList>";
+  return xml + "</files><destination DestinationType=\"copyto\" DestinationDir=\"" + out.string() + "\"/></FileList>";
 }
 
 int countFailures(int, const char*, int, int, int state, const char*) {

@@ -64,10 +64,7 @@ endif()
 
 # For programs that call the engine: its C header, a pkg-config file and a
 # CMake package with the imported target Trimlet::Trimlet.
-set(TRIMLET_C_HEADER ${PROJECT_SOURCE_DIR}/engine/trimlet.h)
-if(EXISTS ${TRIMLET_C_HEADER})
-  install(FILES ${TRIMLET_C_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/engine/trimlet.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 # The pkg-config file names the prefix given at install time (cmake --install --prefix, or /usr in a package).
 # On a multiarch system it goes where pkg-config looks for the architecture's files, cross-compilers included.
 set(TRIMLET_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <vector>
 
 #include <QElapsedTimer>
@@ -65,6 +66,12 @@ QString FailedCallText(const QString& reason) {
       .arg(reason.isEmpty() ? QStringLiteral("no reason given") : reason);
 }
 
+// The engine calls these through the types of trimlet.h, and reports states
+// with the numbers the file table shows.
+static_assert(std::is_same_v<decltype(&OnProgress), TrimletProgressCallback>);
+static_assert(std::is_same_v<decltype(&OnBeforeProcess), TrimletBeforeProcessCallback>);
+static_assert(kStateProcessed == TRIMLET_STATE_DONE && kStateFailed == TRIMLET_STATE_FAILED);
+
 int OnProgress(int, const char* relativePath, int originalSize, int newSize, int state, const char* message) {
   OptimizationRun* run = g_currentRun.load();
   if (!run) return 0;
@@ -103,13 +110,13 @@ void OptimizationRun::Work() {
   QLibrary library(m_libraryPath);
   if (!library.load()) {
     ShowErrorAndWait(LoadErrorText(QFileInfo(m_libraryPath).fileName(), 0, library.errorString()));
-  } else if (auto trimify = reinterpret_cast<TrimifyFunction>(library.resolve(kTrimifySymbol)); !trimify) {
+  } else if (auto trimify = reinterpret_cast<TrimifyFunction>(library.resolve(TRIMIFY_SYMBOL)); !trimify) {
     ShowErrorAndWait(MissingEntryText());
     library.unload();
   } else {
     std::vector<char> text(size_t(m_fileList.size()) + kFileListSlackBytes, 0);
     std::memcpy(text.data(), m_fileList.constData(), size_t(m_fileList.size()));
-    std::vector<char> error(kTrimifyErrorBufferBytes, 0);
+    std::vector<char> error(TRIMIFY_ERROR_BUFFER_SIZE, 0);
     m_errorText.clear();
     try {
       m_resultCode = trimify(text.data(), error.data(), &OnProgress, &OnBeforeProcess);

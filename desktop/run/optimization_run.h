@@ -14,21 +14,13 @@
 #include <QString>
 
 #include "run/delegator_queue.h"
+#include "trimlet.h"
 
 class QThread;
 
 namespace trimdesk {
 
-// The engine's entry and callback types, as the library exports them.
-using ProgressCallBack = int (*)(int completedCount, const char* relativePath, int originalSize, int newSize, int state,
-                                 const char* message);
-using BeforeProcessCallBack = int (*)(const char* relativePath);
-using TrimifyFunction = int (*)(const char* fileListText, char* errorBuffer, ProgressCallBack progress,
-                                BeforeProcessCallBack beforeProcess);
-
-inline constexpr int kTrimifyErrorBufferBytes = 1000;
 inline constexpr int kFileListSlackBytes = 10;  // zero bytes after the work order's text
-inline constexpr char kTrimifySymbol[] = "Trimify";
 
 // The engine library's file name on this platform ("libTrimlet.so" here).
 QString EngineLibraryFileName();

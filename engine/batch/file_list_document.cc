@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ascii.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 
@@ -24,17 +25,23 @@ FileListDocument FileListDocument::fromXML(DXml::Node* root) {
 
   DXml::Node* files = root->findChild("files", false);
   if (!files) throw FileListDocument::Refused("Unknown error");
+  order.files = readEntries(files);
+  return order;
+}
+
+std::vector<FileListDocument::Entry> FileListDocument::readEntries(DXml::Node* files) {
+  std::vector<Entry> entries;
   for (DXml::Node* file : files->children) {
     std::string name = file->name;
-    lib::toLower(name);
+    trimlet::asciiLowerInPlace(name);
     if (name != "file" || !file->hasAttribute("name") || !file->hasAttribute("RootDir") ||
         !file->hasAttribute("LocalDir")) {
       continue;
     }
-    order.files.push_back(
+    entries.push_back(
         {file->getAttribute("name", ""), file->getAttribute("RootDir", ""), file->getAttribute("LocalDir", "")});
   }
-  return order;
+  return entries;
 }
 
 FileListDocument::Refused::~Refused() = default;

@@ -32,6 +32,9 @@ struct TRIMLET_API FileListDocument {
   static FileListDocument parse(const std::string& text);
   static FileListDocument load(const std::string& path);
   static FileListDocument fromXML(DXml::Node* root);
+  // The entries of a "files" element: its "file" children (in any letter
+  // case) that have all three attributes; other children are skipped.
+  static std::vector<Entry> readEntries(DXml::Node* files);
 
   class TRIMLET_API Refused {
    public:

@@ -34,8 +34,6 @@ bool makeOneDir(const std::string& path) {
 
 }  // namespace
 
-LibException::~LibException() = default;
-
 bool isPathSeparator(char c) {
 #if defined(_WIN32)
   return c == '/' || c == '\\';
@@ -79,8 +77,8 @@ void renameFile(const std::string& oldPath, const std::string& newPath) {
   const bool ok = std::rename(oldPath.c_str(), newPath.c_str()) == 0;
 #endif
   if (!ok) {
-    throw LibException(2, std::string("Can not rename file : ") + kQuote + oldPath + kQuote + " to " + kQuote +
-                              newPath + kQuote);
+    throw LibException(
+        2, std::string("Can not rename file : ") + kQuote + oldPath + kQuote + " to " + kQuote + newPath + kQuote);
   }
 }
 
@@ -106,11 +104,6 @@ bool fileExists(const std::string& path) {
 #endif
 }
 
-void toLower(std::string& text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-}
-
 void trimSpaces(std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) {
@@ -119,63 +112,6 @@ void trimSpaces(std::string& text) {
   }
   const std::size_t last = text.find_last_not_of(' ');
   text = text.substr(first, last - first + 1);
-}
-
-OutputFile::~OutputFile() {
-  try {
-    close();
-  } catch (const LibException&) {
-    // A destructor cannot report; the pass that failed has already thrown.
-  }
-}
-
-void OutputFile::open() {
-  close();
-  m_handle = std::fopen(m_name.c_str(), "wb");
-  if (!m_handle) {
-    throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write");
-  }
-  m_failed = false;
-  m_used = 0;
-}
-
-void OutputFile::close() {
-  std::FILE* handle = m_handle;
-  m_handle = nullptr;
-  if (!handle) return;
-  if (m_used > 0) {
-    if (std::fwrite(m_buffer.get(), 1, m_used, handle) != m_used) m_failed = true;
-    m_used = 0;
-  }
-  const bool failed = m_failed || std::ferror(handle) != 0;
-  const bool closeFailed = std::fclose(handle) != 0;
-  if (failed || closeFailed) throw LibException(6, std::string("Can not close file : ") + kQuote + m_name + kQuote);
-}
-
-void OutputFile::flush() {
-  if (m_used == 0) return;
-  writeThrough(m_buffer.get(), m_used);
-  m_used = 0;
-}
-
-void OutputFile::writeThrough(const char* data, std::size_t length) {
-  if (m_capture) {
-    m_capture->append(data, length);
-  } else if (m_handle && std::fwrite(data, 1, length, m_handle) != length) {
-    m_failed = true;
-  }
-}
-
-void OutputFile::writeSlow(const char* data, std::size_t length) {
-  // Without an open file the bytes go nowhere, as a write to a closed stream.
-  if (!m_handle && !m_capture) return;
-  flush();
-  if (length >= kBufferBytes) {
-    writeThrough(data, length);
-    return;
-  }
-  std::memcpy(m_buffer.get(), data, length);
-  m_used = length;
 }
 
 }  // namespace lib

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ascii.h"
 #include "batch/entry_path.h"
 #include "batch/failure_reason.h"
+#include "batch/file_list_document.h"
 #include "batch/file_optimizer.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
@@ -28,10 +30,7 @@ std::string OptimizeProcessor::replacementTarget(const std::string& path) {
 
 OptimizeProcessor::~OptimizeProcessor() = default;
 
-void OptimizeProcessor::setBakDir(const std::string& dir) {
-  bakDir = dir;
-  if (!bakDir.empty() && bakDir.back() != '\\') bakDir += '\\';
-}
+void OptimizeProcessor::setBakDir(const std::string& dir) { bakDir = dir.empty() ? dir : lib::withSlash(dir); }
 
 void OptimizeProcessor::addFile(const std::string& fileName, const std::string& rootDir, const std::string& localDir) {
   FileInfo info;
@@ -45,16 +44,11 @@ void OptimizeProcessor::addFile(const std::string& fileName, const std::string& 
 
 void OptimizeProcessor::loadFromXML(DXml::Node* node) {
   std::string name = node ? node->name : std::string();
-  lib::toLower(name);
+  trimlet::asciiLowerInPlace(name);
   clearFileList();
   if (name != "files") return;
-  for (DXml::Node* child : node->children) {
-    std::string childName = child->name;
-    lib::toLower(childName);
-    if (childName != "file") continue;
-    if (!child->hasAttribute("name") || !child->hasAttribute("RootDir") || !child->hasAttribute("LocalDir")) continue;
-    addFile(child->getAttribute("name", ""), child->getAttribute("RootDir", ""), child->getAttribute("LocalDir", ""));
-  }
+  for (const FileListDocument::Entry& entry : FileListDocument::readEntries(node))
+    addFile(entry.name, entry.rootDir, entry.localDir);
 }
 
 void OptimizeProcessor::loadFromFile(const std::string& path) {
@@ -65,7 +59,7 @@ void OptimizeProcessor::loadFromFile(const std::string& path) {
 int OptimizeProcessor::report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state) {
   if (!progressCallBack) return 0;
   return progressCallBack(completedCount, info.relativePath.c_str(), originalSize, newSize, state,
-                          state == 3 ? kFailedMessage : "");
+                          state == TRIMLET_STATE_FAILED ? kFailedMessage : "");
 }
 
 bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& info, int& completedCount) {
@@ -91,13 +85,13 @@ bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& i
     hooks.beforeCommit = [&](long long newSize) {
       ++completedCount;
       // In place, a file is reported before its original is replaced.
-      if (job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(newSize), 2);
+      if (job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(newSize), TRIMLET_STATE_DONE);
     };
     const FileOptimizer::Result result = optimizer.optimizeFile(job, hooks);
-    if (!job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), 2);
+    if (!job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), TRIMLET_STATE_DONE);
   } catch (...) {
     lastError = failureReason(std::current_exception());
-    stop = report(completedCount, info, originalSize, originalSize, 3);
+    stop = report(completedCount, info, originalSize, originalSize, TRIMLET_STATE_FAILED);
   }
   return stop == 0;
 }

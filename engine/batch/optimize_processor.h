@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "trimlet.h"
 #include "trimlet_export.h"
 
 namespace DXml {
@@ -15,13 +16,9 @@ namespace HTML {
 
 class FileOptimizer;
 
-// Progress of one file: the count of files completed, the path relative to
-// its root, both sizes (-1 when unknown), the state (2 done, 3 failed) and a
-// message. A nonzero result asks the batch to stop after this file.
-typedef int (*ProgressCallBack)(int completedCount, const char* relativePath, int originalSize, int newSize, int state,
-                                const char* message);
-// Called before a file's work starts; the result is ignored.
-typedef int (*BeforeProcessCallBack)(const char* relativePath);
+// The callbacks of trimlet.h: every file's outcome, and the start of its work.
+using ProgressCallBack = TrimletProgressCallback;
+using BeforeProcessCallBack = TrimletBeforeProcessCallback;
 
 class TRIMLET_API OptimizeProcessor {
  public:
@@ -44,7 +41,8 @@ class TRIMLET_API OptimizeProcessor {
   virtual ~OptimizeProcessor();
 
   const std::string& getBakDir() const { return bakDir; }
-  // Stores the folder with a trailing backslash.
+  // Stores the folder ready to have a name appended (see lib::withSlash);
+  // an empty text stays empty.
   void setBakDir(const std::string& dir);
   bool getMakeBat() const { return makeBat; }
   void setMakeBat(bool on) { makeBat = on; }

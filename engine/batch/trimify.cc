@@ -1,4 +1,4 @@
-#include "batch/trimify.h"
+#include "trimlet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "batch/failure_reason.h"
 #include "batch/file_list_document.h"
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
-#include "scanner/exception.h"
+#include "trimlet_export.h"
 
 namespace {
 
@@ -21,9 +22,26 @@ void putError(char* buffer, const std::string& text) {
   buffer[length] = 0;
 }
 
-std::string orUnknown(const std::string& message) { return message.empty() ? "Unknown Exception" : message; }
+// The entry point's own words for a failure, which its hosts show as they
+// are: an unreadable settings file is an XML error, and engine messages are
+// never empty.
+std::string entryPointReason(std::exception_ptr failure) {
+  const HTML::Failure described = HTML::describeFailure(failure);
+  switch (described.kind) {
+    case HTML::Failure::Refused:
+      return described.message;
+    case HTML::Failure::XmlSyntax:
+      return "Error parsing XML" + described.message;
+    case HTML::Failure::XmlDocument:
+      return "Error parsing XML";
+    case HTML::Failure::Engine:
+      return described.message.empty() ? "Unknown Exception" : described.message;
+    default:
+      return "Unknown error";
+  }
+}
 
-void runBatch(const char* fileListText, HTML::ProgressCallBack progress, HTML::BeforeProcessCallBack beforeProcess) {
+void runBatch(const char* fileListText, TrimletProgressCallback progress, TrimletBeforeProcessCallback beforeProcess) {
   std::string text = fileListText ? fileListText : "";
   lib::trimSpaces(text);
   std::printf("Start parse File list :\n%s\n", text.c_str());
@@ -46,28 +64,15 @@ void runBatch(const char* fileListText, HTML::ProgressCallBack progress, HTML::B
 
 }  // namespace
 
-extern "C" TRIMLET_API int Trimify(const char* fileListText, char* errorBuffer, HTML::ProgressCallBack progress,
-                                   HTML::BeforeProcessCallBack beforeProcess) {
+// Declared in trimlet.h; exported here.
+extern "C" TRIMLET_API int Trimify(const char* fileListText, char* errorBuffer, TrimletProgressCallback progress,
+                                   TrimletBeforeProcessCallback beforeProcess) {
   // No exception crosses the library boundary.
   try {
     runBatch(fileListText, progress, beforeProcess);
     return 0;
-  } catch (const HTML::FileListDocument::Refused& e) {
-    putError(errorBuffer, e.getReason());
-  } catch (const DXml::Parser::Exception& e) {
-    putError(errorBuffer, "Error parsing XML" + e.getText());
-  } catch (const DXml::Exception&) {
-    putError(errorBuffer, "Error parsing XML");
-  } catch (const cpp_ptk::ScannerException& e) {
-    putError(errorBuffer, orUnknown(e.getMessage()));
-  } catch (const cpp_ptk::Exception& e) {
-    putError(errorBuffer, orUnknown(e.getMessage()));
-  } catch (const HTML::Trimcore::exception& e) {
-    putError(errorBuffer, orUnknown(e.getMessage()));
-  } catch (const lib::LibException& e) {
-    putError(errorBuffer, e.getMessage());
   } catch (...) {
-    putError(errorBuffer, "Unknown error");
+    putError(errorBuffer, entryPointReason(std::current_exception()));
   }
   return -1;
 }

@@ -2,6 +2,7 @@
 // shortest form the rule set knows.
 #include <cstdint>
 
+#include "ascii.h"
 #include "rules/trimcore.h"
 
 namespace HTML {
@@ -22,6 +23,16 @@ std::string sixHexDigits(unsigned long number) {
   std::string hex = "#000000";
   for (int i = 0; i < 6; ++i) hex[6 - i] = kHexDigits[(number >> (4 * i)) & 0xF];
   return hex;
+}
+
+// A colour's shortest form: its defined name when that has at most six
+// letters, else "#0" for black, else six hex digits.
+std::string shortForm(const std::map<unsigned long, std::string>& colorsByValue, unsigned long number) {
+  auto named = colorsByValue.find(number);
+  if (named != colorsByValue.end() && !named->second.empty() && named->second.size() <= kMaxShortNameLength) {
+    return named->second;
+  }
+  return number == 0 ? std::string("#0") : sixHexDigits(number);
 }
 
 }  // namespace
@@ -52,20 +63,13 @@ unsigned long Trimcore::strColorToRGB(const std::string& value, bool lower) {
     return n;
   }
   std::string name = value.substr(0, value.find('\0'));
-  if (lower) lib::toLower(name);
+  if (lower) trimlet::asciiLowerInPlace(name);
   auto it = colorsByName.find(name);
   if (it == colorsByName.end()) throw exception(std::string(), 0);
   return it->second;
 }
 
-std::string Trimcore::rgbToShortStr(unsigned long number) {
-  auto it = colorsByValue.find(number);
-  if (it != colorsByValue.end() && !it->second.empty() && it->second.size() <= kMaxShortNameLength) {
-    return it->second;
-  }
-  if (number == 0) return "#0";
-  return sixHexDigits(number);
-}
+std::string Trimcore::rgbToShortStr(unsigned long number) { return shortForm(colorsByValue, number); }
 
 std::string Trimcore::rgbToHexStr(unsigned long number) { return sixHexDigits(number); }
 
@@ -100,18 +104,13 @@ std::string_view Trimcore::shortenColor(std::string_view value, std::string& scr
   } else {
     if (value.empty()) return value;
     scratch.assign(value);
-    lib::toLower(scratch);
+    trimlet::asciiLowerInPlace(scratch);
     auto it = colorsByName.find(scratch);
     if (it == colorsByName.end()) return value;
     number = it->second;
   }
 
-  auto named = colorsByValue.find(number);
-  if (named != colorsByValue.end() && !named->second.empty() && named->second.size() <= kMaxShortNameLength) {
-    scratch = named->second;
-  } else {
-    scratch = number == 0 ? std::string("#0") : sixHexDigits(number);
-  }
+  scratch = shortForm(colorsByValue, number);
   if (scratch.size() > value.size()) return value;
   return scratch;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ascii.h"
+
 namespace HTML {
 
 class NameFilter {
@@ -15,17 +17,14 @@ class NameFilter {
   void clear() { m_bits.reset(); }
   // False when no name of that first byte and length was added; the first
   // byte is taken lower-cased when `lowerFirst` is set.
-  bool mayContain(std::string_view name, bool lowerFirst) const {
-    return m_bits.test(key(name, lowerFirst));
-  }
+  bool mayContain(std::string_view name, bool lowerFirst) const { return m_bits.test(key(name, lowerFirst)); }
 
  private:
   static constexpr std::size_t kLengthBuckets = 16;
 
   static std::size_t key(std::string_view name, bool lowerFirst = false) {
     if (name.empty()) return 0;
-    auto first = static_cast<unsigned char>(name[0]);
-    if (lowerFirst && first >= 'A' && first <= 'Z') first = static_cast<unsigned char>(first - 'A' + 'a');
+    const auto first = static_cast<unsigned char>(lowerFirst ? trimlet::asciiLower(name[0]) : name[0]);
     const std::size_t length = name.size() < kLengthBuckets ? name.size() : kLengthBuckets - 1;
     return first * kLengthBuckets + length;
   }

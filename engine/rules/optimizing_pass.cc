@@ -1,12 +1,14 @@
 // The optimizing pass: pulls tokens from the HTML scanner and writes each
 // one, a shorter replacement, one blank or line feed for a white-space run,
-// or nothing.
+// or nothing. Each kind of token has a handler of its own in
+// OptimizingPass; a new rule for a kind of token goes into its handler.
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "ascii.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -25,18 +27,11 @@ constexpr unsigned kHistorySize = 5;
 // Comments inside comments are compressed up to this depth and copied as
 // they are below it, so that hostile input cannot nest passes without end.
 constexpr int kMaxCommentDepth = 16;
-// out() writes up to the terminating NUL when given this length.
-constexpr unsigned long kUpToNul = 0xFFFFFFFFul;
 
 bool isWhiteSpace(unsigned id) { return id == S::Blanks || id == S::LineBreaks; }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view lowerInto(std::string_view text, std::string& scratch) {
-  scratch.assign(text);
-  for (char& c : scratch) c = lowerAscii(c);
-  return scratch;
-}
+// The one character a white-space run of this id becomes.
+char whiteSpaceChar(unsigned id) { return id == S::Blanks ? ' ' : '\n'; }
 
 // The name of a closing-tag text: without "</" and a final ">".
 std::string_view closeTagName(std::string_view text) {
@@ -46,11 +41,9 @@ std::string_view closeTagName(std::string_view text) {
   return text;
 }
 
+// `lowerName` is lower case; `lower` lets `name` be in any letter case.
 bool equalsName(std::string_view name, std::string_view lowerName, bool lower) {
-  if (name.size() != lowerName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if ((lower ? lowerAscii(name[i]) : name[i]) != lowerName[i]) return false;
-  return true;
+  return lower ? trimlet::equalsLowerName(name, lowerName) : name == lowerName;
 }
 
 bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names, bool lower) {
@@ -80,8 +73,8 @@ void refuseByteZero(const char* data, std::size_t size) {
   const void* zero = size ? std::memchr(data, 0, size) : nullptr;
   if (zero) {
     const auto offset = static_cast<const char*>(zero) - data;
-    throw cpp_ptk::Exception(1, "the input holds a byte 0 at offset " + std::to_string(offset) +
-                                    ": binary data, not text");
+    throw cpp_ptk::Exception(
+        1, "the input holds a byte 0 at offset " + std::to_string(offset) + ": binary data, not text");
   }
 }
 
@@ -132,7 +125,7 @@ bool staysOneComment(std::string_view inside) {
 // nesting, until it goes out of scope.
 class NestedCapture {
  public:
-  NestedCapture(lib::OutputFile& output, std::string& capture, int& depth)
+  NestedCapture(lib::Output& output, std::string& capture, int& depth)
       : m_output(output), m_outer(output.setCapture(&capture)), m_depth(depth) {
     ++m_depth;
   }
@@ -144,51 +137,243 @@ class NestedCapture {
   NestedCapture& operator=(const NestedCapture&) = delete;
 
  private:
-  lib::OutputFile& m_output;
+  lib::Output& m_output;
   std::string* m_outer;
   int& m_depth;
 };
 
-// Drops the current token without letting it into the history and fetches
-// the next one.
-template <class TTokens>
-Token* discardAndFetch(TTokens& tokens) {
-  Token* dropped = tokens.getCurrentToken();
-  tokens.setCurrentToken(nullptr);
-  tokens.getScanner().releaseToken(dropped);
-  return tokens.nextToken();
+// Sends the output to a sink for one pass. A pass that ends normally calls
+// end(), which reports a failed write; one that leaves by exception lets
+// the sink go without a word, as its own failure is reported already.
+class SinkScope {
+ public:
+  SinkScope(lib::Output& output, lib::OutputSink& sink) : m_output(output) { m_output.begin(&sink); }
+  ~SinkScope() {
+    if (!m_ended) m_output.begin(nullptr);
+  }
+  SinkScope(const SinkScope&) = delete;
+  SinkScope& operator=(const SinkScope&) = delete;
+
+  void end() {
+    m_ended = true;
+    m_output.end();
+  }
+
+ private:
+  lib::Output& m_output;
+  bool m_ended = false;
+};
+
+// ">", "/>" and "=" come without text; their id says what to write.
+// Returns false for every other id.
+bool writePunctuation(lib::Output& output, unsigned id) {
+  switch (id) {
+    case S::TagEnd:
+      output.write(">");
+      return true;
+    case S::EmptyTagEnd:
+      output.write("/>");
+      return true;
+    case S::Equals:
+      output.write('=');
+      return true;
+    default:
+      return false;
+  }
 }
 
-// Skips a removed opening tag up to its end; returns the token to go on
-// with. A tag without an end keeps the tag that interrupts it, unchanged.
-template <class TTokens>
-Token* skipRemovedOpeningTag(TTokens& tokens, Trimcore& rules) {
-  Token* token = discardAndFetch(tokens);
-  for (;;) {
-    switch (token->getId()) {
-      case S::TagEnd:
-      case S::EmptyTagEnd:
-        return discardAndFetch(tokens);
-      case S::EndOfInput:
-        return token;
-      case S::TagOpen:
-      case S::TagClose:
-        rules.out(token->getView().data(), token->getView().size());
-        return tokens.nextToken();
-      default:
-        token = discardAndFetch(tokens);
-    }
-  }
+// A token as it came: punctuation by its id, everything else by its text.
+void writeAsItCame(lib::Output& output, const Token* token) {
+  if (!writePunctuation(output, token->getId())) output.write(token->getView());
 }
 
 }  // namespace
 
-void Trimcore::out(const char* text, unsigned long length) {
-  if (length == kUpToNul) length = std::strlen(text);
-  output.write(text, length);
-}
+// One run of the pass over a token stream. Every handler writes the token
+// it is given (and any it consumes on the way) and returns the token to go
+// on with.
+template <class TTokens>
+class OptimizingPass {
+ public:
+  OptimizingPass(Trimcore& rules, TTokens& tokens) : m_rules(rules), m_output(rules.output), m_tokens(tokens) {}
 
-bool Trimcore::isNeedSpace(Token* prev, int kind, Token* next, bool lower) {
+  void run() {
+    Token* token = m_tokens.nextToken();
+    while (token->getId() != S::EndOfInput) {
+      m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
+      token = m_verbatim ? passVerbatim(token) : passToken(token);
+    }
+  }
+
+ private:
+  Token* passToken(Token* token) {
+    switch (token->getId()) {
+      case S::Blanks:
+      case S::LineBreaks:
+        return passWhiteSpace(token);
+      case S::Word:
+      case S::Quoted:
+        if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
+        m_output.write(token->getView());
+        return m_tokens.nextToken();
+      case S::TagOpen:
+        return passTagOpen(token);
+      case S::TagClose:
+        return passTagClose(token);
+      case S::Comment:
+        return passComment(token);
+      default:
+        writeAsItCame(m_output, token);
+        return m_tokens.nextToken();
+    }
+  }
+
+  // Inside a verbatim region every token goes out exactly as it came, up to
+  // the closing tag of the region's element.
+  Token* passVerbatim(Token* token) {
+    if (token->getId() == S::TagClose &&
+        trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
+      m_verbatim = false;
+      S::f_spaceCRLFStore = false;
+    }
+    writeAsItCame(m_output, token);
+    return m_tokens.nextToken();
+  }
+
+  // A white-space run becomes one blank or line feed where it keeps two
+  // tokens apart, and nothing elsewhere.
+  Token* passWhiteSpace(Token* token) {
+    const char space = whiteSpaceChar(token->getId());
+    Token* prev = m_tokens.getPrevToken(0);
+    Token* next = skipWhiteSpace();
+    if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
+    m_nextAfterWhiteSpace = true;
+    return next;
+  }
+
+  // An attribute value after "=". Quotes come off only where an HTML parser
+  // reads the bare value back as the same value: so the decision waits for
+  // the token after the value, and for the white space after it.
+  Token* passAttributeValue(Token* token) {
+    const std::string_view text = token->getView();
+    const bool quoted = !text.empty() && text[0] == '"';
+    if (quoted && (text.size() < 2 || text.back() != '"')) {
+      // Cut off by the end of input: written as it came.
+      m_output.write(text);
+      return m_tokens.nextToken();
+    }
+
+    std::string_view value = text;
+    if (quoted) value = value.substr(1, value.size() - 2);
+    if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
+      value = m_rules.shortenColor(value, m_scratch);
+    }
+    bool unquote = quoted && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+
+    // The value token now sits in the history, so `value` stays valid.
+    Token* next = m_tokens.nextToken();
+    char space = 0;
+    if (isWhiteSpace(next->getId())) {
+      const char run = whiteSpaceChar(next->getId());
+      Token* prev = m_tokens.getPrevToken(0);
+      next = skipWhiteSpace();
+      // An unquoted value would run on into the "=".
+      if (m_rules.isNeedSpace(prev, run, next, true) || (!quoted && next->getId() == S::Equals)) space = run;
+      unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
+    } else {
+      unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
+    }
+
+    if (quoted && !unquote) {
+      m_output.write('"');
+      m_output.write(value);
+      m_output.write('"');
+    } else {
+      m_output.write(value);
+    }
+    if (space != 0) m_output.write(space);
+    return next;
+  }
+
+  Token* passTagOpen(Token* token) {
+    const std::string_view text = token->getView();
+    const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
+    if (info.notCompress) {
+      m_verbatim = true;
+      m_verbatimTag.assign(m_scratch);
+      S::f_spaceCRLFStore = true;
+    }
+    if (info.deleting) return skipRemovedOpeningTag();
+    m_output.write(info.change ? std::string_view(info.tagWithLTTo) : text);
+    return m_tokens.nextToken();
+  }
+
+  Token* passTagClose(Token* token) {
+    const std::string_view text = token->getView();
+    const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
+    if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
+    return m_tokens.nextToken();
+  }
+
+  Token* passComment(Token* token) {
+    const Token* prev = m_tokens.getPrevToken(0);
+    m_rules.writeComment(token->getText(),
+                         !m_afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
+    return m_tokens.nextToken();
+  }
+
+  // Skips a removed opening tag up to its end; returns the token to go on
+  // with. A tag without an end keeps the tag that interrupts it, unchanged.
+  Token* skipRemovedOpeningTag() {
+    Token* token = discardAndFetch();
+    for (;;) {
+      switch (token->getId()) {
+        case S::TagEnd:
+        case S::EmptyTagEnd:
+          return discardAndFetch();
+        case S::EndOfInput:
+          return token;
+        case S::TagOpen:
+        case S::TagClose:
+          m_output.write(token->getView());
+          return m_tokens.nextToken();
+        default:
+          token = discardAndFetch();
+      }
+    }
+  }
+
+  // Drops the current token without letting it into the history and
+  // fetches the next one.
+  Token* discardAndFetch() {
+    Token* dropped = m_tokens.getCurrentToken();
+    m_tokens.setCurrentToken(nullptr);
+    m_tokens.getScanner().releaseToken(dropped);
+    return m_tokens.nextToken();
+  }
+
+  // The first token after the current white-space run.
+  Token* skipWhiteSpace() {
+    Token* next;
+    do next = m_tokens.nextToken();
+    while (isWhiteSpace(next->getId()));
+    return next;
+  }
+
+  Trimcore& m_rules;
+  lib::Output& m_output;
+  TTokens& m_tokens;
+  // Inside an element whose content goes out unchanged, and its name.
+  bool m_verbatim = false;
+  std::string m_verbatimTag;
+  // Whether white space came right before the current token, and before
+  // the next one.
+  bool m_afterWhiteSpace = false;
+  bool m_nextAfterWhiteSpace = false;
+  std::string m_scratch;
+};
+
+bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   const unsigned prevId = prev->getId(), nextId = next->getId();
   if (prevId == S::EndOfInput || nextId == S::EndOfInput || prevId == S::Equals || nextId == S::Equals) return false;
   std::string_view name;
@@ -201,88 +386,20 @@ bool Trimcore::isNeedSpace(Token* prev, int kind, Token* next, bool lower) {
   } else {
     return true;
   }
-  if (kind == S::LineBreaks && equalsName(name, "br", lowerName)) return true;
+  if (space == '\n' && equalsName(name, "br", lowerName)) return true;
   if (nextId == S::TagOpen) return !isOneOf(name, {"p", "br", "td", "tr", "frame", "table"}, lowerName);
   return !isOneOf(name, {"p", "td", "tr", "frame", "table"}, lowerName);
-}
-
-// An attribute value after "=". Quotes come off only where an HTML parser
-// reads the bare value back as the same value: so the decision waits for
-// the token after the value, and for the white space after it.
-template <class TTokens>
-Token* Trimcore::writeAttributeValue(TTokens& tokens, std::string& scratch) {
-  Token* current = tokens.getCurrentToken();
-  const std::string_view text = current->getView();
-  const bool quoted = !text.empty() && text[0] == '"';
-  if (quoted && (text.size() < 2 || text.back() != '"')) {
-    // Cut off by the end of input: written as it came.
-    output.write(text.data(), text.size());
-    return tokens.nextToken();
-  }
-
-  std::string_view value = text;
-  if (quoted) value = value.substr(1, value.size() - 2);
-  if (convertColors && isColorAttributeLowering(tokens.getPrevToken(1)->getView(), scratch)) {
-    value = shortenColor(value, scratch);
-  }
-  bool unquote = quoted && deleteQuotesFromValues && canStandUnquoted(value);
-
-  // The value token now sits in the history, so `value` stays valid.
-  Token* next = tokens.nextToken();
-  int space = 0;
-  if (isWhiteSpace(next->getId())) {
-    const unsigned kind = next->getId();
-    Token* prev = tokens.getPrevToken(0);
-    do next = tokens.nextToken();
-    while (isWhiteSpace(next->getId()));
-    // An unquoted value would run on into the "=".
-    if (isNeedSpace(prev, static_cast<int>(kind), next, true) || (!quoted && next->getId() == S::Equals)) {
-      space = kind == S::Blanks ? ' ' : '\n';
-    }
-    unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
-  } else {
-    unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
-  }
-
-  if (quoted && !unquote) {
-    output.write("\"", 1);
-    output.write(value.data(), value.size());
-    output.write("\"", 1);
-  } else {
-    output.write(value.data(), value.size());
-  }
-  if (space != 0) {
-    const char c = static_cast<char>(space);
-    output.write(&c, 1);
-  }
-  return next;
-}
-
-bool Trimcore::writePunctuation(unsigned id) {
-  switch (id) {
-    case S::TagEnd:
-      output.write(">", 1);
-      return true;
-    case S::EmptyTagEnd:
-      output.write("/>", 2);
-      return true;
-    case S::Equals:
-      output.write("=", 1);
-      return true;
-    default:
-      return false;
-  }
 }
 
 void Trimcore::writeComment(const std::string& text, bool joinsText) {
   if (deleteComments) {
     // A comment that keeps the text before it from running into the text
     // after it stays too.
-    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) out(text);
+    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) output.write(text);
     return;
   }
   if (!compressComments || commentDepth >= kMaxCommentDepth) {
-    out(text);
+    output.write(text);
     return;
   }
   constexpr std::size_t kOpenLength = 4;  // "<!--"
@@ -305,119 +422,40 @@ void Trimcore::writeComment(const std::string& text, bool joinsText) {
     }
   }
   if (!scanned || !staysOneComment(compressed)) {
-    out(text);
+    output.write(text);
     return;
   }
-  out("<!--", 4);
-  out(compressed);
-  out("-->", 3);
+  output.write("<!--");
+  output.write(compressed);
+  output.write("-->");
 }
 
-template <class TTokens>
-void Trimcore::runPass(TTokens& tokens) {
-  bool verbatim = false;
-  std::string verbatimTag;
-  std::string scratch;
+template <class TProvider>
+void Trimcore::passOver(TProvider& source) {
+  HTMLScannerTempl<TProvider> scanner;
+  scanner.init(source);
+  cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<TProvider>> tokens(scanner, kHistorySize);
+  StoreFlagGuard storeFlag;
+  OptimizingPass(*this, tokens).run();
+}
 
-  Token* current = tokens.nextToken();
-  // Whether white space came right before the current token.
-  bool nextAfterWhiteSpace = false;
-  for (;;) {
-    const unsigned id = current->getId();
-    if (id == S::EndOfInput) return;
-    const std::string_view text = current->getView();
-    const bool afterWhiteSpace = std::exchange(nextAfterWhiteSpace, false);
+template <class TProvider>
+void Trimcore::passInto(TProvider& source, lib::OutputSink& sink) {
+  SinkScope scope(output, sink);
+  passOver(source);
+  scope.end();
+}
 
-    // Inside a verbatim region every token goes out exactly as it came.
-    if (verbatim) {
-      switch (id) {
-        case S::TagClose:
-          if (lowerInto(closeTagName(text), scratch) == verbatimTag) {
-            verbatim = false;
-            S::f_spaceCRLFStore = false;
-          }
-          output.write(text.data(), text.size());
-          break;
-        default:
-          if (!writePunctuation(id)) output.write(text.data(), text.size());
-      }
-      current = tokens.nextToken();
-      continue;
-    }
-
-    switch (id) {
-      case S::Blanks:
-      case S::LineBreaks: {
-        Token* prev = tokens.getPrevToken(0);
-        Token* next;
-        do next = tokens.nextToken();
-        while (isWhiteSpace(next->getId()));
-        if (isNeedSpace(prev, static_cast<int>(id), next, true) || keepsEqualsApart(prev, next)) {
-          output.write(id == S::Blanks ? " " : "\n", 1);
-        }
-        current = next;
-        nextAfterWhiteSpace = true;
-        continue;
-      }
-      case S::Word:
-      case S::Quoted:
-        if (tokens.getPrevToken(0)->getId() == S::Equals) {
-          current = writeAttributeValue(tokens, scratch);
-          continue;
-        }
-        output.write(text.data(), text.size());
-        break;
-      case S::TagOpen: {
-        const TagInfo& info = findTagLowering(text.substr(1), scratch);
-        if (info.notCompress) {
-          verbatim = true;
-          verbatimTag.assign(scratch);
-          S::f_spaceCRLFStore = true;
-        }
-        if (info.deleting) {
-          current = skipRemovedOpeningTag(tokens, *this);
-          continue;
-        }
-        if (info.change) {
-          out(info.tagWithLTTo);
-        } else {
-          output.write(text.data(), text.size());
-        }
-        break;
-      }
-      case S::TagClose: {
-        const TagInfo& info = findTagLowering(closeTagName(text), scratch);
-        if (info.change && !info.deleting) {
-          out(info.closeTagTo);
-        } else if (!info.deleting) {
-          output.write(text.data(), text.size());
-        }
-        break;
-      }
-      case S::Comment: {
-        const Token* prev = tokens.getPrevToken(0);
-        writeComment(current->getText(),
-                     !afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
-        break;
-      }
-      default:
-        if (!writePunctuation(id)) output.write(text.data(), text.size());
-    }
-    current = tokens.nextToken();
-  }
+void Trimcore::passOverText(const std::string& text) {
+  cpp_ptk::SimpleStringProvider source(text);
+  passOver(source);
 }
 
 void Trimcore::process(cpp_ptk::FileStringProviderFullRead& source, const std::string& outputFileName) {
   refuseByteZero(source.data(), source.size());
-  HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead> scanner;
-  scanner.init(source);
-  cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead>> tokens(scanner,
-                                                                                              kHistorySize);
-  output.setName(outputFileName);
-  output.open();
-  StoreFlagGuard storeFlag;
-  runPass(tokens);
-  output.close();
+  lib::FileSink file(outputFileName);
+  file.open();
+  passInto(source, file);
 }
 
 void Trimcore::process(const std::string& text) {
@@ -425,62 +463,33 @@ void Trimcore::process(const std::string& text) {
   passOverText(text);
 }
 
-void Trimcore::passOverText(const std::string& text) {
-  cpp_ptk::SimpleStringProvider source(text);
-  HTMLScannerTempl<cpp_ptk::SimpleStringProvider> scanner;
-  scanner.init(source);
-  cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<cpp_ptk::SimpleStringProvider>> tokens(scanner, kHistorySize);
-  StoreFlagGuard storeFlag;
-  runPass(tokens);
-}
-
-}  // namespace HTML
-
-namespace HTML {
-
 void Trimcore::process(const std::string& text, const std::string& outputFileName) {
   refuseByteZero(text.data(), text.size());
-  output.setName(outputFileName);
-  output.open();
-  passOverText(text);
-  output.close();
+  lib::FileSink file(outputFileName);
+  file.open();
+  cpp_ptk::SimpleStringProvider source(text);
+  passInto(source, file);
+}
+
+void Trimcore::process(const std::string& text, lib::OutputSink& sink) {
+  refuseByteZero(text.data(), text.size());
+  cpp_ptk::SimpleStringProvider source(text);
+  passInto(source, sink);
 }
 
 }  // namespace HTML
 
 namespace HTML {
-
-namespace {
-
-// Sends the output into a string until it goes out of scope.
-class ResultCapture {
- public:
-  ResultCapture(lib::OutputFile& output, std::string& result) : m_output(output), m_outer(output.setCapture(&result)) {}
-  ~ResultCapture() { m_output.setCapture(m_outer); }
-  ResultCapture(const ResultCapture&) = delete;
-  ResultCapture& operator=(const ResultCapture&) = delete;
-
- private:
-  lib::OutputFile& m_output;
-  std::string* m_outer;
-};
-
-}  // namespace
 
 void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result) {
   refuseByteZero(source.data(), source.size());
-  HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead> scanner;
-  scanner.init(source);
-  cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<cpp_ptk::FileStringProviderFullRead>> tokens(scanner, kHistorySize);
-  ResultCapture capture(output, result);
-  StoreFlagGuard storeFlag;
-  runPass(tokens);
+  lib::StringSink sink(result);
+  passInto(source, sink);
 }
 
 void Trimcore::processInto(const std::string& text, std::string& result) {
-  refuseByteZero(text.data(), text.size());
-  ResultCapture capture(output, result);
-  passOverText(text);
+  lib::StringSink sink(result);
+  process(text, sink);
 }
 
 }  // namespace HTML

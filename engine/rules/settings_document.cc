@@ -2,6 +2,7 @@
 // one back.
 #include <memory>
 
+#include "ascii.h"
 #include "rules/default_settings.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
@@ -12,12 +13,12 @@ namespace {
 
 // "false" and "0" in any letter case mean off; anything else means on.
 bool readsAsOn(std::string value) {
-  lib::toLower(value);
+  trimlet::asciiLowerInPlace(value);
   return value != "false" && value != "0";
 }
 
 std::string lowered(std::string text) {
-  lib::toLower(text);
+  trimlet::asciiLowerInPlace(text);
   return text;
 }
 
@@ -69,9 +70,8 @@ void Trimcore::loadFromXML(DXml::Node* root) {
            [this](DXml::Node& e) { addDeletingTag(e.getAttribute("name", ""), true); });
   readList(root, "NotCompressTags", "tag", {"name"},
            [this](DXml::Node& e) { addNotCompressTag(e.getAttribute("name", ""), true); });
-  readList(root, "ChangeTags", "tag", {"source", "dest"}, [this](DXml::Node& e) {
-    addChangeTag(e.getAttribute("source", ""), e.getAttribute("dest", ""), true);
-  });
+  readList(root, "ChangeTags", "tag", {"source", "dest"},
+           [this](DXml::Node& e) { addChangeTag(e.getAttribute("source", ""), e.getAttribute("dest", ""), true); });
   readList(root, "SuppressedRemoveCommentTags", "tag", {"name"},
            [this](DXml::Node& e) { addSuppressedRemoveCommentTag(e.getAttribute("name", ""), true); });
 

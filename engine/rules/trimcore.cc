@@ -4,12 +4,14 @@
 
 #include <stdexcept>
 
+#include "ascii.h"
+
 namespace HTML {
 
 namespace {
 
 std::string lowered(std::string name, bool lower) {
-  if (lower) lib::toLower(name);
+  if (lower) trimlet::asciiLowerInPlace(name);
   return name;
 }
 
@@ -90,14 +92,14 @@ const Trimcore::TagInfo& Trimcore::findTag(std::string_view name) const {
 const Trimcore::TagInfo& Trimcore::findTagLowering(std::string_view name, std::string& scratch) const {
   if (!tagFilter.mayContain(name, true)) return defaultTagInfo;
   scratch.assign(name);
-  lib::toLower(scratch);
+  trimlet::asciiLowerInPlace(scratch);
   return findTag(scratch);
 }
 
 bool Trimcore::isColorAttributeLowering(std::string_view name, std::string& scratch) const {
   if (!colorAttributeFilter.mayContain(name, true)) return false;
   scratch.assign(name);
-  lib::toLower(scratch);
+  trimlet::asciiLowerInPlace(scratch);
   return colorAttributes.find(scratch) != colorAttributes.end();
 }
 
@@ -115,7 +117,9 @@ bool Trimcore::isDeletingTagWithLT(const std::string& text, bool lower) {
 bool Trimcore::isDeletingCloseTag(const std::string& text, bool lower) {
   return isDeletingTag(nameFromClose(text), lower);
 }
-void Trimcore::addDeletingTag(std::string name, bool lower) { lazyCreateTagInfo(lowered(name, lower))->deleting = true; }
+void Trimcore::addDeletingTag(std::string name, bool lower) {
+  lazyCreateTagInfo(lowered(name, lower))->deleting = true;
+}
 
 bool Trimcore::isSuppressedRemoveCommentTag(std::string name, bool lower) {
   return getTagInfo(lowered(name, lower))->suppressedRemoveComment;
@@ -127,9 +131,7 @@ void Trimcore::addSuppressedRemoveCommentTag(std::string name, bool lower) {
   lazyCreateTagInfo(lowered(name, lower))->suppressedRemoveComment = true;
 }
 
-bool Trimcore::isNotCompressTag(std::string name, bool lower) {
-  return getTagInfo(lowered(name, lower))->notCompress;
-}
+bool Trimcore::isNotCompressTag(std::string name, bool lower) { return getTagInfo(lowered(name, lower))->notCompress; }
 bool Trimcore::isNotCompressTagWithLT(std::string text, bool lower) {
   return isNotCompressTag(nameFromWithLT(text), lower);
 }
@@ -139,9 +141,7 @@ void Trimcore::addNotCompressTag(std::string name, bool lower) {
 
 bool Trimcore::isChangeTag(std::string name, bool lower) { return getTagInfo(lowered(name, lower))->change; }
 bool Trimcore::isChangeTagWithLT(std::string text, bool lower) { return isChangeTag(nameFromWithLT(text), lower); }
-bool Trimcore::isChangeCloseTag(std::string text, bool /*lower*/) {
-  return getTagInfo(nameFromClose(text))->change;
-}
+bool Trimcore::isChangeCloseTag(std::string text, bool /*lower*/) { return getTagInfo(nameFromClose(text))->change; }
 
 void Trimcore::addChangeTag(std::string source, std::string dest, bool lower) {
   lazyCreateTagInfo(lowered(source, lower))->setChangeTo(lowered(dest, lower));

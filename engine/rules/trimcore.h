@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/file_system.h"
+#include "io/output.h"
 #include "rules/name_filter.h"
 #include "trimlet_export.h"
 
@@ -23,6 +23,9 @@ class Node;
 }  // namespace DXml
 
 namespace HTML {
+
+template <class TTokens>
+class OptimizingPass;
 
 class TRIMLET_API Trimcore {
  public:
@@ -132,17 +135,21 @@ class TRIMLET_API Trimcore {
 
   // The optimizing pass over a whole file into a new output file.
   void process(cpp_ptk::FileStringProviderFullRead& source, const std::string& outputFileName);
-  // The pass over a text, into the output file that is already open.
-  void process(const std::string& text);
   // The pass over a text held in memory, into a new output file.
   void process(const std::string& text, const std::string& outputFileName);
   // The pass over a whole file, or a text, into `result` instead of a file,
   // for callers that write the result themselves.
   void processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result);
   void processInto(const std::string& text, std::string& result);
-  void out(const char* text, unsigned long length);
-  void out(const std::string& s) { output.write(s.data(), s.size()); }
-  bool isNeedSpace(cpp_ptk::Token* prev, int kind, cpp_ptk::Token* next, bool lower);
+  // The pass over a text held in memory, into a sink that the caller owns.
+  // A failed write raises lib::LibException code 6 with the sink's reason.
+  void process(const std::string& text, lib::OutputSink& sink);
+  // The pass over a text, into the sink of the pass in progress (nowhere
+  // outside one).
+  void process(const std::string& text);
+  // Whether a white-space run that becomes `space` (' ' or '\n') must stay
+  // between two tokens.
+  bool isNeedSpace(cpp_ptk::Token* prev, char space, cpp_ptk::Token* next, bool lower);
 
   // Read access for hosts and tests.
   const TagMap& getTags() const { return tags; }
@@ -156,17 +163,18 @@ class TRIMLET_API Trimcore {
 
  private:
   template <class TTokens>
-  void runPass(TTokens& tokens);
-  template <class TTokens>
-  cpp_ptk::Token* writeAttributeValue(TTokens& tokens, std::string& scratch);
+  friend class OptimizingPass;
+  // The pass over a source whose bytes were checked, into the output as it
+  // is, and into a sink.
+  template <class TProvider>
+  void passOver(TProvider& source);
+  template <class TProvider>
+  void passInto(TProvider& source, lib::OutputSink& sink);
+  // The pass over a text without a byte 0, into the output as it is.
+  void passOverText(const std::string& text);
   // `joinsText`: the comment stands between two pieces of text that would
   // run together without it.
   void writeComment(const std::string& text, bool joinsText);
-  // ">", "/>" and "=" go out without text; their id says what to write.
-  // Returns false for every other id.
-  bool writePunctuation(unsigned id);
-  // The pass over a text without a byte 0, into the open output file.
-  void passOverText(const std::string& text);
   // The entry for a name, or the default entry, without copying the name.
   const TagInfo& findTag(std::string_view name) const;
   // The same for a name in any letter case; `scratch` holds the lower-cased
@@ -189,7 +197,8 @@ class TRIMLET_API Trimcore {
   bool deleteDoubleSpaces = true;
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
-  lib::OutputFile output;
+  // Where the pass writes: the sink of the pass in progress, or a capture.
+  lib::Output output;
   // How deep the comment passes nest right now.
   int commentDepth = 0;
   // Quick answers for names in no list.

@@ -16,11 +16,11 @@ namespace {
 
 const char* scannerPrefix(int code) {
   switch (code) {
-    case 2:
+    case kScannerNotInitialized:
       return "Scanner exception : Invalid automat ";
-    case 3:
+    case kScannerParseError:
       return "Scanner exception : Parse error ";
-    case 4:
+    case kScannerUnexpectedEnd:
       return "Scanner exception : Unexpected end of file ";
     default:
       return "";

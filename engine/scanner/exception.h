@@ -25,8 +25,14 @@ class TRIMLET_API Exception {
   int m_code = 0;
 };
 
-// Raised by the scanner drivers. Codes: 2 not initialised, 3 parse error,
-// 4 unexpected end of file, 5 internal end-of-input signal.
+// The codes of the scanner drivers' failures.
+enum ScannerErrorCode : int {
+  kScannerNotInitialized = 2,  // the driver was used before init()
+  kScannerParseError = 3,      // a byte that no token can go on with
+  kScannerUnexpectedEnd = 4,   // the input ended inside a token
+};
+
+// Raised by the scanner drivers, with a ScannerErrorCode.
 class TRIMLET_API ScannerException : public Exception {
  public:
   ScannerException(int code, const std::string& detail);

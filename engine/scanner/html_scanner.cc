@@ -74,9 +74,41 @@ struct ClassicRow {
   State next[kClassicClassCount];
 };
 
+// The classic automaton has 67 states: 0 to 6 unfinished, 7 on accepting.
+constexpr int kClassicStateCount = 67;
+constexpr int kFirstAcceptingState = 7;
+static_assert(kClassicStateCount == HTMLScanner::AfterEquals, "the added states follow the classic ones");
+
+// The classic states that the changes in buildRows() touch.
+enum ClassicState : State {
+  TagSlash = 8,          // tag mode: "/"
+  TagDigits = 9,         // tag mode: word of digits
+  TagWord = 10,          // tag mode: word
+  QuotedWithBlank = 11,  // tag mode: double-quoted value after a blank
+  TagEquals = 13,        // tag mode: "="
+  QuotedWithBlankEndedByLF = 14,
+  QuotedWithBlankClosed = 16,
+  TagWordTail = 17,      // tag mode: word
+  QuotedEndedByLF = 20,  // quoted value without a blank
+  QuotedNoBlankYet = 22,
+  QuotedWithBlankEndedByCR = 23,
+  ClosingTagEnd = 25,  // tag mode: closing tag with ">"
+  ClosingTagName = 26,
+  TagLessThanSlash = 27,  // tag mode: "</"
+  QuotedEndedByCR = 28,   // quoted value without a blank
+  QuotedClosed = 29,      // quoted value without a blank
+  TagLessThan = 30,       // tag mode: "<"
+  QuoteOpened = 31,
+  CommentNameDash = 36,  // comment, name bytes only: "-"
+  ContentLessThan = 39,  // content mode: "<"
+  CommentClosed = 40,    // "-->"
+  CommentOpened = 48,    // content mode: "<!--"
+  ContentText = 54,
+};
+
 // The classic automaton: token id, switch and next state per byte class.
-// States 0 to 6 are unfinished, 7 to 66 accepting.
-constexpr ClassicRow kClassicRows[67] = {
+// clang-format off
+constexpr ClassicRow kClassicRows[kClassicStateCount] = {
     //       id  sw    K0  K1  K2  K3  K4  K5  K6  K7  K8  K9 K10 K11 K12 K13 K14
     /*  0 */ {__, __, {10, 18,  7, 32, 19, 10, 31, 17, 17, 10,  8,  9, 30, 13, 21}},  // start of a token in tag mode
     /*  1 */ {__, __, {54, 47, 65, 62, 63, 54, 54, 54, 54, 54, 54, 54, 39, 54, 54}},  // start of a token in content mode
@@ -146,6 +178,7 @@ constexpr ClassicRow kClassicRows[67] = {
     /* 65 */ { 3, __, {__, 52, 59, 53, 43, __, __, __, __, __, __, __, __, __, __}},  // content mode: blank run with a line break
     /* 66 */ { 6, __, {44, 55, 55, 55, 55, 44, 44, 55, 44, 36, 55, 44, 55, 44, 55}},  // comment, name bytes only: name byte after "-"
 };
+// clang-format on
 
 struct Row {
   bool accepting;
@@ -157,7 +190,7 @@ using Rows = std::array<Row, HTMLScanner::StateCount>;
 
 constexpr Row fromClassic(const ClassicRow& classic, int state) {
   Row row{};
-  row.accepting = state >= 7;
+  row.accepting = state >= kFirstAcceptingState;
   row.id = classic.id == __ ? 0 : classic.id;
   row.switchTo = classic.switchTo == __ ? HTMLScanner::NoSwitch : classic.switchTo;
   for (std::size_t k = 0; k < kClassicClassCount; ++k) row.next[k] = classic.next[k];
@@ -178,51 +211,57 @@ constexpr Row emptyRow() {
 
 constexpr Rows buildRows() {
   Rows rows{};
-  for (int s = 0; s < 67; ++s) rows[s] = fromClassic(kClassicRows[s], s);
-  for (int s = 67; s < HTMLScanner::StateCount; ++s) rows[s] = emptyRow();
+  for (int s = 0; s < kClassicStateCount; ++s) rows[s] = fromClassic(kClassicRows[s], s);
+  for (int s = kClassicStateCount; s < HTMLScanner::StateCount; ++s) rows[s] = emptyRow();
+  constexpr State kTagStart = HTMLScanner::TagModeStart;
 
   // Values across lines. A line break inside a double-quoted value counts
   // like a blank: the value is QuotedSpaced and is written unchanged, instead
-  // of being cut at the break (states 14, 20, 23 and 28 become unreachable).
-  for (State s : {31, 22, 11}) {
-    rows[s].next[K2] = 11;
-    rows[s].next[K3] = 11;
+  // of being cut at the break (the states ended by LF or CR become
+  // unreachable).
+  for (State s : {QuoteOpened, QuotedNoBlankYet, QuotedWithBlank}) {
+    rows[s].next[K2] = QuotedWithBlank;
+    rows[s].next[K3] = QuotedWithBlank;
   }
 
   // A quote opens a value only right after "=". "=" switches to AfterEquals,
   // a copy of the tag-mode start; the token after it switches back.
-  rows[HTMLScanner::AfterEquals] = rows[0];
-  rows[13].switchTo = HTMLScanner::AfterEquals;
-  for (State s : {8, 9, 10, 11, 14, 16, 17, 20, 22, 23, 25, 26, 27, 28, 29, 30, 31}) rows[s].switchTo = 0;
+  rows[HTMLScanner::AfterEquals] = rows[kTagStart];
+  rows[TagEquals].switchTo = HTMLScanner::AfterEquals;
+  for (State s : {TagSlash, TagDigits, TagWord, QuotedWithBlank, QuotedWithBlankEndedByLF, QuotedWithBlankClosed,
+                  TagWordTail, QuotedEndedByLF, QuotedNoBlankYet, QuotedWithBlankEndedByCR, ClosingTagEnd,
+                  ClosingTagName, TagLessThanSlash, QuotedEndedByCR, QuotedClosed, TagLessThan, QuoteOpened}) {
+    rows[s].switchTo = kTagStart;
+  }
   // Elsewhere a stray double quote is a word byte.
-  rows[0].next[K6] = 10;
-  rows[8].next[K6] = 17;
-  rows[9].next[K6] = 10;
-  rows[10].next[K6] = 10;
-  rows[17].next[K6] = 17;
+  rows[kTagStart].next[K6] = TagWord;
+  rows[TagSlash].next[K6] = TagWordTail;
+  rows[TagDigits].next[K6] = TagWord;
+  rows[TagWord].next[K6] = TagWord;
+  rows[TagWordTail].next[K6] = TagWordTail;
 
   // Single-quoted values, opened right after "=" and taken whole.
   rows[HTMLScanner::AfterEquals].next[K15] = HTMLScanner::SingleQuoted;
   Row& open = rows[HTMLScanner::SingleQuoted];
   open.accepting = true;
   open.id = HTMLScanner::QuotedSpaced;
-  open.switchTo = 0;
+  open.switchTo = kTagStart;
   for (auto& next : open.next) next = HTMLScanner::SingleQuoted;
   open.next[K15] = HTMLScanner::SingleQuotedClosed;
   Row& closed = rows[HTMLScanner::SingleQuotedClosed];
   closed.accepting = true;
   closed.id = HTMLScanner::QuotedSpaced;
-  closed.switchTo = 0;
+  closed.switchTo = kTagStart;
 
   // "<" in text opens a tag only before a letter, "?", "!" or "/"; before
   // anything else it is text.
-  for (ByteClass k : {K0, K6, K8, K9, K11, K13, K15}) rows[39].next[k] = 54;
+  for (ByteClass k : {K0, K6, K8, K9, K11, K13, K15}) rows[ContentLessThan].next[k] = ContentText;
 
   // Short comments: "<!-->" and "<!--->" are whole comments.
-  rows[48].next[K14] = 40;
-  rows[HTMLScanner::CommentOpenedDash] = rows[36];
-  rows[HTMLScanner::CommentOpenedDash].next[K14] = 40;
-  rows[48].next[K9] = HTMLScanner::CommentOpenedDash;
+  rows[CommentOpened].next[K14] = CommentClosed;
+  rows[HTMLScanner::CommentOpenedDash] = rows[CommentNameDash];
+  rows[HTMLScanner::CommentOpenedDash].next[K14] = CommentClosed;
+  rows[CommentOpened].next[K9] = HTMLScanner::CommentOpenedDash;
 
   return rows;
 }

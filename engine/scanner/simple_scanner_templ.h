@@ -1,10 +1,10 @@
 // The generic table-driven scanner driver.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <concepts>
 #include <new>
 #include <string>
 
@@ -66,7 +66,7 @@ class SimpleScannerTempl : public TScanner {
   // Hands out the token scanned ahead and scans the next one. The text rule
   // of the scanner definition applies now, not when the token was scanned.
   Token* nextToken() {
-    if (!m_provider) throw ScannerException(2, "Not initialized (nextToken())");
+    if (!m_provider) throw ScannerException(kScannerNotInitialized, "Not initialized (nextToken())");
     Token* kept = m_token;
     if (kept == m_endToken) return kept;
     // In place, the lexeme stays in the source; the token points at it.
@@ -88,7 +88,7 @@ class SimpleScannerTempl : public TScanner {
   }
 
   bool hasMoreTokens() {
-    if (!m_provider) throw ScannerException(2, "Not initialized (hasMoreTokens())");
+    if (!m_provider) throw ScannerException(kScannerNotInitialized, "Not initialized (hasMoreTokens())");
     return m_token->getId() != m_endToken->getId();
   }
 
@@ -110,7 +110,7 @@ class SimpleScannerTempl : public TScanner {
   virtual void error(int code, const std::string& detail) { throw ScannerException(code, detail); }
 
   void checkEndOfInput() {
-    if (m_state != m_startState && !TScanner::ms_Accepting[m_state]) error(4, "");
+    if (m_state != m_startState && !TScanner::ms_Accepting[m_state]) error(kScannerUnexpectedEnd, "");
   }
 
   // Capacity of the lexeme buffer, in bytes.
@@ -222,7 +222,7 @@ class SimpleScannerTempl : public TScanner {
   void finishToken(Token* token, State state, const char* lexeme, std::size_t length) {
     if (!TScanner::ms_Accepting[state]) {
       releaseToken(token);
-      error(m_char == 0 ? 4 : 3, "");
+      error(m_char == 0 ? kScannerUnexpectedEnd : kScannerParseError, "");
     }
     token->setId(TScanner::ms_Priorities[state]);
     const std::uint32_t switchTo = TScanner::ms_Switchers[state];

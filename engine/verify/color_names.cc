@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 
 namespace trimlet::verify {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 #include "verify/html_document.h"
 
 namespace trimlet::verify {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 
 namespace trimlet::verify {
 namespace {

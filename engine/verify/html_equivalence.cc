@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 #include "verify/document_walker.h"
 #include "verify/html_document.h"
 

@@ -1,13 +1,12 @@
-// Runs the optimizing pass over a text through a real file, as the batch
-// does, and returns what it wrote.
+// Runs the optimizing pass over a text into a string, and gives the pass
+// sinks that fail on purpose.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "io/output.h"
 #include "rules/trimcore.h"
-#include "scanner/file_string_provider_full_read.h"
-#include "temp_dir.h"
 
 namespace trimlet_test {
 
@@ -20,13 +19,10 @@ inline void plainRules(HTML::Trimcore& rules) {
 }
 
 inline std::string optimize(HTML::Trimcore& rules, const std::string& input) {
-  TempDir dir;
-  const std::string in = dir / "in.html";
-  const std::string out = dir / "out.html";
-  writeFile(in, input);
-  cpp_ptk::FileStringProviderFullRead source(in);
-  rules.process(source, out);
-  return readFile(out);
+  std::string output;
+  lib::StringSink sink(output);
+  rules.process(input, sink);
+  return output;
 }
 
 inline std::string optimize(const std::function<void(HTML::Trimcore&)>& setup, const std::string& input) {
@@ -35,5 +31,29 @@ inline std::string optimize(const std::function<void(HTML::Trimcore&)>& setup, c
   if (setup) setup(rules);
   return optimize(rules, input);
 }
+
+// Collects the output like a string, but its n-th write (1-based) and every
+// later one fail; 0 never fails. Every write of the pass reaches it, since
+// it asks for no buffer. `failAtFinish` fails the end instead.
+class FailingSink final : public lib::OutputSink {
+ public:
+  explicit FailingSink(int failAt, bool failAtFinish = false) : m_failAt(failAt), m_failAtFinish(failAtFinish) {}
+
+  bool put(const char* data, std::size_t length) override {
+    ++m_writes;
+    if (m_failAt != 0 && m_writes >= m_failAt) return false;
+    text.append(data, length);
+    return true;
+  }
+  bool finish() override { return !m_failAtFinish; }
+  std::string failureText() const override { return "the test sink failed"; }
+
+  std::string text;
+
+ private:
+  int m_failAt;
+  bool m_failAtFinish;
+  int m_writes = 0;
+};
 
 }  // namespace trimlet_test

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace trimlet_test {
+#include "trimlet.h"
 
-using TrimifyFn = int (*)(const char*, char*, int (*)(int, const char*, int, int, int, const char*),
-                          int (*)(const char*));
+namespace trimlet_test {
 
 struct Report {
   int count;
@@ -35,7 +34,7 @@ class TrimifyHost {
   explicit TrimifyHost(const std::string& libraryPath = std::string(TRIMLET_BIN_DIR) + "/libTrimlet.so") {
     m_handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) throw std::runtime_error(dlerror());
-    m_trimify = reinterpret_cast<TrimifyFn>(dlsym(m_handle, "Trimify"));
+    m_trimify = reinterpret_cast<TrimifyFunction>(dlsym(m_handle, TRIMIFY_SYMBOL));
     if (!m_trimify) throw std::runtime_error("Trimify not found");
   }
   ~TrimifyHost() { dlclose(m_handle); }
@@ -46,7 +45,7 @@ class TrimifyHost {
     TrimifyRun run;
     current() = &run;
     stopAt() = stopAfter;
-    char buffer[1000];
+    char buffer[TRIMIFY_ERROR_BUFFER_SIZE];
     std::memset(buffer, 'x', sizeof buffer);
     run.result = m_trimify(document.c_str(), buffer, &onProgress, &onBefore);
     if (run.result != 0) run.error = std::string(buffer, strnlen(buffer, sizeof buffer));
@@ -73,7 +72,7 @@ class TrimifyHost {
   }
 
   void* m_handle = nullptr;
-  TrimifyFn m_trimify = nullptr;
+  TrimifyFunction m_trimify = nullptr;
 };
 
 }  // namespace trimlet_test

@@ -15,6 +15,7 @@
 
 #include "batch/entry_path.h"
 #include "batch/replacement_file.h"
+#include "batch/file_system.h"
 #include "rules/dxml.h"
 #include "temp_dir.h"
 
@@ -49,16 +50,18 @@ TEST(OptimizeProcessorTest, AddFileBuildsThePaths) {
   EXPECT_EQ(list[3].fullPath, "site\\a\\x.htm");  // an existing separator of either kind is kept
 }
 
-TEST(OptimizeProcessorTest, BakDirAlwaysEndsInABackslash) {
+TEST(OptimizeProcessorTest, BakDirEndsInAPathSeparator) {
+  const std::string sep(1, lib::kPathSeparator);
+  struct Case {
+    std::string dir;
+    std::string stored;
+  } const cases[] = {{"", ""}, {"b", "b" + sep}, {"b/", "b/"}, {"b\\", "b\\"}};
   OptimizeProcessor p;
-  p.setBakDir("");
-  EXPECT_EQ(p.getBakDir(), "");
-  p.setBakDir("b");
-  EXPECT_EQ(p.getBakDir(), "b\\");
-  p.setBakDir("b/");
-  EXPECT_EQ(p.getBakDir(), "b/\\");
-  p.setBakDir("b\\");
-  EXPECT_EQ(p.getBakDir(), "b\\");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    p.setBakDir(c.dir);
+    EXPECT_EQ(p.getBakDir(), c.stored);
+  }
 }
 
 TEST(OptimizeProcessorTest, LoadFromXMLReadsOnlyAFilesElement) {

@@ -31,12 +31,21 @@ std::string escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '"': out += "&quot;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       // Attribute values turn a raw line feed into a blank.
-      case '\n': out += "&#10;"; break;
-      default: out += c;
+      case '\n':
+        out += "&#10;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -123,10 +132,8 @@ TEST_F(TrimifyTest, FailedFilesAreConfinedAndLeftUntouched) {
   const std::string binary("<p>\0\xFF", 5);
   writeFile(site() + "/2.html", binary);
   writeFile(site() + "/4.html", kPage);
-  const TrimifyRun run = host.run(fileList(kCfg, {{"1.html", site(), ""},
-                                                  {"2.html", site(), ""},
-                                                  {"missing.html", site(), ""},
-                                                  {"4.html", site(), ""}}));
+  const TrimifyRun run = host.run(fileList(
+      kCfg, {{"1.html", site(), ""}, {"2.html", site(), ""}, {"missing.html", site(), ""}, {"4.html", site(), ""}}));
   ASSERT_EQ(run.result, 0) << run.error;
   ASSERT_EQ(run.reports.size(), 4u);
   const char* failed = "Error occured while process file";
@@ -283,8 +290,7 @@ TEST_F(TrimifyTest, EdgesOfTheDocument) {
   // Leading blanks, a file entry without LocalDir, an entry named in capitals.
   const std::string document = "   <?xml version=\"1.0\"?><FileList><files><file name=\"x.html\" RootDir=\"" + site() +
                                "\"/><FILE name=\"y.html\" RootDir=\"" + site() +
-                               "\" LocalDir=\"\"/><other/></files><CFGFileName name=\"" + kCfg +
-                               "\"/></FileList>   ";
+                               "\" LocalDir=\"\"/><other/></files><CFGFileName name=\"" + kCfg + "\"/></FileList>   ";
   const TrimifyRun run = host.run(document);
   ASSERT_EQ(run.result, 0) << run.error;
   ASSERT_EQ(run.reports.size(), 1u);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "batch/file_system.h"
+#include "io/output.h"
 #include "pass_runner.h"
 #include "rules/trimcore.h"
 #include "scanner/exception.h"
@@ -122,14 +124,12 @@ const PassCase kCases[] = {
     {"a comment hiding a kept tag stays", kDeleteCommentsKeepScript, "<p><!--<script>x</script>-->",
      "<p><!--<script>x</script>-->"},
     {"a plain comment goes", kDeleteCommentsKeepScript, "<p><!-- note -->", "<p>"},
-    {"blanks on both sides of a removed comment stay", kDeleteCommentsKeepScript, "<p>a <!-- x --> b",
-     "<p>a  b"},
+    {"blanks on both sides of a removed comment stay", kDeleteCommentsKeepScript, "<p>a <!-- x --> b", "<p>a  b"},
     {"conditional comment kept for link", kDeleteCommentsKeepLink, "<p><!--[if IE]><link rel=x><![endif]-->",
      "<p><!--[if IE]><link rel=x><![endif]-->"},
-    {"conditional comment without a kept tag goes", kDeleteCommentsKeepLink,
-     "<p><!--[if IE]><b>x</b><![endif]-->", "<p>"},
-    {"script hidden in a comment", kDeleteComments, "<script><!-- var a = 1; --></script>",
-     "<script></script>"},
+    {"conditional comment without a kept tag goes", kDeleteCommentsKeepLink, "<p><!--[if IE]><b>x</b><![endif]-->",
+     "<p>"},
+    {"script hidden in a comment", kDeleteComments, "<script><!-- var a = 1; --></script>", "<script></script>"},
     {"script region keeps its comment",
      [](Trimcore& r) {
        r.setDeleteComments(true);
@@ -138,8 +138,8 @@ const PassCase kCases[] = {
      "<script><!-- var a = 1; --></script>", "<script><!-- var a = 1; --></script>"},
     {"compressed comment", kCompressComments, "<p><!--   a   =   b   -->", "<p><!--a=b-->"},
     {"compressed comment cut off by the end of input", kCompressComments, "<p><!--abc--", "<p><!--abc---->"},
-    {"compressed script comment", kCompressComments,
-     "<script><!--\r\n var a = 1;\r\n if (a<b) x(); //-->", "<script><!--var a=1;\nif (a<b) x(); //-->"},
+    {"compressed script comment", kCompressComments, "<script><!--\r\n var a = 1;\r\n if (a<b) x(); //-->",
+     "<script><!--var a=1;\nif (a<b) x(); //-->"},
     {"short comments", kCompressComments, "<p><!--><!--->", "<p><!----><!---->"},
     // Found by the pass fuzzer: compressing must not end a comment early.
     {"a compressed comment that would open with > stays", kCompressComments, "<p><!-- >x-->", "<p><!-- >x-->"},
@@ -199,6 +199,43 @@ TEST(OptimizingPassTest, InputWithAByteZeroIsRefusedBeforeAnyOutput) {
   }
   EXPECT_FALSE(lib::fileExists(out));
   EXPECT_THROW(rules.process(std::string("a\0b", 3)), cpp_ptk::Exception);
+}
+
+struct WriteFailureCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  int failAt;  // the write that fails, 1-based; 0 for none
+  bool failAtFinish;
+};
+
+TEST(OptimizingPassTest, AFailedWriteFailsThePass) {
+  const WriteFailureCase cases[] = {
+      {"the first write", kNone, "<p>a b</p>", 1, false},
+      {"a later write", kNone, "<p>a b</p>", 3, false},
+      {"the last write", kNone, "<p>a b</p>", 4, false},
+      {"the write of a compressed comment", kCompressComments, "<p><!-- a  b --></p>", 2, false},
+      {"the end of the output", kNone, "<p>a b</p>", 0, true},
+      {"the end of an empty output", kNone, "", 0, true},
+  };
+  for (const WriteFailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trimcore rules;
+    trimlet_test::plainRules(rules);
+    if (c.setup) c.setup(rules);
+    trimlet_test::FailingSink sink(c.failAt, c.failAtFinish);
+    try {
+      rules.process(c.input, sink);
+      FAIL() << "no exception";
+    } catch (const lib::LibException& e) {
+      EXPECT_EQ(e.getCode(), 6);
+      EXPECT_EQ(e.getMessage(), "the test sink failed");
+    }
+    // The same rules write the whole output into a sink that does not fail.
+    trimlet_test::FailingSink whole(0);
+    rules.process(c.input, whole);
+    EXPECT_EQ(whole.text, optimize(c.setup, c.input));
+  }
 }
 
 TEST(OptimizingPassTest, ScannerFailureLeavesTheStoreFlagAsItWas) {

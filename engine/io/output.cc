@@ -1,0 +1,107 @@
+#include "io/output.h"
+
+namespace lib {
+
+namespace {
+
+const char kQuote = '"';
+
+}  // namespace
+
+LibException::~LibException() = default;
+
+OutputSink::~OutputSink() = default;
+
+FileSink::~FileSink() {
+  if (m_handle) std::fclose(m_handle);
+}
+
+void FileSink::open() {
+  if (m_handle) std::fclose(m_handle);
+  m_handle = std::fopen(m_name.c_str(), "wb");
+  if (!m_handle) {
+    throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write");
+  }
+}
+
+bool FileSink::put(const char* data, std::size_t length) {
+  return !m_handle || std::fwrite(data, 1, length, m_handle) == length;
+}
+
+bool FileSink::finish() {
+  std::FILE* handle = m_handle;
+  m_handle = nullptr;
+  if (!handle) return true;
+  const bool failed = std::ferror(handle) != 0;
+  const bool closeFailed = std::fclose(handle) != 0;
+  return !failed && !closeFailed;
+}
+
+std::string FileSink::failureText() const { return std::string("Can not close file : ") + kQuote + m_name + kQuote; }
+
+void Output::begin(OutputSink* sink) {
+  m_sink = sink;
+  m_failed = false;
+  m_used = 0;
+  m_limit = sink ? std::min(sink->bufferBytes(), kBufferBytes) : kBufferBytes;
+}
+
+void Output::end() {
+  OutputSink* sink = m_sink;
+  if (!sink) return;
+  flush();
+  m_sink = nullptr;
+  m_limit = kBufferBytes;
+  const bool failed = m_failed;
+  if (!sink->finish() || failed) throw LibException(6, sink->failureText());
+}
+
+void Output::flush() {
+  if (m_used == 0) return;
+  writeThrough(m_buffer.get(), m_used);
+  m_used = 0;
+}
+
+void Output::writeThrough(const char* data, std::size_t length) {
+  if (m_capture) {
+    m_capture->append(data, length);
+  } else if (m_sink && !m_sink->put(data, length)) {
+    m_failed = true;
+  }
+}
+
+void Output::writeSlow(const char* data, std::size_t length) {
+  // Without a sink the bytes go nowhere.
+  if (!m_sink && !m_capture) return;
+  flush();
+  if (length >= m_limit) {
+    writeThrough(data, length);
+    return;
+  }
+  std::memcpy(m_buffer.get(), data, length);
+  m_used = length;
+}
+
+OutputFile::~OutputFile() {
+  try {
+    close();
+  } catch (const LibException&) {
+    // A destructor cannot report; the pass that failed has already thrown.
+  }
+}
+
+void OutputFile::open() {
+  close();
+  auto file = std::make_unique<FileSink>(m_name);
+  file->open();
+  m_file = std::move(file);
+  m_output.begin(m_file.get());
+}
+
+void OutputFile::close() {
+  if (!m_file) return;
+  std::unique_ptr<FileSink> file = std::move(m_file);
+  m_output.end();
+}
+
+}  // namespace lib
