@@ -108,13 +108,7 @@ class Minifier {
     const std::size_t start = m_out.size();
     if (m_css.size() > UINT32_MAX || !tokenize()) return copyInput(start);
     for (std::size_t i = 0; i < m_items.size(); ++i) i = step(i);
-    if (m_pendingSemicolon != kNone) {
-      if (m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations) {
-        m_dropped.push_back(m_pendingSemicolon);
-      } else {
-        emit(m_pendingSemicolon);
-      }
-    }
+    flushSemicolons(m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations);
     const std::string_view result = std::string_view(m_out).substr(start);
     if (result.size() >= m_css.size() || !readsAsInput(result) ||
         countStyleEndTags(result) > countStyleEndTags(m_css)) {
@@ -175,16 +169,24 @@ class Minifier {
 
   std::string_view text(std::size_t i) const { return m_css.substr(m_items[i].begin, m_items[i].size); }
 
+  // Semicolons that end a block, or a declaration list, go; others are
+  // written before what follows them.
+  void flushSemicolons(bool drop) {
+    for (const std::size_t i : m_pendingSemicolons) {
+      if (drop) {
+        m_dropped.push_back(i);
+      } else {
+        emit(i);
+      }
+    }
+    m_pendingSemicolons.clear();
+  }
+
   // Handles item i and returns the index of the last item it consumed.
   std::size_t step(std::size_t i) {
     const Item& item = m_items[i];
-    if (m_pendingSemicolon != kNone) {
-      if (m_brackets.empty() && item.type == TokenType::RightCurly && m_blocks.size() > 1) {
-        m_dropped.push_back(m_pendingSemicolon);
-      } else {
-        emit(m_pendingSemicolon);
-      }
-      m_pendingSemicolon = kNone;
+    if (!m_pendingSemicolons.empty() && item.type != TokenType::Semicolon) {
+      flushSemicolons(m_brackets.empty() && item.type == TokenType::RightCurly && m_blocks.size() > 1);
     }
     if (!m_brackets.empty()) {
       emit(i);
@@ -219,10 +221,10 @@ class Minifier {
         return i;
       case TokenType::Semicolon:
         // In a list of rules a ";" belongs to the selector it stands in.
-        if (m_blocks.back() == BlockKind::Rules && m_mode != Mode::AtRule) {
+        if (m_blocks.back() == BlockKind::Rules && m_mode != Mode::AtRule && m_mode != Mode::Start) {
           emit(i);
         } else if (m_blocks.size() > 1 || m_blocks.back() == BlockKind::Declarations) {
-          m_pendingSemicolon = i;
+          m_pendingSemicolons.push_back(i);
           m_mode = Mode::Start;
         } else {
           emit(i);
@@ -390,7 +392,7 @@ class Minifier {
   Mode m_mode = Mode::Start;
   std::string_view m_atKeyword;
   std::size_t m_colon = kNone;
-  std::size_t m_pendingSemicolon = kNone;
+  std::vector<std::size_t> m_pendingSemicolons;
   std::vector<std::size_t> m_dropped;
   Token m_last;
   std::size_t m_lastIndex = kNone;
