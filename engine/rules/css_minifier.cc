@@ -52,6 +52,49 @@ std::size_t countStyleEndTags(std::string_view text) {
   return count;
 }
 
+// Characters no token's look-ahead reads past.
+bool stopsLookahead(char c) {
+  switch (c) {
+    case '{':
+    case '}':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ';':
+    case ':':
+    case ',':
+    case '"':
+    case '\'':
+      return true;
+    default:
+      return isCssSpace(c);
+  }
+}
+
+// Tokens whose end does not depend on what follows them.
+bool endsWithoutLookahead(TokenType type) {
+  switch (type) {
+    case TokenType::String:
+    case TokenType::Url:
+    case TokenType::Function:
+    case TokenType::Cdo:
+    case TokenType::Cdc:
+    case TokenType::Colon:
+    case TokenType::Semicolon:
+    case TokenType::Comma:
+    case TokenType::LeftSquare:
+    case TokenType::RightSquare:
+    case TokenType::LeftParen:
+    case TokenType::RightParen:
+    case TokenType::LeftCurly:
+    case TokenType::RightCurly:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool opens(TokenType type) {
   return type == TokenType::LeftParen || type == TokenType::Function || type == TokenType::LeftSquare ||
          type == TokenType::LeftCurly;
@@ -107,10 +150,11 @@ class Minifier {
   bool run() {
     const std::size_t start = m_out.size();
     if (m_css.size() > UINT32_MAX || !tokenize()) return copyInput(start);
+    m_out.reserve(start + m_css.size());
     for (std::size_t i = 0; i < m_items.size(); ++i) i = step(i);
     flushSemicolons(m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations);
     const std::string_view result = std::string_view(m_out).substr(start);
-    if (result.size() >= m_css.size() || !readsAsInput(result) ||
+    if (result.size() >= m_css.size() || (m_reread && !readsAsInput(result)) ||
         countStyleEndTags(result) > countStyleEndTags(m_css)) {
       return copyInput(start);
     }
@@ -127,6 +171,7 @@ class Minifier {
   // Splits the input into items; false when a browser would read some of
   // it only by error recovery, where the safe course is to keep it as it is.
   bool tokenize() {
+    m_items.reserve(m_css.size() / 4);
     Tokenizer tokenizer(m_css);
     bool space = false;
     bool comment = false;
@@ -326,18 +371,35 @@ class Minifier {
   void emit(std::size_t i) {
     const Item& item = m_items[i];
     const std::string_view itemText = text(i);
+    bool separated = false;
     if (m_lastIndex != kNone && (item.spaceBefore || item.commentBefore)) {
-      bool keep = item.spaceBefore && !blankIsIgnored(item);
-      if (!keep) {
-        keep = !trimlet::css::tokensStaySeparate(m_last, m_css.substr(item.begin)) ||
-               // Never build "</style" or "<!" for the HTML parser around the sheet.
-               (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
+      separated = item.spaceBefore && !blankIsIgnored(item);
+      if (!separated) {
+        separated = !trimlet::css::tokensStaySeparate(m_last, m_css.substr(item.begin)) ||
+                    // Never build "</style" or "<!" for the HTML parser around the sheet.
+                    (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
       }
-      if (keep) m_out.append(item.spaceBefore ? " " : "/**/");
+      if (separated) {
+        m_out.append(item.spaceBefore ? " " : "/**/");
+      } else if (!stopsLookahead(itemText[0]) && lookaheadMayPassLast()) {
+        m_reread = true;
+      }
     }
     m_out.append(itemText);
+    m_beforeLast = m_last;
+    m_lastJoined = m_lastIndex != kNone && !separated;
     m_last = Token{item.type, itemText};
     m_lastIndex = i;
+  }
+
+  // Whether a token before the last written one may look past it, where a
+  // separator went: "<" "!" then "--" reads as "<!--" though each pair is
+  // safe. The tokenizer looks at most three characters past a token, and
+  // never past white space or punctuation; then the result is read back.
+  bool lookaheadMayPassLast() const {
+    if (!m_lastJoined || m_last.text.size() >= 3 || stopsLookahead(m_last.text[0])) return false;
+    if (!endsWithoutLookahead(m_beforeLast.type)) return true;
+    return m_beforeLast.text.size() + m_last.text.size() < 3 && !stopsLookahead(m_beforeLast.text[0]);
   }
 
   // Whether CSS reads the blank between the last written token and this
@@ -396,6 +458,11 @@ class Minifier {
   std::vector<std::size_t> m_dropped;
   Token m_last;
   std::size_t m_lastIndex = kNone;
+  // The token written before m_last, and whether nothing separates them.
+  Token m_beforeLast;
+  bool m_lastJoined = false;
+  // Whether a dropped separator may have joined more than two tokens.
+  bool m_reread = false;
 };
 
 }  // namespace

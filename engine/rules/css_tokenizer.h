@@ -68,6 +68,28 @@ constexpr bool isCssNonPrintable(char c) {
   return u <= 0x08 || c == 0x0B || (u >= 0x0E && u <= 0x1F) || u == 0x7F;
 }
 
+// Character classes by byte, for the tokenizer's inner loops.
+enum CharClass : unsigned char {
+  kNameStart = 1,  // starts a name
+  kNameChar = 2,   // continues a name
+  kSpace = 4,      // white space
+};
+
+constexpr unsigned char classOf(char c) {
+  return static_cast<unsigned char>((isCssNameStart(c) ? kNameStart : 0) | (isCssNameChar(c) ? kNameChar : 0) |
+                                    (isCssSpace(c) ? kSpace : 0));
+}
+
+struct CharClasses {
+  unsigned char of[256] = {};
+  constexpr CharClasses() {
+    for (int i = 0; i < 256; ++i) of[i] = classOf(static_cast<char>(i));
+  }
+  bool is(char c, CharClass cls) const { return (of[static_cast<unsigned char>(c)] & cls) != 0; }
+};
+
+inline constexpr CharClasses kCharClasses;
+
 class Tokenizer {
  public:
   explicit Tokenizer(std::string_view text) : m_text(text) {}
@@ -118,19 +140,17 @@ class Tokenizer {
     }
   }
   void consumeName() {
-    while (has(m_pos)) {
-      if (isCssNameChar(at(m_pos))) {
-        ++m_pos;
-      } else if (validEscape(m_pos)) {
-        ++m_pos;
-        consumeEscape();
-      } else {
-        break;
-      }
+    const std::size_t size = m_text.size();
+    const char* text = m_text.data();
+    for (;;) {
+      while (m_pos < size && kCharClasses.is(text[m_pos], kNameChar)) ++m_pos;
+      if (!validEscape(m_pos)) return;
+      ++m_pos;
+      consumeEscape();
     }
   }
   void skipDigits() {
-    while (has(m_pos) && isCssDigit(at(m_pos))) ++m_pos;
+    while (m_pos < m_text.size() && isCssDigit(m_text[m_pos])) ++m_pos;
   }
 
   TokenType consumeNumeric() {
@@ -252,13 +272,13 @@ class Tokenizer {
       m_pos = close + 2;
       return TokenType::Comment;
     }
-    if (isCssSpace(c)) {
-      while (has(m_pos) && isCssSpace(at(m_pos))) ++m_pos;
+    if (kCharClasses.is(c, kNameStart)) return consumeIdentLike();
+    if (kCharClasses.is(c, kSpace)) {
+      while (m_pos < m_text.size() && kCharClasses.is(m_text[m_pos], kSpace)) ++m_pos;
       return TokenType::Whitespace;
     }
     if (c == '"' || c == '\'') return consumeString(c);
     if (isCssDigit(c)) return consumeNumeric();
-    if (isCssNameStart(c)) return consumeIdentLike();
     switch (c) {
       case '#':
         if (has(m_pos + 1) && (isCssNameChar(at(m_pos + 1)) || validEscape(m_pos + 1))) {
