@@ -258,17 +258,16 @@ class Minifier {
         }
         return i;
       case TokenType::RightCurly:
+        // A stray "}" at the top spoils the item it stands in; what follows
+        // is read afresh.
         emit(i);
-        if (m_blocks.size() > 1) {
-          m_blocks.pop_back();
-          m_mode = Mode::Start;
-        }
+        if (m_blocks.size() > 1) m_blocks.pop_back();
+        m_mode = Mode::Start;
         return i;
       case TokenType::Semicolon:
-        // In a list of rules a ";" belongs to the selector it stands in.
-        if (m_blocks.back() == BlockKind::Rules && m_mode != Mode::AtRule && m_mode != Mode::Start) {
-          emit(i);
-        } else if (m_blocks.size() > 1 || m_blocks.back() == BlockKind::Declarations) {
+        // In a list of rules a ";" is part of a selector, which it spoils;
+        // what follows is read afresh, as a new item.
+        if (m_blocks.size() > 1 || m_blocks.back() == BlockKind::Declarations) {
           m_pendingSemicolons.push_back(i);
           m_mode = Mode::Start;
         } else {
@@ -380,7 +379,15 @@ class Minifier {
                     (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
       }
       if (separated) {
-        m_out.append(item.spaceBefore ? " " : "/**/");
+        if (!item.spaceBefore) {
+          m_out.append("/**/");
+        } else if (m_last.text.find('\\') != std::string_view::npos && !trimlet::css::tokensStaySeparate(m_last, " ")) {
+          // A hex escape right before a comment would take the blank for
+          // its own end: "\\31/**/ b" keeps the comment.
+          m_out.append("/**/ ");
+        } else {
+          m_out.append(" ");
+        }
       } else if (!stopsLookahead(itemText[0]) && lookaheadMayPassLast()) {
         m_reread = true;
       }

@@ -146,6 +146,8 @@ TEST(CssMinifierTest, Escapes) {
       {"an escaped colon", ".a\\:hover { b : c }", ".a\\:hover{b:c}"},
       {"an escape at the end of a value", "a{content:\\31 }", "a{content:\\31 }"},
       {"an escape with a line end", ".\\31\r\n0 { a : b }", ".\\31\r\n0{a:b}"},
+      {"a comment between a hex escape and a blank stays", ".a\\31/* x */ .b{c:d}", ".a\\31/**/ .b{c:d}"},
+      {"a comment between a hex escape and a brace goes", ".a\\31/* x */ {c:d}", ".a\\31{c:d}"},
   });
 }
 
@@ -233,6 +235,8 @@ TEST(CssMinifierTest, UnterminatedConstructsStayAsTheyAre) {
       {"an unclosed block is still minified", "a { b : c", "a{b:c"},
       {"an unclosed parenthesis", "a { b : c( d ; }", "a{b:c(d;}"},
       {"a stray closing brace", "} a { b : c }", "}a{b:c}"},
+      {"a stray closing brace ends what is read as an at-rule", "@a}b (c : d){e:f}", "@a}b (c : d){e:f}"},
+      {"a semicolon in a selector ends what is read as a selector", "a ; @b ~ c{d:e}", "a;@b ~ c{d:e}"},
   });
 }
 
