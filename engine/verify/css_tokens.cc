@@ -74,7 +74,7 @@ class Normaliser {
       if (m_itemKind == ItemKind::Unknown) startItem(i);
       take(i);
     }
-    if (m_kind == CssText::DeclarationList && m_blockDepth == 0) dropLastSemicolons();
+    if (m_kind == CssText::DeclarationList && m_blocks.empty()) dropLastSemicolons();
     return std::move(m_result);
   }
 
@@ -107,14 +107,14 @@ class Normaliser {
         if (m_itemKind == ItemKind::Declaration) {
           m_open.push_back(token.type);
         } else {
-          ++m_blockDepth;
+          m_blocks.push_back(blockHoldsRules());
           m_itemKind = ItemKind::Unknown;
         }
         break;
       case TokenType::RightCurly:
-        if (m_blockDepth > 0) {
+        if (!m_blocks.empty()) {
           dropLastSemicolons();
-          --m_blockDepth;
+          m_blocks.pop_back();
         }
         m_itemKind = ItemKind::Unknown;
         break;
@@ -131,19 +131,34 @@ class Normaliser {
     m_result.push_back(CssToken{token.type, token.text});
   }
 
+  // Whether the block the item in hand opens holds rules: @keyframes does,
+  // conditional group rules hold what their parent holds.
+  bool blockHoldsRules() const {
+    const bool parentHoldsRules = m_blocks.empty() ? m_kind == CssText::StyleSheet : m_blocks.back();
+    if (m_itemKind != ItemKind::AtRule) return false;
+    std::string name = asciiLower(m_atKeyword.substr(1));
+    if (name.starts_with("-") && name.find('-', 1) != std::string::npos) name.erase(0, name.find('-', 1) + 1);
+    if (name == "keyframes") return true;
+    for (const char* group : {"media", "supports", "container", "layer", "document", "scope", "starting-style"}) {
+      if (name == group) return parentHoldsRules;
+    }
+    return false;
+  }
+
   // Classifies the item whose first token is i, looking ahead to its end.
   void startItem(std::size_t i) {
     m_colon = SIZE_MAX;
     const Token& first = m_tokens[i];
     if (first.type == TokenType::AtKeyword) {
       m_itemKind = ItemKind::AtRule;
+      m_atKeyword = first.text;
       return;
     }
     std::size_t next = i + 1;
     if (next < m_tokens.size() && m_tokens[next].type == TokenType::Whitespace) ++next;
     const bool nameAndColon =
         first.type == TokenType::Ident && next < m_tokens.size() && m_tokens[next].type == TokenType::Colon;
-    const bool inDeclarations = m_kind == CssText::DeclarationList || m_blockDepth > 0;
+    const bool inDeclarations = m_blocks.empty() ? m_kind == CssText::DeclarationList : !m_blocks.back();
     if (nameAndColon && inDeclarations && first.text.starts_with("--")) {
       m_itemKind = ItemKind::Declaration;
       m_custom = true;
@@ -210,7 +225,9 @@ class Normaliser {
   std::vector<CssToken> m_result;
   // Brackets open within the item in hand, innermost last.
   std::vector<TokenType> m_open;
-  std::size_t m_blockDepth = 0;
+  // For each open block, whether it holds rules rather than declarations.
+  std::vector<bool> m_blocks;
+  std::string_view m_atKeyword;
   ItemKind m_itemKind = ItemKind::Unknown;
   std::size_t m_colon = SIZE_MAX;
   bool m_custom = false;
