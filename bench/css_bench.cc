@@ -103,8 +103,11 @@ BENCHMARK(BM_CompareStyleSheetTokens)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const StyleTexts& texts = styleTexts();
-  std::printf("%zu style sheets (%zu bytes), %zu style attributes (%zu bytes)\n", texts.sheets.size(), texts.sheetBytes,
-              texts.attributes.size(), texts.attributeBytes);
+  std::string sheetsOut, attributesOut;
+  for (const std::string& sheet : texts.sheets) HTML::minifyStyleSheet(sheet, sheetsOut);
+  for (const std::string& value : texts.attributes) HTML::minifyDeclarationList(value, attributesOut);
+  std::printf("%zu style sheets: %zu -> %zu bytes; %zu style attributes: %zu -> %zu bytes\n", texts.sheets.size(),
+              texts.sheetBytes, sheetsOut.size(), texts.attributes.size(), texts.attributeBytes, attributesOut.size());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
