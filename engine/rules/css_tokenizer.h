@@ -243,15 +243,38 @@ class Tokenizer {
     return TokenType::Bad;
   }
 
+  // Whether a name reads "url" in any letter case once its escapes are
+  // decoded: "u\\72 l(" opens an address as "url(" does.
+  static bool namesUrl(std::string_view name) {
+    static constexpr char kUrl[] = "url";
+    std::size_t letter = 0;
+    for (std::size_t i = 0; i < name.size(); ++letter) {
+      if (letter == 3) return false;
+      unsigned long c = static_cast<unsigned char>(name[i++]);
+      if (c == '\\' && i < name.size()) {
+        if (isCssHexDigit(name[i])) {
+          c = 0;
+          for (int n = 0; n < 6 && i < name.size() && isCssHexDigit(name[i]); ++n, ++i) {
+            const char h = name[i];
+            c = c * 16 + static_cast<unsigned long>(isCssDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+          }
+          if (i < name.size() && isCssSpace(name[i])) i += name.substr(i, 2) == "\r\n" ? 2 : 1;
+        } else {
+          c = static_cast<unsigned char>(name[i++]);
+        }
+      }
+      if ((c | 0x20) != static_cast<unsigned long>(kUrl[letter])) return false;
+    }
+    return letter == 3;
+  }
+
   TokenType consumeIdentLike() {
     const std::size_t start = m_pos;
     consumeName();
     const std::string_view name = m_text.substr(start, m_pos - start);
     if (at(m_pos) != '(' || !has(m_pos)) return TokenType::Ident;
     ++m_pos;
-    const bool isUrl =
-        name.size() == 3 && (name[0] | 0x20) == 'u' && (name[1] | 0x20) == 'r' && (name[2] | 0x20) == 'l';
-    if (!isUrl) return TokenType::Function;
+    if (!namesUrl(name)) return TokenType::Function;
     // A quoted address makes url( an ordinary function; the white space
     // before the quote stays a token of its own.
     std::size_t look = m_pos;

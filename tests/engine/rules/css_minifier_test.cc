@@ -133,6 +133,7 @@ TEST(CssMinifierTest, StringsAndUrlsStayAsTheyAre) {
       {"an unquoted url with a comment and a semicolon", "a{b:url(x/*y*/;z.png) }", "a{b:url(x/*y*/;z.png)}"},
       {"a quoted url", "a{b:url( \"x y.png\" ) }", "a{b:url(\"x y.png\")}"},
       {"URL in capitals", "a{b:URL( x ) }", "a{b:URL( x )}"},
+      {"url written with an escape", "a{b:u\\72 l(x/*y*/z) }", "a{b:u\\72 l(x/*y*/z)}"},
       {"an escaped parenthesis in a url", "a{b:url(x\\)y) }", "a{b:url(x\\)y)}"},
       {"a string holding markup", "a{content:\"</style><!-- -->\"}", "a{content:\"</style><!-- -->\"}"},
   });

@@ -46,6 +46,9 @@ TEST(CssTokenizerTest, ReadsTokensAsBrowsersDo) {
       {"url( x.png )", {T::Url}},
       {"url( \"x\" )", {T::Function, T::Whitespace, T::String, T::Whitespace, T::RightParen}},
       {"url(x y)", {T::Bad}},
+      {"u\\72 l(x/**/y) U\\52L(x) \\75rl(x)", {T::Url, T::Whitespace, T::Url, T::Whitespace, T::Url}},
+      {"u\\72 lx(x) \\10075rl(x)",
+       {T::Function, T::Ident, T::RightParen, T::Whitespace, T::Function, T::Ident, T::RightParen}},
       {"url(x", {T::Bad}},
       {"a (", {T::Ident, T::Whitespace, T::LeftParen}},
       // Strings and comments.
