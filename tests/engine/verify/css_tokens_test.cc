@@ -96,6 +96,8 @@ TEST(CssTokensTest, IgnoresWhatCssIgnores) {
       {"@media ( a : b ){}", "@media (a:b){}"},
       {"a{--x: a  b ;}", "a{--x:a b}"},
       {"a{b:c;;}", "a{b:c}"},
+      // Found by fuzzing: in a block of rules, "a:b(" starts a selector.
+      {"@media x{a:b(c > d", "@media x{a:b(c>d"},
   };
   for (const auto& c : same) {
     SCOPED_TRACE(c.a);
@@ -125,6 +127,7 @@ TEST(CssTokensTest, SeesWhatCssReads) {
       {"a{--x:a  b}", "a{--x:ab}"},
       {"a{b:c;}", "a{b:c}x"},
       {"@import x;", "@import x"},
+      {"x{a:b(c > d", "x{a:b(c>d"},
   };
   for (const auto& c : different) {
     SCOPED_TRACE(c.a);
