@@ -153,6 +153,7 @@ class Minifier {
     m_out.reserve(start + m_css.size());
     for (std::size_t i = 0; i < m_items.size(); ++i) i = step(i);
     flushSemicolons(m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations);
+    flushCopy();
     const std::string_view result = std::string_view(m_out).substr(start);
     if (result.size() >= m_css.size() || (m_reread && !readsAsInput(result)) ||
         countStyleEndTags(result) > countStyleEndTags(m_css)) {
@@ -210,6 +211,24 @@ class Minifier {
       ++next;
     }
     return next == m_items.size();
+  }
+
+  // Input copied to the output goes in runs, as long as nothing was left
+  // out between its pieces.
+  void copy(std::size_t begin, std::size_t end) {
+    if (begin != m_copyEnd) {
+      flushCopy();
+      m_copyBegin = begin;
+    }
+    m_copyEnd = end;
+  }
+  void flushCopy() {
+    m_out.append(m_css.substr(m_copyBegin, m_copyEnd - m_copyBegin));
+    m_copyBegin = m_copyEnd = 0;
+  }
+  void write(std::string_view text) {
+    flushCopy();
+    m_out.append(text);
   }
 
   std::string_view text(std::size_t i) const { return m_css.substr(m_items[i].begin, m_items[i].size); }
@@ -354,9 +373,9 @@ class Minifier {
     while (from < to && isCssSpace(m_css[from])) ++from;
     if (from == to) {
       // An empty value keeps one blank: older browsers reject "--x:;".
-      if (beforeEnd > afterColon) m_out += ' ';
+      if (beforeEnd > afterColon) write(" ");
     } else {
-      m_out.append(m_css.substr(from, to - from));
+      copy(from, to);
     }
     if (end > i + 2) {
       m_last = Token{m_items[end - 1].type, text(end - 1)};
@@ -380,19 +399,19 @@ class Minifier {
       }
       if (separated) {
         if (!item.spaceBefore) {
-          m_out.append("/**/");
+          write("/**/");
         } else if (m_last.text.find('\\') != std::string_view::npos && !trimlet::css::tokensStaySeparate(m_last, " ")) {
           // A hex escape right before a comment would take the blank for
           // its own end: "\\31/**/ b" keeps the comment.
-          m_out.append("/**/ ");
+          write("/**/ ");
         } else {
-          m_out.append(" ");
+          write(" ");
         }
       } else if (!stopsLookahead(itemText[0]) && lookaheadMayPassLast()) {
         m_reread = true;
       }
     }
-    m_out.append(itemText);
+    copy(item.begin, item.begin + item.size);
     m_beforeLast = m_last;
     m_lastJoined = m_lastIndex != kNone && !separated;
     m_last = Token{item.type, itemText};
@@ -453,6 +472,9 @@ class Minifier {
 
   std::string_view m_css;
   std::string& m_out;
+  // The run of input not yet copied to m_out.
+  std::size_t m_copyBegin = 0;
+  std::size_t m_copyEnd = 0;
   std::vector<Item> m_items;
   std::vector<BlockKind> m_blocks;
   // Closers awaited within the item in hand, innermost last.
