@@ -1,0 +1,505 @@
+#include "rules/css_minifier.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "rules/css_tokenizer.h"
+
+namespace HTML {
+
+namespace {
+
+using trimlet::css::isCssSpace;
+using trimlet::css::Token;
+using trimlet::css::Tokenizer;
+using trimlet::css::TokenType;
+
+// A token that is neither white space nor a comment, with what stood
+// between it and the one before.
+struct Item {
+  TokenType type;
+  std::uint32_t begin;
+  std::uint32_t size;
+  bool spaceBefore;
+  bool commentBefore;
+};
+
+// What a block holds: rules (a style sheet, @media at the top) or
+// declarations, among which nested rules may stand.
+enum class BlockKind : unsigned char { Rules, Declarations };
+
+// What the item in hand is, decided at its first token.
+enum class Mode : unsigned char { Start, Selector, AtRule, DeclarationName, Value, Other };
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::size_t countStyleEndTags(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
+    if (equalsIgnoringCase(text.substr(at + 2, 5), "style")) ++count;
+  }
+  return count;
+}
+
+// Characters no token's look-ahead reads past.
+bool stopsLookahead(char c) {
+  switch (c) {
+    case '{':
+    case '}':
+    case '(':
+    case ')':
+    case '[':
+    case ']':
+    case ';':
+    case ':':
+    case ',':
+    case '"':
+    case '\'':
+      return true;
+    default:
+      return isCssSpace(c);
+  }
+}
+
+// Tokens whose end does not depend on what follows them.
+bool endsWithoutLookahead(TokenType type) {
+  switch (type) {
+    case TokenType::String:
+    case TokenType::Url:
+    case TokenType::Function:
+    case TokenType::Cdo:
+    case TokenType::Cdc:
+    case TokenType::Colon:
+    case TokenType::Semicolon:
+    case TokenType::Comma:
+    case TokenType::LeftSquare:
+    case TokenType::RightSquare:
+    case TokenType::LeftParen:
+    case TokenType::RightParen:
+    case TokenType::LeftCurly:
+    case TokenType::RightCurly:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool opens(TokenType type) {
+  return type == TokenType::LeftParen || type == TokenType::Function || type == TokenType::LeftSquare ||
+         type == TokenType::LeftCurly;
+}
+
+// The closer an opening token waits for; 'f' is a function's ")", kept
+// apart from a plain "(" block's.
+char closerOf(TokenType type) {
+  switch (type) {
+    case TokenType::Function:
+      return 'f';
+    case TokenType::LeftSquare:
+      return ']';
+    case TokenType::LeftCurly:
+      return '}';
+    default:
+      return ')';
+  }
+}
+
+bool closes(TokenType type, char closer) {
+  switch (type) {
+    case TokenType::RightParen:
+      return closer == ')' || closer == 'f';
+    case TokenType::RightSquare:
+      return closer == ']';
+    case TokenType::RightCurly:
+      return closer == '}';
+    default:
+      return false;
+  }
+}
+
+// The kind of block an at-rule's "{" opens: conditional group rules hold
+// what their parent holds, @keyframes holds rules, the rest declarations.
+BlockKind atRuleBlockKind(std::string_view atKeyword, BlockKind parent) {
+  std::string_view name = atKeyword.substr(1);
+  if (name.size() > 1 && name[0] == '-') {
+    const std::size_t dash = name.find('-', 1);
+    if (dash != std::string_view::npos) name = name.substr(dash + 1);
+  }
+  if (equalsIgnoringCase(name, "keyframes")) return BlockKind::Rules;
+  for (std::string_view group : {"media", "supports", "container", "layer", "document", "scope", "starting-style"}) {
+    if (equalsIgnoringCase(name, group)) return parent;
+  }
+  return BlockKind::Declarations;
+}
+
+class Minifier {
+ public:
+  Minifier(std::string_view css, BlockKind root, std::string& out) : m_css(css), m_out(out), m_blocks{root} {}
+
+  bool run() {
+    const std::size_t start = m_out.size();
+    if (m_css.size() > UINT32_MAX || !tokenize()) return copyInput(start);
+    m_out.reserve(start + m_css.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i) i = step(i);
+    flushSemicolons(m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations);
+    flushCopy();
+    const std::string_view result = std::string_view(m_out).substr(start);
+    if (result.size() >= m_css.size() || (m_reread && !readsAsInput(result)) ||
+        countStyleEndTags(result) > countStyleEndTags(m_css)) {
+      return copyInput(start);
+    }
+    return true;
+  }
+
+ private:
+  bool copyInput(std::size_t start) {
+    m_out.resize(start);
+    m_out.append(m_css);
+    return false;
+  }
+
+  // Splits the input into items; false when a browser would read some of
+  // it only by error recovery, where the safe course is to keep it as it is.
+  bool tokenize() {
+    m_items.reserve(m_css.size() / 4);
+    Tokenizer tokenizer(m_css);
+    bool space = false;
+    bool comment = false;
+    for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
+      if (token.type == TokenType::Bad) return false;
+      if (token.type == TokenType::Whitespace) {
+        space = true;
+      } else if (token.type == TokenType::Comment) {
+        comment = true;
+      } else {
+        m_items.push_back(Item{token.type, static_cast<std::uint32_t>(token.text.data() - m_css.data()),
+                               static_cast<std::uint32_t>(token.text.size()), space, comment});
+        space = comment = false;
+      }
+    }
+    return true;
+  }
+
+  // The result read back must give the input's tokens, less the dropped
+  // semicolons: a last guard against tokens that run together.
+  bool readsAsInput(std::string_view result) const {
+    Tokenizer tokenizer(result);
+    std::size_t next = 0;
+    std::size_t dropped = 0;
+    for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
+      if (token.type == TokenType::Whitespace || token.type == TokenType::Comment) continue;
+      while (dropped < m_dropped.size() && m_dropped[dropped] == next) {
+        ++dropped;
+        ++next;
+      }
+      if (next >= m_items.size() || token.type != m_items[next].type || token.text != text(next)) return false;
+      ++next;
+    }
+    while (dropped < m_dropped.size() && m_dropped[dropped] == next) {
+      ++dropped;
+      ++next;
+    }
+    return next == m_items.size();
+  }
+
+  // Input copied to the output goes in runs, as long as nothing was left
+  // out between its pieces.
+  void copy(std::size_t begin, std::size_t end) {
+    if (begin != m_copyEnd) {
+      flushCopy();
+      m_copyBegin = begin;
+    }
+    m_copyEnd = end;
+  }
+  void flushCopy() {
+    m_out.append(m_css.substr(m_copyBegin, m_copyEnd - m_copyBegin));
+    m_copyBegin = m_copyEnd = 0;
+  }
+  void write(std::string_view text) {
+    flushCopy();
+    m_out.append(text);
+  }
+
+  std::string_view text(std::size_t i) const { return m_css.substr(m_items[i].begin, m_items[i].size); }
+
+  // Semicolons that end a block, or a declaration list, go; others are
+  // written before what follows them.
+  void flushSemicolons(bool drop) {
+    for (const std::size_t i : m_pendingSemicolons) {
+      if (drop) {
+        m_dropped.push_back(i);
+      } else {
+        emit(i);
+      }
+    }
+    m_pendingSemicolons.clear();
+  }
+
+  // Handles item i and returns the index of the last item it consumed.
+  std::size_t step(std::size_t i) {
+    const Item& item = m_items[i];
+    if (!m_pendingSemicolons.empty() && item.type != TokenType::Semicolon) {
+      flushSemicolons(m_brackets.empty() && item.type == TokenType::RightCurly && m_blocks.size() > 1);
+    }
+    if (!m_brackets.empty()) {
+      emit(i);
+      if (closes(item.type, m_brackets.back())) {
+        m_brackets.pop_back();
+      } else if (opens(item.type)) {
+        m_brackets.push_back(closerOf(item.type));
+      }
+      return i;
+    }
+    if (m_mode == Mode::Start && item.type != TokenType::Semicolon && item.type != TokenType::RightCurly) {
+      const std::size_t custom = classify(i);
+      if (custom != kNone) return custom;
+    }
+    switch (item.type) {
+      case TokenType::LeftCurly:
+        emit(i);
+        if (m_mode == Mode::Selector || m_mode == Mode::AtRule || m_mode == Mode::Other) {
+          m_blocks.push_back(m_mode == Mode::AtRule ? atRuleBlockKind(m_atKeyword, m_blocks.back())
+                                                    : BlockKind::Declarations);
+          m_mode = Mode::Start;
+        } else {
+          m_brackets.push_back('}');
+        }
+        return i;
+      case TokenType::RightCurly:
+        // A stray "}" at the top spoils the item it stands in; what follows
+        // is read afresh.
+        emit(i);
+        if (m_blocks.size() > 1) m_blocks.pop_back();
+        m_mode = Mode::Start;
+        return i;
+      case TokenType::Semicolon:
+        // In a list of rules a ";" is part of a selector, which it spoils;
+        // what follows is read afresh, as a new item.
+        if (m_blocks.size() > 1 || m_blocks.back() == BlockKind::Declarations) {
+          m_pendingSemicolons.push_back(i);
+          m_mode = Mode::Start;
+        } else {
+          emit(i);
+          m_mode = Mode::Start;
+        }
+        return i;
+      case TokenType::Colon:
+        emit(i);
+        if (m_mode == Mode::DeclarationName) {
+          m_mode = Mode::Value;
+          m_colon = i;
+        }
+        return i;
+      default:
+        emit(i);
+        if (opens(item.type)) m_brackets.push_back(closerOf(item.type));
+        return i;
+    }
+  }
+
+  // Decides what the item starting at i is. A custom property is copied
+  // here whole; then the index of its value's last item comes back.
+  std::size_t classify(std::size_t i) {
+    const Item& item = m_items[i];
+    if (item.type == TokenType::AtKeyword) {
+      m_mode = Mode::AtRule;
+      m_atKeyword = text(i);
+      return kNone;
+    }
+    if (m_blocks.back() == BlockKind::Rules) {
+      m_mode = Mode::Selector;
+      return kNone;
+    }
+    const bool nameAndColon =
+        item.type == TokenType::Ident && i + 1 < m_items.size() && m_items[i + 1].type == TokenType::Colon;
+    if (nameAndColon && text(i).starts_with("--")) return copyCustomProperty(i);
+    // A declaration ends at ";" or "}"; a nested rule's selector at "{".
+    m_lookahead.clear();
+    bool rule = false;
+    for (std::size_t j = i; j < m_items.size(); ++j) {
+      const TokenType type = m_items[j].type;
+      if (m_lookahead.empty()) {
+        if (type == TokenType::LeftCurly) {
+          rule = true;
+          break;
+        }
+        if (type == TokenType::Semicolon || type == TokenType::RightCurly) break;
+      } else if (closes(type, m_lookahead.back())) {
+        m_lookahead.pop_back();
+        continue;
+      }
+      if (opens(type)) m_lookahead.push_back(closerOf(type));
+    }
+    m_mode = rule ? Mode::Selector : nameAndColon ? Mode::DeclarationName : Mode::Other;
+    return kNone;
+  }
+
+  // A custom property's value is the page's own data: it keeps everything
+  // but the white space around it.
+  std::size_t copyCustomProperty(std::size_t i) {
+    m_mode = Mode::DeclarationName;
+    emit(i);
+    emit(i + 1);
+    m_mode = Mode::Value;
+    std::string brackets;
+    std::size_t end = i + 2;
+    for (; end < m_items.size(); ++end) {
+      const TokenType type = m_items[end].type;
+      if (brackets.empty() && (type == TokenType::Semicolon || type == TokenType::RightCurly)) break;
+      if (!brackets.empty() && closes(type, brackets.back())) {
+        brackets.pop_back();
+      } else if (opens(type)) {
+        brackets.push_back(closerOf(type));
+      }
+    }
+    const std::size_t afterColon = m_items[i + 1].begin + 1;
+    const std::size_t beforeEnd = end < m_items.size() ? m_items[end].begin : m_css.size();
+    std::size_t from = afterColon;
+    std::size_t to = beforeEnd;
+    // The last token's own end: a hex escape there may end in a blank.
+    const std::size_t lastEnd = end > i + 2 ? m_items[end - 1].begin + m_items[end - 1].size : from;
+    while (to > lastEnd && isCssSpace(m_css[to - 1])) --to;
+    while (from < to && isCssSpace(m_css[from])) ++from;
+    if (from == to) {
+      // An empty value keeps one blank: older browsers reject "--x:;".
+      if (beforeEnd > afterColon) write(" ");
+    } else {
+      copy(from, to);
+    }
+    if (end > i + 2) {
+      m_last = Token{m_items[end - 1].type, text(end - 1)};
+      m_lastIndex = end - 1;
+    }
+    return end - 1;
+  }
+
+  // Writes item i, after a blank or an empty comment where dropping what
+  // stood before it would change its meaning.
+  void emit(std::size_t i) {
+    const Item& item = m_items[i];
+    const std::string_view itemText = text(i);
+    bool separated = false;
+    if (m_lastIndex != kNone && (item.spaceBefore || item.commentBefore)) {
+      separated = item.spaceBefore && !blankIsIgnored(item);
+      if (!separated) {
+        separated = !trimlet::css::tokensStaySeparate(m_last, m_css.substr(item.begin)) ||
+                    // Never build "</style" or "<!" for the HTML parser around the sheet.
+                    (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
+      }
+      if (separated) {
+        if (!item.spaceBefore) {
+          write("/**/");
+        } else if (m_last.text.find('\\') != std::string_view::npos && !trimlet::css::tokensStaySeparate(m_last, " ")) {
+          // A hex escape right before a comment would take the blank for
+          // its own end: "\\31/**/ b" keeps the comment.
+          write("/**/ ");
+        } else {
+          write(" ");
+        }
+      } else if (!stopsLookahead(itemText[0]) && lookaheadMayPassLast()) {
+        m_reread = true;
+      }
+    }
+    copy(item.begin, item.begin + item.size);
+    m_beforeLast = m_last;
+    m_lastJoined = m_lastIndex != kNone && !separated;
+    m_last = Token{item.type, itemText};
+    m_lastIndex = i;
+  }
+
+  // Whether a token before the last written one may look past it, where a
+  // separator went: "<" "!" then "--" reads as "<!--" though each pair is
+  // safe. The tokenizer looks at most three characters past a token, and
+  // never past white space or punctuation; then the result is read back.
+  bool lookaheadMayPassLast() const {
+    if (!m_lastJoined || m_last.text.size() >= 3 || stopsLookahead(m_last.text[0])) return false;
+    if (!endsWithoutLookahead(m_beforeLast.type)) return true;
+    return m_beforeLast.text.size() + m_last.text.size() < 3 && !stopsLookahead(m_beforeLast.text[0]);
+  }
+
+  // Whether CSS reads the blank between the last written token and this
+  // one as nothing. When unsure, it does not.
+  bool blankIsIgnored(const Item& item) const {
+    const TokenType before = m_last.type;
+    const TokenType after = item.type;
+    const auto separates = [](TokenType type) {
+      return type == TokenType::LeftCurly || type == TokenType::RightCurly || type == TokenType::Semicolon ||
+             type == TokenType::Comma;
+    };
+    if (separates(before) || separates(after)) return true;
+    if (before == TokenType::LeftParen || before == TokenType::Function || before == TokenType::LeftSquare) return true;
+    if (after == TokenType::RightParen || after == TokenType::RightSquare) return true;
+    const Token next{after, text(static_cast<std::size_t>(&item - m_items.data()))};
+    switch (m_mode) {
+      case Mode::DeclarationName:
+        return after == TokenType::Colon;
+      case Mode::Value:
+        if (m_lastIndex == m_colon) return true;
+        if (next.isDelim('!') && before != TokenType::Delim) return true;
+        if (m_last.isDelim('!') && after == TokenType::Ident && equalsIgnoringCase(next.text, "important")) return true;
+        return (m_last.isDelim('/') && after != TokenType::Delim) || (next.isDelim('/') && before != TokenType::Delim);
+      case Mode::Selector: {
+        // Combinators need no blanks around them; "+" only outside
+        // parentheses, where :nth-child() reads An+B.
+        if (!m_brackets.empty() && m_brackets.back() == ']') return false;
+        const auto combinator = [this](const Token& token) {
+          return token.isDelim('>') || token.isDelim('~') || (token.isDelim('+') && m_brackets.empty());
+        };
+        const auto simple = [](const Token& token) {
+          return token.type != TokenType::Delim || token.isDelim('*') || token.isDelim('.') || token.isDelim('&');
+        };
+        return (combinator(m_last) && simple(next)) || (combinator(next) && simple(m_last));
+      }
+      case Mode::AtRule:
+        // Inside a plain "(" a feature's name and value sit around ":".
+        return !m_brackets.empty() && m_brackets.back() == ')' &&
+               (before == TokenType::Colon || after == TokenType::Colon);
+      default:
+        return false;
+    }
+  }
+
+  std::string_view m_css;
+  std::string& m_out;
+  // The run of input not yet copied to m_out.
+  std::size_t m_copyBegin = 0;
+  std::size_t m_copyEnd = 0;
+  std::vector<Item> m_items;
+  std::vector<BlockKind> m_blocks;
+  // Closers awaited within the item in hand, innermost last.
+  std::string m_brackets;
+  std::string m_lookahead;
+  Mode m_mode = Mode::Start;
+  std::string_view m_atKeyword;
+  std::size_t m_colon = kNone;
+  std::vector<std::size_t> m_pendingSemicolons;
+  std::vector<std::size_t> m_dropped;
+  Token m_last;
+  std::size_t m_lastIndex = kNone;
+  // The token written before m_last, and whether nothing separates them.
+  Token m_beforeLast;
+  bool m_lastJoined = false;
+  // Whether a dropped separator may have joined more than two tokens.
+  bool m_reread = false;
+};
+
+}  // namespace
+
+bool minifyStyleSheet(std::string_view css, std::string& out) { return Minifier(css, BlockKind::Rules, out).run(); }
+
+bool minifyDeclarationList(std::string_view css, std::string& out) {
+  return Minifier(css, BlockKind::Declarations, out).run();
+}
+
+}  // namespace HTML

@@ -1,0 +1,34 @@
+// Shrinks CSS without changing what it means: comments go, white space that
+// CSS ignores goes, and the last ";" of a block goes. A blank that CSS reads
+// (a descendant combinator, between two words of a value, around "+" and "-"
+// in calc(), before "(" after "and") stays as one blank; strings, url()
+// addresses, escapes and the values of custom properties are copied as they
+// are. Text that a browser reads only with error recovery (an unterminated
+// comment or string, a malformed url(), a backslash at the very end) is
+// copied unchanged.
+//
+// The text is CSS as the browser sees it: the contents of an HTML <style>
+// element, or a style attribute's value after its character references are
+// decoded. The result never contains "</style" where the input did not.
+//
+//   std::string out;
+//   if (HTML::minifyStyleSheet(css, out)) ...  // out holds the smaller text
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "trimlet_export.h"
+
+namespace HTML {
+
+// Appends the minified style sheet to out, or the input itself when nothing
+// shorter is safe; returns whether what it appended differs from the input.
+// Linear in the input's length; never throws.
+TRIMLET_API bool minifyStyleSheet(std::string_view css, std::string& out);
+
+// The same for a declaration list, the value of a style attribute; its last
+// ";" goes as well.
+TRIMLET_API bool minifyDeclarationList(std::string_view css, std::string& out);
+
+}  // namespace HTML

@@ -1,0 +1,36 @@
+// CSS as the meaning check compares it: the tokens a browser reads, without
+// comments, without the white space CSS ignores and without the ";" that
+// ends a block or a style attribute. Two texts with the same token sequence
+// style a page alike: only the comparison of their bytes has changed.
+//
+//   if (cssTokens(before, CssText::StyleSheet) != cssTokens(after, CssText::StyleSheet)) ...
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "rules/css_tokenizer.h"
+
+namespace trimlet::verify {
+
+// Where the text comes from: a <style> element, or a style attribute.
+enum class CssText { StyleSheet, DeclarationList };
+
+struct CssToken {
+  css::TokenType type = css::TokenType::End;
+  // A slice of the text given; white space that counts reads " ".
+  std::string_view text;
+
+  bool operator==(const CssToken&) const = default;
+};
+
+// The normalised token sequence; it refers into css. White space stays, as
+// one blank, where CSS reads it: between two words, in a selector outside
+// its combinators, around "+" and "-", in custom property values. Text a
+// browser reads by error recovery yields Bad tokens holding it.
+std::vector<CssToken> cssTokens(std::string_view css, CssText kind);
+
+// Whether both texts give the same token sequence.
+bool sameCss(std::string_view a, std::string_view b, CssText kind);
+
+}  // namespace trimlet::verify
