@@ -3,6 +3,9 @@
 # (lib/trimlet), since Trimdesk finds all of them next to itself; bin/ gets
 # the two commands, share/ the desktop entry and the icon. The INSTALLED file
 # tells Trimdesk to keep the user's settings in ~/.config/Trimlet/.
+# What the installed pieces need from the system: the engine pugixml, trimlet
+# Gumbo too; Trimdesk Qt 6 Core, Gui and Widgets, and Qt's SVG image and icon
+# plugins for its icons (Debian: libqt6svg6). scripts/setup.sh installs them.
 include(GNUInstallDirs)
 
 set(TRIMLET_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/trimlet)
@@ -16,7 +19,7 @@ install(FILES ${TRIMLET_BIN_DIR}/cfg.xml DESTINATION ${TRIMLET_INSTALL_APPDIR})
 set_target_properties(trimlet PROPERTIES INSTALL_RPATH "$ORIGIN/${TRIMLET_BIN_TO_APPDIR}")
 install(TARGETS trimlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-if(TRIMLET_BUILD_DESKTOP)
+if(TRIMLET_BUILD_DESKTOP AND TRIMLET_BUILD_DESKTOP_UI)
   install(TARGETS Trimdesk RUNTIME DESTINATION ${TRIMLET_INSTALL_APPDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/help/Trimcore.html ${PROJECT_SOURCE_DIR}/desktop/install/INSTALLED
           DESTINATION ${TRIMLET_INSTALL_APPDIR})
