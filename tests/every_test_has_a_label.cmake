@@ -3,6 +3,7 @@
 # Usage: cmake -DCTEST=... -DBUILD_DIR=... -P every_test_has_a_label.cmake
 set(kinds unit cli gui xvfb slow fuzz)
 list(JOIN kinds "|" kind_pattern)
+list(JOIN kinds ", " kind_names)
 execute_process(COMMAND ${CTEST} --test-dir ${BUILD_DIR} --show-only=json-v1
   OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -38,7 +39,7 @@ foreach(i RANGE ${last})
 endforeach()
 if(unlabelled)
   list(JOIN unlabelled "\n  " shown)
-  message(FATAL_ERROR "Tests without one of the labels ${kinds}:\n  ${shown}\n"
+  message(FATAL_ERROR "Tests without one of the labels ${kind_names}:\n  ${shown}\n"
                       "Give them LABELS where they are added (see tests/CMakeLists.txt).")
 endif()
 message(STATUS "All ${count} tests carry a kind label")
