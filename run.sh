@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the desktop program;
-# "./run.sh trimlet ARGS" runs the command-line tool instead.
+# Installs what running needs when it is missing, builds the programs and
+# starts the desktop program; "./run.sh trimlet ARGS" runs the command-line
+# tool instead. The test packages are test.sh's business: without them, build/
+# is configured without tests and benchmarks.
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$TRIMLET_ROOT/scripts/setup.sh"
 
-trimlet_setup "$TRIMLET_ROOT/build" >&2
+build=$TRIMLET_ROOT/build
+options=()
+if [ -n "$(trimlet_missing_packages libgtest-dev libgmock-dev libbenchmark-dev)" ]; then
+  options+=(-DTRIMLET_BUILD_TESTS=OFF -DTRIMLET_BUILD_BENCH=OFF)
+fi
 
 if [ "${1:-}" = "trimlet" ]; then
   shift
-  if [ -x "$TRIMLET_ROOT/build/bin/trimlet" ]; then
-    exec "$TRIMLET_ROOT/build/bin/trimlet" "$@"
-  fi
-  echo "The command-line tool is not built yet." >&2
-  exit 2
+  trimlet_setup "$build" "${options[@]}" --target Trimlet trimlet >&2
+  exec "$build/bin/trimlet" "$@"
 fi
 
-if [ -x "$TRIMLET_ROOT/build/bin/Trimdesk" ]; then
-  exec "$TRIMLET_ROOT/build/bin/Trimdesk" "$@"
-fi
-echo "The desktop program is not built yet. What runs now: ./test.sh (the tests) and" >&2
-echo "build/bench/lexer_bench (the lexer benchmark)." >&2
-exit 2
+trimlet_setup "$build" "${options[@]}" -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=ON \
+  --target Trimlet Trimdesk >&2
+exec "$build/bin/Trimdesk" "$@"

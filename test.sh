@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest: first
-# the whole project in build/, then the engine and the command-line tool
-# again in build-asan/, built with clang under AddressSanitizer and
+# the whole project in build/, then the engine, the command-line tool and the
+# desktop program's core (its run thread and queue among them) again in
+# build-asan/, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
 # "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 60).
 set -euo pipefail
@@ -9,11 +10,13 @@ TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
 source scripts/setup.sh
 
-trimlet_setup build
+trimlet_install_test_tools
+trimlet_setup build -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_DESKTOP=OFF -DTRIMLET_BUILD_BENCH=OFF \
+  -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=OFF \
+  -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=OFF \
   -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-60}"
 # Undefined behaviour reports come with the stack that led there.
 export UBSAN_OPTIONS=print_stacktrace=1

@@ -7,6 +7,9 @@
 # The INSTALLED file tells Trimdesk to keep the user's settings in
 # ~/.config/Trimlet/. Every rule names the package it goes into (see
 # cmake/TrimletPackage.cmake): trimlet, trimdesk or dev.
+# What the installed pieces need from the system: the engine pugixml, trimlet
+# Gumbo too; Trimdesk Qt 6 Core, Gui and Widgets, and Qt's SVG image and icon
+# plugins for its icons (Debian: libqt6svg6). scripts/setup.sh installs them.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -37,7 +40,7 @@ function(trimlet_man_page name component)
 endfunction()
 trimlet_man_page(trimlet trimlet)
 
-if(TRIMLET_BUILD_DESKTOP)
+if(TRIMLET_BUILD_DESKTOP AND TRIMLET_BUILD_DESKTOP_UI)
   install(TARGETS Trimdesk RUNTIME DESTINATION ${TRIMLET_INSTALL_APPDIR} COMPONENT trimdesk)
   install(FILES ${PROJECT_SOURCE_DIR}/desktop/help/Trimcore.html ${PROJECT_SOURCE_DIR}/desktop/install/INSTALLED
           DESTINATION ${TRIMLET_INSTALL_APPDIR} COMPONENT trimdesk)

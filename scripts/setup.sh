@@ -1,19 +1,29 @@
 # Shared set-up of test.sh and run.sh: install what is missing, configure and
-# build. Source it; it defines trimlet_setup.
+# build. Source it; it defines trimlet_setup and trimlet_install_test_tools.
 
-TRIMLET_PACKAGES=(
+# What building and running the programs needs. libqt6svg6 brings Qt's SVG
+# image and icon plugins, which draw the desktop program's SVG icons.
+TRIMLET_RUN_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libcli11-dev libgumbo-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libqt6svg6
+)
+
+# What the tests and benchmarks need beyond that: Google Test and Benchmark,
+# a virtual X display and its tools, clang with its sanitizer and fuzzer
+# run-times and symbolizer (Debian's default version of all three, taken
+# together), and headless Chromium with Node for the rendering test.
+TRIMLET_TEST_PACKAGES=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-dev llvm
+  chromium nodejs
   dpkg-dev lintian man-db desktop-file-utils appstream shared-mime-info
 )
 
 trimlet_missing_packages() {
   local missing=() p
-  for p in "${TRIMLET_PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -21,6 +31,7 @@ trimlet_missing_packages() {
   echo "${missing[@]}"
 }
 
+# trimlet_install_packages PACKAGE...: installs those that are missing.
 trimlet_install_packages() {
   local missing
   missing=$(trimlet_missing_packages "$@")
@@ -36,11 +47,30 @@ trimlet_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $missing
 }
 
-# trimlet_setup BUILD_DIR [cmake options...]
+# Installs the test packages, npm when the Node in hand came without it, and
+# the rendering test's Node modules as its lock file pins them.
+trimlet_install_test_tools() {
+  trimlet_install_packages "${TRIMLET_TEST_PACKAGES[@]}"
+  command -v npm >/dev/null || trimlet_install_packages npm
+  local render=$TRIMLET_ROOT/tests/render
+  # npm ci starts from nothing each time: only when the lock file changed.
+  if ! cmp -s "$render/package-lock.json" "$render/node_modules/.trimlet-installed-lock"; then
+    (cd "$render" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$render/package-lock.json" "$render/node_modules/.trimlet-installed-lock"
+  fi
+}
+
+# trimlet_setup BUILD_DIR [cmake options...] [--target TARGET...]: installs
+# what running needs, configures, and builds the targets (default: all).
 trimlet_setup() {
-  local build_dir=$1
+  local build_dir=$1 options=() targets=()
   shift
-  trimlet_install_packages
-  cmake -S "$TRIMLET_ROOT" -B "$build_dir" -G Ninja "$@" >/dev/null
-  cmake --build "$build_dir"
+  while [ $# -gt 0 ] && [ "$1" != "--target" ]; do
+    options+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift && targets=(--target "$@")
+  trimlet_install_packages "${TRIMLET_RUN_PACKAGES[@]}"
+  cmake -S "$TRIMLET_ROOT" -B "$build_dir" -G Ninja "${options[@]}" >/dev/null
+  cmake --build "$build_dir" "${targets[@]}"
 }

@@ -3,6 +3,8 @@
 # "Trimlet". Usage: starts_under_xvfb.sh PATH/TO/Trimdesk
 set -euo pipefail
 program=$1
+# A real window, whatever platform the environment asks for.
+export QT_QPA_PLATFORM=xcb
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$0" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT

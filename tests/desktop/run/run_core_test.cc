@@ -3,6 +3,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "documents/file_list_document.h"
 #include "main/file_table.h"
 #include "run/delegator_queue.h"
 #include "run/optimization_run.h"
@@ -211,6 +212,38 @@ class RunCoreTest : public QObject {
     QCOMPARE(run.Queue().Count(), 2);
     QCOMPARE(run.Drain(results, sink, std::chrono::hours(1)), OptimizationRun::DrainState::kEnded);
     QCOMPARE(results.Count(), 3);
+  }
+
+  // The worker thread loads the real engine, which reports every file through the queue.
+  void aRunWithTheEngineReportsEveryFileAndEnds() {
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    const QStringList pages = {"bing.html", "hacker-news.html", "reddit.html"};
+    FileTable table;
+    for (const QString& page : pages) {
+      QVERIFY(QFile::copy(QStringLiteral(TRIMLET_CORPUS_DIR "/") + page, site.path() + "/" + page));
+      AddRow(table, page, site.path() + "/", "");
+    }
+    const QString out = site.path() + "/out/";
+    const BuiltFileList built =
+        BuildFileListDocument(QStringLiteral(TRIMLET_BIN_DIR "/cfg.xml"), table, true, true, out);
+    QStringList errors;
+    OptimizationRun run(QStringLiteral(TRIMLET_BIN_DIR "/") + EngineLibraryFileName(), built.xml,
+                        [&errors](const QString& text) { errors << text; });
+    TFilesList results;
+    RecordingSink sink;
+    run.Start();
+    while (run.Drain(results, sink, std::chrono::milliseconds(50)) != OptimizationRun::DrainState::kEnded) {
+      QCoreApplication::processEvents();  // the current-file events the worker posts
+    }
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QCOMPARE(run.ResultCode(), 0);
+    QCOMPARE(results.Count(), pages.size());
+    for (int i = 0; i < results.Count(); ++i) {
+      QCOMPARE(results.At(i).state, kStateProcessed);
+      QVERIFY(QFileInfo(out + results.At(i).fileName).size() > 0);
+    }
+    QCOMPARE(sink.errors, 0);
   }
 
   void queueOperations() {
