@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace HTML {
 
@@ -110,8 +111,43 @@ bool isHeadContent(std::string_view name) {
 
 // Elements the model does not follow at all.
 bool stopsModel(std::string_view name) {
-  return isOneOf(name, {"html", "body", "head", "frameset", "frame", "svg", "math", "template", "plaintext", "image",
-                        "isindex", "rb", "rtc", "marquee", "object", "applet"});
+  return isOneOf(
+      name, {"html", "body", "head", "frameset", "frame", "template", "plaintext", "image", "isindex", "rb", "rtc"});
+}
+
+// HTML start tags that break out of svg and math.
+bool leavesForeignContent(std::string_view name) {
+  return isHeading(name) ||
+         isOneOf(name, {"b",      "big",    "blockquote", "body", "br",    "center", "code", "dd",  "div",   "dl",
+                        "dt",     "em",     "embed",      "font", "head",  "hr",     "i",    "img", "li",    "listing",
+                        "menu",   "meta",   "nobr",       "ol",   "p",     "pre",    "ruby", "s",   "small", "span",
+                        "strong", "strike", "sub",        "sup",  "table", "tt",     "u",    "ul",  "var"});
+}
+
+// Foreign elements whose content is read as HTML again.
+bool isIntegrationPoint(std::string_view name) {
+  return isOneOf(name, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n\f\r") == std::string_view::npos; }
+
+// Whether a token's text is the end tag of `name`: "</name>" or "</name".
+bool isEndTagOf(std::string_view text, std::string_view name) {
+  if (text.size() < 3 || text[0] != '<' || text[1] != '/') return false;
+  text.remove_prefix(2);
+  if (text.back() == '>') text.remove_suffix(1);
+  return lowered(text) == name;
+}
+
+// Text that holds what a parser would read as markup.
+bool holdsMarkup(std::string_view text) {
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+    const char c = text[i + 1];
+    if (isLetter(c) || c == '/' || c == '!' || c == '?') return true;
+  }
+  return false;
 }
 
 const std::string kNone;
@@ -181,44 +217,90 @@ void OpenElements::comment(std::string_view text) {
 }
 
 void OpenElements::textInRaw(std::string_view text) {
-  const std::string closing = "</" + m_rawText;
-  if (text.size() >= 2 && text[0] == '<' && text[1] == '/') {
-    std::string_view name = text.substr(2);
-    if (!name.empty() && name.back() == '>') name.remove_suffix(1);
-    if (lowered(name) == m_rawText) {
-      if (m_iframeInNoscript) {
-        m_reliable = false;
+  if (m_rawText == "noscript") {
+    tokenInNoscript(text);
+    return;
+  }
+  if (isEndTagOf(text, m_rawText)) {
+    m_rawText.clear();
+    pop();
+    return;
+  }
+  // The end of the raw text hides inside another token.
+  if (containsIgnoringCase(text, "</" + m_rawText)) m_reliable = false;
+}
+
+void OpenElements::tokenInNoscript(std::string_view text) {
+  Noscript& inside = m_noscript;
+  if (isEndTagOf(text, "noscript")) {
+    if (!inside.open.empty() || !inside.rawText.empty() || inside.inTag) {
+      m_reliable = false;
+      return;
+    }
+    m_rawText.clear();
+    pop();
+    return;
+  }
+  if (containsIgnoringCase(text, "</noscript")) {
+    m_reliable = false;
+    return;
+  }
+  if (!inside.rawText.empty()) {
+    if (isEndTagOf(text, inside.rawText)) {
+      inside.rawText.clear();
+      inside.open.pop_back();
+      inside.inTag = text.back() != '>';
+    } else if (containsIgnoringCase(text, "</" + inside.rawText)) {
+      m_reliable = false;
+    }
+    return;
+  }
+  if (inside.inTag) {
+    if (text == ">" || text == "/>") {
+      inside.inTag = false;
+      inside.rawText = std::exchange(inside.pendingRawText, std::string());
+    }
+    return;
+  }
+  if (text.size() >= 2 && text[0] == '<' && isLetter(text[1])) {
+    const std::string name = lowered(text.substr(1));
+    inside.inTag = true;
+    if (inside.inHead) {
+      if (name == "link" || name == "meta") return;
+      if (name == "style") {
+        inside.open.push_back(name);
+        inside.pendingRawText = name;
         return;
       }
-      m_rawText.clear();
-      pop();
+      m_reliable = false;
       return;
     }
-    if (m_rawText == "noscript" && lowered(name) == "iframe" && m_iframeInNoscript) {
-      m_iframeInNoscript = false;
+    const bool nested = std::find(inside.open.begin(), inside.open.end(), name) != inside.open.end();
+    if (stopsModel(name) || isTableStructure(name) || name == "table" || name == "svg" || name == "math" ||
+        name == "noscript" || (closesParagraph(name) && inside.paragraphInScope) ||
+        ((name == "li" || name == "dd" || name == "dt") && nested) ||
+        (isHeading(name) && !inside.open.empty() && isHeading(inside.open.back())) ||
+        (isOneOf(name, {"a", "nobr", "button", "form", "select"}) && (nested || holds(name)))) {
+      m_reliable = false;
       return;
     }
-  }
-  if (containsIgnoringCase(text, closing)) {
-    // The end of the raw text hides inside another token.
-    m_reliable = false;
+    if (isVoid(name)) return;
+    inside.open.push_back(name);
+    if (isRawText(name)) inside.pendingRawText = name;
     return;
   }
-  if (m_rawText != "noscript" || m_iframeInNoscript) return;
-  // Browsers read noscript as raw text, parsers without scripting as
-  // markup: the model follows only content that reads the same both ways.
-  const bool inHead = m_phase == Phase::InHead;
-  if (!text.empty() && text[0] == '<') {
-    const std::string name = lowered(text.substr(1));
-    if (inHead ? isOneOf(name, {"link", "meta"}) : isVoid(name)) return;
-    if (!inHead && name == "iframe") {
-      m_iframeInNoscript = true;
+  if (text.size() >= 3 && text[0] == '<' && text[1] == '/' && isLetter(text[2])) {
+    inside.inTag = text.back() != '>';
+    std::string_view name = text.substr(2);
+    if (name.back() == '>') name.remove_suffix(1);
+    if (inside.inHead || inside.open.empty() || inside.open.back() != lowered(name)) {
+      m_reliable = false;
       return;
     }
-    m_reliable = false;
+    inside.open.pop_back();
     return;
   }
-  if (inHead && !text.empty()) m_reliable = false;
+  if (inside.inHead && !isBlank(text) && !text.starts_with("<!--")) m_reliable = false;
 }
 
 void OpenElements::text(std::string_view text) {
@@ -229,6 +311,12 @@ void OpenElements::text(std::string_view text) {
     return;
   }
   if (text.empty()) return;
+  if (holdsMarkup(text)) {
+    // The scanner read a tag into another token.
+    m_reliable = false;
+    return;
+  }
+  if (!m_foreign.empty()) return;
   // A character reference could stand for white space, which the parser
   // places differently outside the body.
   if (m_phase != Phase::InBody && text.find('&') != std::string_view::npos) {
@@ -265,7 +353,7 @@ void OpenElements::text(std::string_view text) {
   }
 }
 
-void OpenElements::startTag(std::string_view rawName) {
+void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
   if (!m_reliable) return;
   if (inRawText()) {
     m_reliable = false;
@@ -273,6 +361,19 @@ void OpenElements::startTag(std::string_view rawName) {
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
   const std::string name = lowered(rawName);
+  if (!m_foreign.empty()) {
+    startInForeign(name, selfClosing);
+    return;
+  }
+  if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
+    const Mode current = mode();
+    if (current != Mode::Body && current != Mode::Cell && current != Mode::Caption) {
+      m_reliable = false;
+      return;
+    }
+    if (!selfClosing) m_foreign.push_back(name);
+    return;
+  }
   switch (m_phase) {
     case Phase::BeforeHtml:
       push("html");
@@ -289,6 +390,7 @@ void OpenElements::startTag(std::string_view rawName) {
       if (top() != "head") break;
       if (isOneOf(name, {"base", "basefont", "bgsound", "link", "meta"})) return;
       if (isOneOf(name, {"title", "style", "script", "noframes", "noscript"})) {
+        if (name == "noscript") m_noscript = {{}, {}, {}, false, true, false};
         push(name);
         m_rawText = name;
         return;
@@ -319,6 +421,16 @@ void OpenElements::startTag(std::string_view rawName) {
   m_reliable = false;
 }
 
+bool OpenElements::paragraphInButtonScope() const {
+  for (std::size_t i = m_stack.size(); i-- > 0;) {
+    const std::string& node = m_stack[i];
+    if (node == "p") return true;
+    if (isOneOf(node, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template", "button"}))
+      return false;
+  }
+  return false;
+}
+
 void OpenElements::closeParagraph() {
   // The nearest p in button scope, if any.
   for (std::size_t i = m_stack.size(); i-- > 0;) {
@@ -332,8 +444,17 @@ void OpenElements::closeParagraph() {
   }
 }
 
+void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
+  if (leavesForeignContent(name) || isIntegrationPoint(m_foreign.back())) {
+    m_reliable = false;
+    return;
+  }
+  if (!selfClosing) m_foreign.push_back(name);
+}
+
 void OpenElements::startInBody(const std::string& name) {
-  if (stopsModel(name)) {
+  if (stopsModel(name) || name == "svg" || name == "math") {
+    // Foreign content is followed only from inside the body.
     m_reliable = false;
     return;
   }
@@ -392,6 +513,7 @@ void OpenElements::startInBody(const std::string& name) {
   }
   if (isRawText(name)) {
     if (name == "xmp") closeParagraph();
+    if (name == "noscript") m_noscript = {{}, {}, {}, false, false, paragraphInButtonScope()};
     push(name);
     m_rawText = name;
     return;
@@ -489,6 +611,14 @@ void OpenElements::endTag(std::string_view rawName, bool omitted) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!m_foreign.empty()) {
+    if (m_foreign.back() == name) {
+      m_foreign.pop_back();
+    } else {
+      m_reliable = false;
+    }
+    return;
+  }
   switch (m_phase) {
     case Phase::BeforeHtml:
     case Phase::BeforeHead:
@@ -548,6 +678,10 @@ void OpenElements::endInBody(const std::string& name) {
     pop();
     return;
   }
+  if (isVoid(name) && name != "br" && (current == Mode::Body || current == Mode::Cell || current == Mode::Caption)) {
+    // The parser ignores the end tag of an element without content.
+    return;
+  }
   if (current == Mode::ColumnGroup) {
     // Anything but "</colgroup>" closes the group and goes on in the table.
     pop();
@@ -589,7 +723,7 @@ bool OpenElements::pendsOnWhiteSpace(const OpenElements& after, const NextToken&
 }
 
 bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next) const {
-  if (!m_reliable || inRawText()) return false;
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other) return false;
   const std::string name = lowered(rawName);
@@ -667,7 +801,7 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
 }
 
 bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes, const NextToken& next) const {
-  if (hasAttributes || !m_reliable || inRawText()) return false;
+  if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other || next.kind == K::Comment) return false;
   const std::string name = lowered(rawName);
@@ -697,7 +831,7 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
 }
 
 bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
-  if (!m_reliable || inRawText() || next.kind == NextToken::Kind::Other) return false;
+  if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
   switch (m_phase) {
     case Phase::BeforeHtml:
     case Phase::BeforeHead:

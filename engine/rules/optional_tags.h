@@ -82,9 +82,10 @@ class TRIMLET_API OpenElements {
   // A doctype; `html5` when it is exactly "<!DOCTYPE html>", which rules out
   // quirks mode.
   void doctype(bool html5);
-  // A start tag, once its ">" or "/>" has been read; "<!...>", "<?...>" and
-  // names that do not start with a letter go to unknown() instead.
-  void startTag(std::string_view name);
+  // A start tag, once its ">" or "/>" has been read (`selfClosing`); "<!...>",
+  // "<?...>" and names that do not start with a letter go to unknown()
+  // instead.
+  void startTag(std::string_view name, bool selfClosing = false);
   // An end tag "</name>"; `omitted` when the caller left it out. A "</name"
   // not closed by ">" at once goes to unknown().
   void endTag(std::string_view name, bool omitted);
@@ -109,6 +110,8 @@ class TRIMLET_API OpenElements {
   bool canDropWhiteSpace(const NextToken& next) const;
 
   bool isReliable() const { return m_reliable; }
+  // Inside svg or math: nothing is left out there.
+  bool inForeignContent() const { return !m_foreign.empty(); }
   bool inRawText() const { return !m_rawText.empty(); }
   Phase phase() const { return m_phase; }
   // The open elements, outermost first, in lower case.
@@ -131,6 +134,9 @@ class TRIMLET_API OpenElements {
   void startInTable(const std::string& name);
   void endInBody(const std::string& name);
   void textInRaw(std::string_view text);
+  void tokenInNoscript(std::string_view text);
+  void startInForeign(const std::string& name, bool selfClosing);
+  bool paragraphInButtonScope() const;
   bool pendsOnWhiteSpace(const OpenElements& after, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
@@ -140,8 +146,22 @@ class TRIMLET_API OpenElements {
   bool m_dropsWhiteSpace = false;
   // The raw-text element whose inside is being read, or empty.
   std::string m_rawText;
-  // Inside noscript: an iframe opened in it and not closed yet.
-  bool m_iframeInNoscript = false;
+  // Browsers read noscript as raw text, parsers without scripting as
+  // markup: the model follows only a noscript whose content builds nothing
+  // beyond its own balanced elements, and so leaves both parsers in the
+  // same place after it.
+  struct Noscript {
+    std::vector<std::string> open;
+    // A raw-text element inside, once its start tag ended, or still pending.
+    std::string rawText;
+    std::string pendingRawText;
+    bool inTag = false;
+    bool inHead = false;
+    bool paragraphInScope = false;
+  };
+  Noscript m_noscript;
+  // The open svg or math elements, outermost first, in lower case.
+  std::vector<std::string> m_foreign;
   // The last table section or column group closed with its end tag left
   // out, until the next tag: the start tag of the next one must stay.
   bool m_sectionEndOmitted = false;

@@ -81,6 +81,13 @@ inline NextToken describe(const std::vector<Tok>& tokens, std::size_t i) {
   }
 }
 
+// Whether a tag the scanner read from "<!--" is one whole comment to a
+// parser too, ending at its only "-->".
+inline bool isWholeComment(std::string_view tag) {
+  return tag.size() >= 7 && tag.starts_with("<!--") && tag.find("-->") == tag.size() - 3 && tag[4] != '>' &&
+         !tag.substr(4).starts_with("->") && tag.find("--!>") == std::string_view::npos;
+}
+
 inline bool scan(const std::string& input, std::vector<Tok>& tokens) {
   const bool saved = S::f_spaceCRLFStore;
   S::f_spaceCRLFStore = true;
@@ -108,6 +115,11 @@ inline bool scan(const std::string& input, std::vector<Tok>& tokens) {
 // allow. An input that does not scan comes back unchanged.
 inline std::string omitTags(const std::string& input, OmittingOptions options = {}, OmittedBytes* omitted = nullptr) {
   using namespace omitting_detail;
+  // A byte order mark is no content: the parser never sees it.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (input.starts_with(kByteOrderMark)) {
+    return std::string(kByteOrderMark) + omitTags(input.substr(kByteOrderMark.size()), options, omitted);
+  }
   std::vector<Tok> tokens;
   if (!scan(input, tokens)) return input;
   HTML::OpenElements open;
@@ -156,7 +168,10 @@ inline std::string omitTags(const std::string& input, OmittingOptions options = 
           i = end;
           continue;
         }
-        if (lower(name) == "!doctype") {
+        if (name.starts_with("!--") && isWholeComment(tag)) {
+          open.comment(tag);
+          out += tag;
+        } else if (lower(name) == "!doctype") {
           const bool html5 = end == i + 3 && isWhiteSpace(tokens[i + 1].id) && lower(tokens[i + 2].text) == "html";
           open.doctype(html5);
           out += tag;
@@ -171,7 +186,7 @@ inline std::string omitTags(const std::string& input, OmittingOptions options = 
           } else {
             out += tag;
           }
-          open.startTag(name);
+          open.startTag(name, tokens[end].id == S::EmptyTagEnd);
         }
         i = end + 1;
         continue;

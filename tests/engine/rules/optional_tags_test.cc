@@ -119,7 +119,9 @@ void serialize(const GumboNode* node, int depth, bool lenient, bool lastInBody, 
   }
 }
 
-std::string documentTree(const std::string& html, bool lenient) {
+std::string documentTree(std::string_view html, bool lenient) {
+  // Browsers take a byte order mark off before they parse; Gumbo does not.
+  if (html.starts_with("\xEF\xBB\xBF")) html.remove_prefix(3);
   GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
   std::string out;
   serialize(output->document, 0, lenient, false, out);
@@ -141,10 +143,13 @@ std::string firstDifference(const std::string& a, const std::string& b) {
   return "line " + std::to_string(line) + ": original «" + lineAt(a) + "», omitted «" + lineAt(b) + "»";
 }
 
-void expectSameDocument(const std::string& original, const std::string& omitted, bool lenient) {
-  const std::string before = documentTree(original, lenient);
+void expectSameTree(const std::string& before, const std::string& omitted, bool lenient) {
   const std::string after = documentTree(omitted, lenient);
-  EXPECT_EQ(before, after) << firstDifference(before, after);
+  EXPECT_TRUE(before == after) << firstDifference(before, after);
+}
+
+void expectSameDocument(const std::string& original, const std::string& omitted, bool lenient) {
+  expectSameTree(documentTree(original, lenient), omitted, lenient);
 }
 
 struct OmissionCase {
@@ -278,10 +283,42 @@ const OmissionCase kCases[] = {
     {"template stops the model", "<template><li>a</li></template><p>x</p>", "<template><li>a</li></template><p>x</p>"},
     {"noscript holding an iframe", "<body><noscript><iframe src=x></iframe></noscript><ul><li>a</li></ul>",
      "<body><noscript><iframe src=x></iframe></noscript><ul><li>a</ul>"},
-    {"noscript holding a paragraph stops the model", "<body><noscript><p>a</p></noscript><ul><li>a</li></ul>",
-     "<body><noscript><p>a</p></noscript><ul><li>a</li></ul>"},
+    {"noscript holding an unclosed paragraph stops the model", "<body><noscript><p>a</noscript><ul><li>a</li></ul>",
+     "<body><noscript><p>a</noscript><ul><li>a</li></ul>"},
     {"stray end tag stops the model", "<ul><li>a</span></li><li>b</li></ul>", "<ul><li>a</span></li><li>b</li></ul>"},
-    {"leading comment read as a tag stops the model", "<!-- x --><ul><li>a</li></ul>", "<!-- x --><ul><li>a</li></ul>"},
+    {"leading comment read as a tag", "<!-- x --><ul><li>a</li></ul>", "<!-- x --><ul><li>a</ul>"},
+    {"leading comment read as a tag, then text", "<!-- x --> y --><ul><li>a</li></ul>",
+     "<!-- x -->y --><ul><li>a</ul>"},
+    {"leading comment that ends inside a quoted word", "<!-- a=\"-->\" --><ul><li>a</li></ul>",
+     "<!-- a=\"-->\" --><ul><li>a</li></ul>"},
+    {"byte order mark", "\xEF\xBB\xBF<!DOCTYPE html>\n<html><body><p>a</p></body></html>",
+     "\xEF\xBB\xBF<!DOCTYPE html><p>a</p>"},
+    {"tag hidden in a value before the first tag", "x=\"<li>\"<ul><li>b</li></ul>", "x=\"<li>\"<ul><li>b</li></ul>"},
+    {"tag after text that looks like a value", "<ul><li>a</li></ul>x=\"<li>\"<ul><li>b</li></ul>",
+     "<ul><li>a</ul>x=\"<li>\"<ul><li>b</ul>"},
+
+    // Foreign content and noscript.
+    {"svg inside a list item", "<ul><li><svg><path d=x /><title>t</title></svg></li><li>b</li></ul>",
+     "<ul><li><svg><path d=x /><title>t</title></svg><li>b</ul>"},
+    {"svg holding html stops the model", "<ul><li><svg><p>x</svg></li><li>b</li></ul>",
+     "<ul><li><svg><p>x</svg></li><li>b</li></ul>"},
+    {"svg with tags inside its title", "<ul><li><svg><title><b>t</b></title></svg></li></ul>",
+     "<ul><li><svg><title><b>t</b></title></svg></li></ul>"},
+    {"math inside a paragraph", "<p><math><mi>x</mi></math></p><p>b</p>", "<p><math><mi>x</mi></math><p>b"},
+    {"balanced noscript", "<body><noscript><div><a href=x>y</a></div></noscript><p>a</p><p>b</p>",
+     "<body><noscript><div><a href=x>y</a></div></noscript><p>a<p>b"},
+    {"noscript that would close a paragraph", "<p>a<noscript><div>x</div></noscript></p><p>b</p>",
+     "<p>a<noscript><div>x</div></noscript></p><p>b</p>"},
+    {"noscript in the head", "<head><noscript><style>a{}</style><link rel=x></noscript></head><p>a</p>",
+     "<noscript><style>a{}</style><link rel=x></noscript><p>a"},
+    {"noscript in the head holding an image", "<head><noscript><img src=x></noscript></head><p>a</p>",
+     "<noscript><img src=x></noscript></head><p>a</p>"},
+    {"noscript ending inside a style", "<noscript><style>/*</noscript>*/</style></noscript><ul><li>a</li></ul>",
+     "<noscript><style>/*</noscript>*/</style></noscript><ul><li>a</li></ul>"},
+    {"stray end tag of a void element", "<ul><li><audio><source src=x></source></audio></li></ul>",
+     "<ul><li><audio><source src=x></source></audio></ul>"},
+    {"object", "<ul><li><object data=x><param name=a value=b></object></li><li>b</li></ul>",
+     "<ul><li><object data=x><param name=a value=b></object><li>b</ul>"},
 };
 
 TEST(OptionalTagsTest, CasesOmitWhatTheParserImplies) {
@@ -349,10 +386,12 @@ TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
     input += static_cast<long long>(original.size());
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(omitTags(original, {false, false}), original);
+    const std::string strict = documentTree(original, false), lenient = documentTree(original, true);
     for (int v = 0; v < 3; ++v) {
       SCOPED_TRACE(variants[v].name);
       const std::string output = omitTags(original, variants[v].options, &saved[v]);
-      expectSameDocument(original, output, variants[v].options.whiteSpace);
+      const bool whiteSpace = variants[v].options.whiteSpace;
+      expectSameTree(whiteSpace ? lenient : strict, output, whiteSpace);
     }
   }
   EXPECT_GT(pages, 0);
