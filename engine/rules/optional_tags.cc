@@ -141,6 +141,13 @@ bool isEndTagOf(std::string_view text, std::string_view name) {
   return lowered(text) == name;
 }
 
+// Text whose first character is surely no white space to a parser: a
+// character reference could stand for some, and the scanner may leave a
+// form feed or carriage return in text.
+bool startsWithoutWhiteSpace(std::string_view text) {
+  return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
+}
+
 // Text that holds what a parser would read as markup.
 bool holdsMarkup(std::string_view text) {
   for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
@@ -319,7 +326,7 @@ void OpenElements::text(std::string_view text) {
   if (!m_foreign.empty()) return;
   // A character reference could stand for white space, which the parser
   // places differently outside the body.
-  if (m_phase != Phase::InBody && text.find('&') != std::string_view::npos) {
+  if (m_phase != Phase::InBody && text.find_first_of("&\f\r") != std::string_view::npos) {
     m_reliable = false;
     return;
   }
@@ -718,8 +725,27 @@ void OpenElements::endInBody(const std::string& name) {
   m_reliable = false;
 }
 
-bool OpenElements::pendsOnWhiteSpace(const OpenElements& after, const NextToken& next) const {
-  return !next.afterWhiteSpace || (m_dropsWhiteSpace && after.m_reliable && after.canDropWhiteSpace(next));
+bool OpenElements::mayOmitEndTag(std::string_view name) {
+  const std::string lower = lowered(name);
+  return isOneOf(lower, {"li", "dt", "dd", "p", "rt", "rp", "optgroup", "option", "colgroup", "caption", "thead",
+                         "tbody", "tfoot", "tr", "td", "th", "head", "body", "html"});
+}
+
+bool OpenElements::mayOmitStartTag(std::string_view name) {
+  return isOneOf(lowered(name), {"html", "head", "body", "tbody", "colgroup"});
+}
+
+bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
+  if (!next.afterWhiteSpace) return true;
+  if (!m_dropsWhiteSpace) return false;
+  // The model as it stands after the tag, where the white space comes.
+  OpenElements after(*this);
+  if (endTag) {
+    after.endTag(name, true);
+  } else {
+    after.startTag(name);
+  }
+  return after.m_reliable && after.canDropWhiteSpace(next);
 }
 
 bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next) const {
@@ -739,19 +765,15 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
   }
   if (name == "head") {
     if (m_phase != Phase::InHead || top() != "head") return false;
-    OpenElements after(*this);
-    after.endTag(name, true);
-    if (!pendsOnWhiteSpace(after, next)) return false;
+    if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
     if (start) return !isHeadContent(nextName) && !isOneOf(nextName, {"frameset", "head", "html"});
     if (end) return nextName == "body" || nextName == "html";
-    if (next.kind == K::Text) return !next.name.empty() && next.name.find('&') == std::string_view::npos;
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
     return eof;
   }
 
-  if (m_phase != Phase::InBody || top() != name) return false;
-  OpenElements after(*this);
-  after.endTag(name, true);
-  if (!after.m_reliable || !pendsOnWhiteSpace(after, next)) return false;
+  if (m_phase != Phase::InBody || top() != name || !mayOmitEndTag(name)) return false;
+  if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
   const std::string& parent = below(1);
   // At the end of the input every open element stays open as it is.
   if (eof)
@@ -807,9 +829,7 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   const std::string name = lowered(rawName);
   const std::string nextName = lowered(next.name);
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
-  OpenElements after(*this);
-  after.startTag(name);
-  if (!after.m_reliable || !pendsOnWhiteSpace(after, next)) return false;
+  if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
 
   if (name == "html") return m_phase == Phase::BeforeHtml;
   if (name == "head")
@@ -821,7 +841,7 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
     if (!beforeBody || next.afterWhiteSpace) return false;
     if (start) return !isHeadContent(nextName) && !isOneOf(nextName, {"frameset", "head", "html", "body"});
     if (end) return nextName == "body" || nextName == "html";
-    if (next.kind == K::Text) return !next.name.empty() && next.name.find('&') == std::string_view::npos;
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
     return eof;
   }
   if (m_phase != Phase::InBody || mode() != Mode::Table || top() != "table") return false;

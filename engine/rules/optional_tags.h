@@ -109,6 +109,11 @@ class TRIMLET_API OpenElements {
   // Call before whiteSpace().
   bool canDropWhiteSpace(const NextToken& next) const;
 
+  // Whether a tag of this name is ever left out: a caller needs to read the
+  // next token ahead only for such tags.
+  static bool mayOmitEndTag(std::string_view name);
+  static bool mayOmitStartTag(std::string_view name);
+
   bool isReliable() const { return m_reliable; }
   // Inside svg or math: nothing is left out there.
   bool inForeignContent() const { return !m_foreign.empty(); }
@@ -137,7 +142,9 @@ class TRIMLET_API OpenElements {
   void tokenInNoscript(std::string_view text);
   void startInForeign(const std::string& name, bool selfClosing);
   bool paragraphInButtonScope() const;
-  bool pendsOnWhiteSpace(const OpenElements& after, const NextToken& next) const;
+  // Whether white space between a tag and `next` is no obstacle to leaving
+  // the tag out: there is none, or the caller drops it where it stands.
+  bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
   Phase m_phase = Phase::BeforeHtml;

@@ -267,6 +267,8 @@ const OmissionCase kCases[] = {
      "<body><script>x</script>"},
     {"body starting with a reference", "<head></head><body>&#32;x</body>", "<body>&#32;x"},
     {"body starting with white space", "<body> x</body>", "<body> x"},
+    {"body starting with a form feed", "<head></head><body>\fx</body>", "<body>\fx"},
+    {"head ending before a form feed", "<head><title>T</title></head>\fx", "<title>T</title></head>\fx"},
     {"empty head before a body", "<head></head><body><p>x</p></body>", "<p>x</p>"},
     {"head with white space, tags only", "<html><head> <title>T</title></head><body>x</body></html>",
      "<head> <title>T</title>x", false},
@@ -346,6 +348,15 @@ TEST(OptionalTagsTest, DecisionsNeedAReliableModel) {
   EXPECT_FALSE(open.isReliable());
   EXPECT_FALSE(open.canOmitEndTag("li", NextToken::startTag("li")));
   EXPECT_FALSE(open.canDropWhiteSpace(NextToken::endOfInput()));
+}
+
+TEST(OptionalTagsTest, OnlyOptionalTagsNeedALookAhead) {
+  EXPECT_TRUE(OpenElements::mayOmitEndTag("LI"));
+  EXPECT_TRUE(OpenElements::mayOmitEndTag("tbody"));
+  EXPECT_FALSE(OpenElements::mayOmitEndTag("ul"));
+  EXPECT_FALSE(OpenElements::mayOmitEndTag("table"));
+  EXPECT_TRUE(OpenElements::mayOmitStartTag("colgroup"));
+  EXPECT_FALSE(OpenElements::mayOmitStartTag("tr"));
 }
 
 TEST(OptionalTagsTest, WhiteSpaceBeforeAnOmittedTagNeedsTheWhiteSpaceRule) {
