@@ -168,7 +168,9 @@ inline std::string omitTags(const std::string& input, OmittingOptions options = 
           i = end;
           continue;
         }
-        if (name.starts_with("!--") && isWholeComment(tag)) {
+        // "<?...>" is a comment to a parser, up to its first ">".
+        const bool processingInstruction = name.starts_with("?") && tag.find('>') == tag.size() - 1;
+        if ((name.starts_with("!--") && isWholeComment(tag)) || processingInstruction) {
           open.comment(tag);
           out += tag;
         } else if (lower(name) == "!doctype") {

@@ -13,6 +13,8 @@
 #include <string_view>
 
 #include "omitting_pass.h"
+#include "pass_runner.h"
+#include "rules/trimcore.h"
 #include "temp_dir.h"
 
 namespace {
@@ -293,6 +295,10 @@ const OmissionCase kCases[] = {
      "<!-- x -->y --><ul><li>a</ul>"},
     {"leading comment that ends inside a quoted word", "<!-- a=\"-->\" --><ul><li>a</li></ul>",
      "<!-- a=\"-->\" --><ul><li>a</li></ul>"},
+    {"processing instruction in the body", "<div><?xml version=\"1.0\"?><ul><li>a</li></ul></div>",
+     "<div><?xml version=\"1.0\"?><ul><li>a</ul></div>"},
+    {"processing instruction holding a quoted >", "<div><?xml a=\">\"?><ul><li>a</li></ul></div>",
+     "<div><?xml a=\">\"?><ul><li>a</li></ul></div>"},
     {"byte order mark", "\xEF\xBB\xBF<!DOCTYPE html>\n<html><body><p>a</p></body></html>",
      "\xEF\xBB\xBF<!DOCTYPE html><p>a</p>"},
     {"tag hidden in a value before the first tag", "x=\"<li>\"<ul><li>b</li></ul>", "x=\"<li>\"<ul><li>b</li></ul>"},
@@ -389,6 +395,12 @@ TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
   const Variant variants[] = {{"tags", {true, false}}, {"white space", {false, true}}, {"both", {true, true}}};
   long long input = 0;
   OmittedBytes saved[3];
+  // What the rules save on top of the optimizing pass with its shipped
+  // settings, which already folds white-space runs to one byte.
+  HTML::Trimcore rules;
+  rules.loadDefaults();
+  long long optimized = 0;
+  long long optimizedAfter[3] = {};
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
     if (entry.path().extension() != ".html") continue;
@@ -398,11 +410,13 @@ TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
     SCOPED_TRACE(entry.path().filename().string());
     EXPECT_EQ(omitTags(original, {false, false}), original);
     const std::string strict = documentTree(original, false), lenient = documentTree(original, true);
+    optimized += static_cast<long long>(trimlet_test::optimize(rules, original).size());
     for (int v = 0; v < 3; ++v) {
       SCOPED_TRACE(variants[v].name);
       const std::string output = omitTags(original, variants[v].options, &saved[v]);
       const bool whiteSpace = variants[v].options.whiteSpace;
       expectSameTree(whiteSpace ? lenient : strict, output, whiteSpace);
+      optimizedAfter[v] += static_cast<long long>(trimlet_test::optimize(rules, output).size());
     }
   }
   EXPECT_GT(pages, 0);
@@ -410,6 +424,9 @@ TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
     std::printf("%-12s %d pages, %lld bytes: optional tags %lld (%.2f%%), white space %lld (%.2f%%)\n",
                 variants[v].name, pages, input, saved[v].tags, 100.0 * static_cast<double>(saved[v].tags) / input,
                 saved[v].whiteSpace, 100.0 * static_cast<double>(saved[v].whiteSpace) / input);
+    std::printf("%-12s after the optimizing pass: %lld of %lld bytes saved (%.2f%% of the input)\n", variants[v].name,
+                optimized - optimizedAfter[v], optimized,
+                100.0 * static_cast<double>(optimized - optimizedAfter[v]) / input);
   }
 }
 
