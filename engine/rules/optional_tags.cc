@@ -141,6 +141,15 @@ bool isEndTagOf(std::string_view text, std::string_view name) {
   return lowered(text) == name;
 }
 
+// A tag name as the scanner and a parser both end it: a name holding
+// other bytes, such as "a/b", is cut elsewhere by the parser.
+bool isPlainName(std::string_view name) {
+  if (name.empty() || !isLetter(name[0])) return false;
+  for (char c : name)
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_' && c != ':' && c != '.') return false;
+  return true;
+}
+
 // Text whose first character is surely no white space to a parser: a
 // character reference could stand for some, and the scanner may leave a
 // form feed or carriage return in text.
@@ -307,7 +316,8 @@ void OpenElements::tokenInNoscript(std::string_view text) {
     inside.open.pop_back();
     return;
   }
-  if (inside.inHead && !isBlank(text) && !text.starts_with("<!--")) m_reliable = false;
+  if (inside.inHead ? !isBlank(text) && !text.starts_with("<!--") : !text.starts_with("<!--") && holdsMarkup(text))
+    m_reliable = false;
 }
 
 void OpenElements::text(std::string_view text) {
@@ -367,6 +377,10 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(rawName)) {
+    m_reliable = false;
+    return;
+  }
   const std::string name = lowered(rawName);
   if (!m_foreign.empty()) {
     startInForeign(name, selfClosing);
@@ -618,6 +632,10 @@ void OpenElements::endTag(std::string_view rawName, bool omitted) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(name)) {
+    m_reliable = false;
+    return;
+  }
   if (!m_foreign.empty()) {
     if (m_foreign.back() == name) {
       m_foreign.pop_back();

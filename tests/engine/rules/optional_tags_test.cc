@@ -289,6 +289,8 @@ const OmissionCase kCases[] = {
      "<body><noscript><iframe src=x></iframe></noscript><ul><li>a</ul>"},
     {"noscript holding an unclosed paragraph stops the model", "<body><noscript><p>a</noscript><ul><li>a</li></ul>",
      "<body><noscript><p>a</noscript><ul><li>a</li></ul>"},
+    {"slash after a tag name", "<p>a<div/x>b</div><ul><li>c</li></ul>", "<p>a<div/x>b</div><ul><li>c</ul>"},
+    {"tag name with other bytes stops the model", "<ul><li)>a</li><li>b</li></ul>", "<ul><li)>a</li><li>b</li></ul>"},
     {"stray end tag stops the model", "<ul><li>a</span></li><li>b</li></ul>", "<ul><li>a</span></li><li>b</li></ul>"},
     {"leading comment read as a tag", "<!-- x --><ul><li>a</li></ul>", "<!-- x --><ul><li>a</ul>"},
     {"leading comment read as a tag, then text", "<!-- x --> y --><ul><li>a</li></ul>",
