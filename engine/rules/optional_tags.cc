@@ -552,6 +552,11 @@ void OpenElements::startInBody(const std::string& name) {
     if (!m_reliable) return;
   }
   if (closesParagraph(name)) {
+    if ((name == "search" || name == "dialog") && paragraphInButtonScope()) {
+      // Parsers written before these elements leave the paragraph open.
+      m_reliable = false;
+      return;
+    }
     if (name == "table" && !m_html5Doctype && holds("p")) {
       // Whether the table closes the paragraph depends on quirks mode.
       m_reliable = false;
