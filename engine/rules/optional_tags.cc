@@ -854,16 +854,22 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
 
-  if (name == "html") return m_phase == Phase::BeforeHtml;
+  if (name == "html") {
+    // Another end tag is ignored before the html element, and would leave
+    // a comment after it outside the element.
+    return m_phase == Phase::BeforeHtml && (start || eof || (end && isOneOf(nextName, {"head", "body", "html"})) ||
+                                            (next.kind == K::Text && startsWithoutWhiteSpace(next.name)));
+  }
   if (name == "head")
     return (m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead) &&
-           (start || (end && nextName == "head") || eof);
+           ((start && nextName != "html") || (end && nextName == "head") || eof);
   if (name == "body") {
     const bool beforeBody = m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead ||
                             (m_phase == Phase::InHead && top() == "head") || m_phase == Phase::AfterHead;
     if (!beforeBody || next.afterWhiteSpace) return false;
     if (start) return !isHeadContent(nextName) && !isOneOf(nextName, {"frameset", "head", "html", "body"});
-    if (end) return nextName == "body" || nextName == "html";
+    // An empty body is kept: the end tags after it may be left out too,
+    // and nothing would be left to open it.
     if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
     return eof;
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <gumbo.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -96,13 +97,20 @@ void serialize(const GumboNode* node, int depth, bool lenient, bool lastInBody, 
         out += std::string(" ") + attribute->name + "=\"" + escaped(attribute->value) + "\"";
       }
       out += ">\n";
-      const bool body = element.tag == GUMBO_TAG_BODY;
+      auto isBlankText = [](const GumboNode* child) {
+        return (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) && isBlank(child->v.text.text);
+      };
       const bool dropsBlank = lenient && holdsNoRenderedWhiteSpace(node);
+      // The white space that ends the body, which Gumbo may keep in more
+      // than one text node.
+      unsigned bodyEnd = element.children.length;
+      if (lenient && element.tag == GUMBO_TAG_BODY) {
+        while (bodyEnd > 0 && isBlankText(static_cast<const GumboNode*>(element.children.data[bodyEnd - 1]))) --bodyEnd;
+      }
       for (unsigned i = 0; i < element.children.length; ++i) {
         const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
-        const bool isText = child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE;
-        if (dropsBlank && isText && isBlank(child->v.text.text)) continue;
-        serialize(child, depth + 1, lenient, lenient && body && i + 1 == element.children.length, out);
+        if ((dropsBlank && isBlankText(child)) || i >= bodyEnd) continue;
+        serialize(child, depth + 1, lenient, lenient && element.tag == GUMBO_TAG_BODY && i + 1 == bodyEnd, out);
       }
       return;
     }
@@ -280,6 +288,10 @@ const OmissionCase kCases[] = {
     {"empty head before a body", "<head></head><body><p>x</p></body>", "<p>x</p>"},
     {"head with white space, tags only", "<html><head> <title>T</title></head><body>x</body></html>",
      "<head> <title>T</title>x", false},
+    {"stray end tag and a comment after the html start tag", "<html></tfoot><!--c--><p>x",
+     "<html></tfoot><!--c--><p>x"},
+    {"html start tag inside the head", "<head><html> <p>x", "<head><html> <p>x"},
+    {"empty body before a stray end tag", "<body></body></pre>\n<h1>x", "<body></pre>\n<h1>x"},
     {"white space after the body before text", "<body><p>a</p></body> x", "<p>a</p> x"},
     {"white space in the head among elements", "<head>\n <meta charset=utf-8>\n <title>T</title>\n</head>x",
      "<meta charset=utf-8><title>T</title>x"},
@@ -391,6 +403,265 @@ TEST(OptionalTagsTest, ModelFollowsImpliedElements) {
   const std::vector<std::string> expected{"html", "body", "table", "tbody", "tr", "td"};
   EXPECT_EQ(open.elements(), expected);
   EXPECT_EQ(open.phase(), OpenElements::Phase::InBody);
+}
+
+// Random tag soup from the elements these rules are about, with a fixed
+// seed: whatever the model does with malformed input, the document stays.
+TEST(OptionalTagsTest, TagSoupKeepsItsDocument) {
+  const char* const pieces[] = {"<ul>",
+                                "</ul>",
+                                "<ol>",
+                                "</ol>",
+                                "<li>",
+                                "</li>",
+                                "<dl>",
+                                "</dl>",
+                                "<dt>",
+                                "</dt>",
+                                "<dd>",
+                                "</dd>",
+                                "<p>",
+                                "</p>",
+                                "<div>",
+                                "</div>",
+                                "<span>",
+                                "</span>",
+                                "<b>",
+                                "</b>",
+                                "<a href=x>",
+                                "</a>",
+                                "<table>",
+                                "</table>",
+                                "<tbody>",
+                                "</tbody>",
+                                "<thead>",
+                                "</thead>",
+                                "<tfoot>",
+                                "</tfoot>",
+                                "<tr>",
+                                "</tr>",
+                                "<td>",
+                                "</td>",
+                                "<th>",
+                                "</th>",
+                                "<caption>",
+                                "</caption>",
+                                "<colgroup>",
+                                "</colgroup>",
+                                "<col>",
+                                "<select>",
+                                "</select>",
+                                "<option>",
+                                "</option>",
+                                "<optgroup>",
+                                "</optgroup>",
+                                "<ruby>",
+                                "</ruby>",
+                                "<rt>",
+                                "</rt>",
+                                "<rp>",
+                                "</rp>",
+                                "<html>",
+                                "</html>",
+                                "<head>",
+                                "</head>",
+                                "<body>",
+                                "</body>",
+                                "<title>t</title>",
+                                "<meta charset=utf-8>",
+                                "<script>s</script>",
+                                "<style>s</style>",
+                                "<noscript>",
+                                "</noscript>",
+                                "<svg>",
+                                "</svg>",
+                                "<form>",
+                                "</form>",
+                                "<h1>",
+                                "</h1>",
+                                "<br>",
+                                "<hr>",
+                                "<!--c-->",
+                                " ",
+                                "\n",
+                                "x",
+                                "&amp;",
+                                "<!DOCTYPE html>",
+                                "<x-a>",
+                                "</x-a>",
+                                "<video>",
+                                "</video>",
+                                "<button>",
+                                "</button>",
+                                "<pre>",
+                                "</pre>"};
+  constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string input;
+    const unsigned length = 1 + next() % 24;
+    for (unsigned k = 0; k < length; ++k) input += pieces[next() % kPieces];
+    SCOPED_TRACE(input);
+    for (const OmittingOptions options : {OmittingOptions{true, false}, OmittingOptions{true, true}}) {
+      expectSameDocument(input, omitTags(input, options), options.whiteSpace);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Random documents built the way pages are, with stray pieces of soup
+// and white space mixed in: the rules fire often here.
+class PageGenerator {
+ public:
+  explicit PageGenerator(std::uint32_t seed) : m_state(seed) {}
+
+  std::string page() {
+    std::string out;
+    if (chance(2)) out += "<!DOCTYPE html>";
+    out += space();
+    const bool tags = chance(2);
+    if (tags) out += "<html>" + space() + "<head>" + space();
+    out += "<title>t</title>" + space();
+    if (chance(3)) out += "<meta charset=utf-8>" + space();
+    if (tags) out += "</head>" + space() + "<body>" + space();
+    flow(out, 0);
+    if (tags) out += space() + "</body>" + space() + "</html>" + space();
+    return out;
+  }
+
+ private:
+  std::uint32_t next() {
+    m_state = m_state * 1664525u + 1013904223u;
+    return m_state >> 8;
+  }
+  bool chance(unsigned n) { return next() % n == 0; }
+  std::string space() {
+    switch (next() % 6) {
+      case 0:
+        return " ";
+      case 1:
+        return "\n  ";
+      case 2:
+        return "<!--c-->";
+      default:
+        return "";
+    }
+  }
+  // Now and then a piece that does not fit.
+  std::string noise() {
+    static const char* const pieces[] = {"</p>", "</li>", "<p>", "</td>", "<td>", "</b>", "<b>", "</div>", "x"};
+    return chance(25) ? pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))] : "";
+  }
+  void items(std::string& out, int depth, const char* open, const char* close, int count) {
+    for (int i = 0; i < count; ++i) {
+      out += space() + open;
+      phrasing(out, depth);
+      if (chance(4)) flow(out, depth + 1);
+      if (!chance(3)) out += close;
+      out += noise();
+    }
+  }
+  void phrasing(std::string& out, int depth) {
+    switch (next() % 5) {
+      case 0:
+        out += "x";
+        break;
+      case 1:
+        out += "<b>x</b>";
+        break;
+      case 2:
+        out += "<a href=y>x</a>";
+        break;
+      case 3:
+        out += depth < 3 ? "<span>x<svg><path d=z /></svg></span>" : "x";
+        break;
+      default:
+        out += "x y";
+    }
+  }
+  void flow(std::string& out, int depth) {
+    const int count = 1 + static_cast<int>(next() % 4);
+    for (int i = 0; i < count; ++i) {
+      out += space() + noise();
+      switch (depth > 3 ? 0 : next() % 9) {
+        case 0:
+          out += "<p>";
+          phrasing(out, depth);
+          if (!chance(3)) out += "</p>";
+          break;
+        case 1:
+          out += chance(2) ? "<ul>" : "<ol>";
+          items(out, depth, "<li>", "</li>", 1 + static_cast<int>(next() % 3));
+          out += space() + "</ul>";
+          break;
+        case 2:
+          out += "<dl>";
+          items(out, depth, chance(2) ? "<dt>" : "<dd>", chance(2) ? "</dt>" : "</dd>", 2);
+          out += space() + "</dl>";
+          break;
+        case 3: {
+          out += "<table>" + space();
+          if (chance(3)) out += "<caption>c</caption>" + space();
+          if (chance(3)) out += "<colgroup><col><col></colgroup>" + space();
+          const bool head = chance(2);
+          if (head) out += "<thead>" + space() + "<tr><th>h</th></tr>" + space() + "</thead>" + space();
+          const bool body = chance(2);
+          if (body) out += "<tbody>" + space();
+          for (int r = 0; r < 2; ++r) {
+            out += "<tr>";
+            items(out, depth, "<td>", "</td>", 2);
+            out += space();
+            if (!chance(3)) out += "</tr>";
+            out += space();
+          }
+          if (body && !chance(3)) out += "</tbody>" + space();
+          out += "</table>";
+          break;
+        }
+        case 4:
+          out += "<select>";
+          items(out, depth + 3, "<option>", "</option>", 2);
+          out += "</select>";
+          break;
+        case 5:
+          out += "<div>";
+          flow(out, depth + 1);
+          out += "</div>";
+          break;
+        case 6:
+          out += "<ruby>x<rp>(</rp><rt>y</rt><rp>)</rp></ruby>";
+          break;
+        case 7:
+          out += "<noscript><div>n</div></noscript>";
+          break;
+        default:
+          out += "<h2>x</h2>";
+      }
+    }
+  }
+
+  std::uint32_t m_state;
+};
+
+TEST(OptionalTagsTest, GeneratedPagesKeepTheirDocument) {
+  PageGenerator generator(2026);
+  int changed = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const std::string input = generator.page();
+    SCOPED_TRACE(input);
+    for (const OmittingOptions options : {OmittingOptions{true, false}, OmittingOptions{true, true}}) {
+      const std::string output = omitTags(input, options);
+      if (output != input) ++changed;
+      expectSameDocument(input, output, options.whiteSpace);
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  // The rules fire on most of them.
+  EXPECT_GT(changed, 3000);
 }
 
 // Every page of the corpus: the pass with the rules off copies it byte for
