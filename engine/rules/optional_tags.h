@@ -75,9 +75,12 @@ class TRIMLET_API OpenElements {
   // allows: only then may a tag be left out before such white space.
   void setDropsWhiteSpace(bool on) { m_dropsWhiteSpace = on; }
 
-  // Feeding, in input order, every token of content; tags that the caller
-  // leaves out are fed too. While inRawText() (the inside of script, style,
-  // title, textarea, noscript and the like), every token goes to text().
+  // Feeding, in input order, every token of content as it is written out
+  // (after any renaming; tags the caller deletes are not fed); tags the
+  // caller leaves out by these decisions are fed too. While inRawText()
+  // (the inside of script, style, title, textarea, noscript and the like),
+  // every token goes to text() with its characters, ">" "/>" and "=" for
+  // the tokens that the scanner hands out without text.
   //
   // A doctype; `html5` when it is exactly "<!DOCTYPE html>", which rules out
   // quirks mode.
