@@ -1,0 +1,911 @@
+// The model of open elements follows the tree construction of HTML for the
+// well-formed cases that pages use, and stops everywhere else.
+#include "rules/optional_tags.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+namespace HTML {
+
+namespace {
+
+using Names = std::initializer_list<std::string_view>;
+
+bool isOneOf(std::string_view name, Names names) { return std::find(names.begin(), names.end(), name) != names.end(); }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string lowered(std::string_view name) {
+  std::string result(name);
+  for (char& c : result) c = lowerAscii(c);
+  return result;
+}
+
+bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
+  if (lowerNeedle.size() > text.size()) return false;
+  for (std::size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < lowerNeedle.size() && lowerAscii(text[i + k]) == lowerNeedle[k]) ++k;
+    if (k == lowerNeedle.size()) return true;
+  }
+  return false;
+}
+
+bool isVoid(std::string_view name) {
+  return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "embed", "hr", "img", "input", "keygen", "link",
+                        "meta", "param", "source", "track", "wbr"});
+}
+
+// Elements whose inside the tokenizer reads as text up to their end tag.
+bool isRawText(std::string_view name) {
+  return isOneOf(name, {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript"});
+}
+
+bool isFormatting(std::string_view name) {
+  return isOneOf(name,
+                 {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+}
+
+// The "special" elements that stop the search for an open li, dd or dt.
+bool isSpecial(std::string_view name) {
+  return isOneOf(name, {"address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
+                        "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
+                        "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
+                        "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
+                        "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
+                        "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
+                        "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
+                        "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
+                        "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
+                        "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
+                        "ul",         "wbr",      "xmp"});
+}
+
+bool isHeading(std::string_view name) { return isOneOf(name, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
+
+// Start tags that close an open p element first ("table" only outside
+// quirks mode).
+bool closesParagraph(std::string_view name) {
+  return isHeading(name) ||
+         isOneOf(name,
+                 {"address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",    "div",
+                  "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "header", "hgroup", "hr",
+                  "listing", "main",     "menu",       "nav",        "ol",     "p",       "pre",    "search", "section",
+                  "summary", "table",    "ul",         "li",         "dd",     "dt",      "xmp"});
+}
+
+// The start tags after which the HTML standard lets "</p>" be left out.
+bool endsParagraphForOmission(std::string_view name) {
+  return isHeading(name) ||
+         isOneOf(name, {"address",    "article", "aside",  "blockquote", "details", "div",     "dl",    "fieldset",
+                        "figcaption", "figure",  "footer", "form",       "header",  "hgroup",  "hr",    "main",
+                        "menu",       "nav",     "ol",     "p",          "pre",     "section", "table", "ul"});
+}
+
+// End tags that close the elements whose end tags are implied, and then
+// their own element: the parents whose end lets such an end tag go.
+bool closesImplied(std::string_view name) {
+  return isOneOf(name, {"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+                        "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+                        "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
+                        "summary", "ul",      "li",    "dd",         "dt"});
+}
+
+bool isImplied(std::string_view name) {
+  return isOneOf(name, {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"});
+}
+
+bool isTableSection(std::string_view name) { return isOneOf(name, {"tbody", "thead", "tfoot"}); }
+
+bool isTableStructure(std::string_view name) {
+  return isOneOf(name, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+}
+
+// Elements that belong in head: after the head closed, their start tag
+// reopens it, and a body start tag before them cannot be left out.
+bool isHeadContent(std::string_view name) {
+  return isOneOf(name, {"base", "basefont", "bgsound", "link", "meta", "noframes", "noscript", "script", "style",
+                        "template", "title"});
+}
+
+// Elements the model does not follow at all.
+bool stopsModel(std::string_view name) {
+  return isOneOf(
+      name, {"html", "body", "head", "frameset", "frame", "template", "plaintext", "image", "isindex", "rb", "rtc"});
+}
+
+// HTML start tags that break out of svg and math.
+bool leavesForeignContent(std::string_view name) {
+  return isHeading(name) ||
+         isOneOf(name, {"b",      "big",    "blockquote", "body", "br",    "center", "code", "dd",  "div",   "dl",
+                        "dt",     "em",     "embed",      "font", "head",  "hr",     "i",    "img", "li",    "listing",
+                        "menu",   "meta",   "nobr",       "ol",   "p",     "pre",    "ruby", "s",   "small", "span",
+                        "strong", "strike", "sub",        "sup",  "table", "tt",     "u",    "ul",  "var"});
+}
+
+// Foreign elements whose content is read as HTML again.
+bool isIntegrationPoint(std::string_view name) {
+  return isOneOf(name, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n\f\r") == std::string_view::npos; }
+
+// Whether a token's text is the end tag of `name`: "</name>" or "</name".
+bool isEndTagOf(std::string_view text, std::string_view name) {
+  if (text.size() < 3 || text[0] != '<' || text[1] != '/') return false;
+  text.remove_prefix(2);
+  if (text.back() == '>') text.remove_suffix(1);
+  return lowered(text) == name;
+}
+
+// A tag name as the scanner and a parser both end it: a name holding
+// other bytes, such as "a/b", is cut elsewhere by the parser.
+bool isPlainName(std::string_view name) {
+  if (name.empty() || !isLetter(name[0])) return false;
+  for (char c : name)
+    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_' && c != ':' && c != '.') return false;
+  return true;
+}
+
+// Text whose first character is surely no white space to a parser: a
+// character reference could stand for some, and the scanner may leave a
+// form feed or carriage return in text.
+bool startsWithoutWhiteSpace(std::string_view text) {
+  return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
+}
+
+// Text that holds what a parser would read as markup.
+bool holdsMarkup(std::string_view text) {
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+    const char c = text[i + 1];
+    if (isLetter(c) || c == '/' || c == '!' || c == '?') return true;
+  }
+  return false;
+}
+
+const std::string kNone;
+
+}  // namespace
+
+const std::string& OpenElements::top() const { return m_stack.empty() ? kNone : m_stack.back(); }
+
+const std::string& OpenElements::below(std::size_t depth) const {
+  return depth < m_stack.size() ? m_stack[m_stack.size() - 1 - depth] : kNone;
+}
+
+bool OpenElements::holds(std::string_view name) const {
+  return std::find(m_stack.begin(), m_stack.end(), name) != m_stack.end();
+}
+
+void OpenElements::pop() {
+  if (!m_stack.empty()) m_stack.pop_back();
+}
+
+void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
+  while (!m_stack.empty()) {
+    const std::string current = m_stack.back();
+    if (current == name) {
+      m_stack.pop_back();
+      return;
+    }
+    if (!formattingAllowed && isFormatting(current)) break;
+    m_stack.pop_back();
+  }
+  m_reliable = false;
+}
+
+OpenElements::Mode OpenElements::mode() const {
+  for (std::size_t i = m_stack.size(); i-- > 0;) {
+    const std::string& node = m_stack[i];
+    const bool atTop = i + 1 == m_stack.size();
+    if (node == "td" || node == "th") return Mode::Cell;
+    if (node == "caption") return Mode::Caption;
+    if (node == "table" || node == "tr" || isTableSection(node)) return atTop ? Mode::Table : Mode::Unknown;
+    if (node == "colgroup") return atTop ? Mode::ColumnGroup : Mode::Unknown;
+    if (node == "select") return Mode::Select;
+    if (node == "html") return Mode::Body;
+  }
+  return Mode::Unknown;
+}
+
+void OpenElements::doctype(bool html5) {
+  if (!m_reliable) return;
+  if (m_phase != Phase::BeforeHtml || !m_stack.empty()) {
+    // A doctype anywhere else is ignored by the parser.
+    return;
+  }
+  m_html5Doctype = html5;
+}
+
+void OpenElements::whiteSpace() {}
+
+void OpenElements::comment(std::string_view text) {
+  if (!m_reliable) return;
+  if (inRawText()) {
+    textInRaw(text);
+    return;
+  }
+  // The parser ends a comment at "--!>" too; the scanner reads on.
+  if (text.find("--!>") != std::string_view::npos) m_reliable = false;
+}
+
+void OpenElements::textInRaw(std::string_view text) {
+  if (m_rawText == "noscript") {
+    tokenInNoscript(text);
+    return;
+  }
+  if (isEndTagOf(text, m_rawText)) {
+    m_rawText.clear();
+    pop();
+    return;
+  }
+  // The end of the raw text hides inside another token.
+  if (containsIgnoringCase(text, "</" + m_rawText)) m_reliable = false;
+}
+
+void OpenElements::tokenInNoscript(std::string_view text) {
+  Noscript& inside = m_noscript;
+  if (isEndTagOf(text, "noscript")) {
+    if (!inside.open.empty() || !inside.rawText.empty() || inside.inTag) {
+      m_reliable = false;
+      return;
+    }
+    m_rawText.clear();
+    pop();
+    return;
+  }
+  if (containsIgnoringCase(text, "</noscript")) {
+    m_reliable = false;
+    return;
+  }
+  if (!inside.rawText.empty()) {
+    if (isEndTagOf(text, inside.rawText)) {
+      inside.rawText.clear();
+      inside.open.pop_back();
+      inside.inTag = text.back() != '>';
+    } else if (containsIgnoringCase(text, "</" + inside.rawText)) {
+      m_reliable = false;
+    }
+    return;
+  }
+  if (inside.inTag) {
+    if (text == ">" || text == "/>") {
+      inside.inTag = false;
+      inside.rawText = std::exchange(inside.pendingRawText, std::string());
+    }
+    return;
+  }
+  if (text.size() >= 2 && text[0] == '<' && isLetter(text[1])) {
+    const std::string name = lowered(text.substr(1));
+    inside.inTag = true;
+    if (inside.inHead) {
+      if (name == "link" || name == "meta") return;
+      if (name == "style") {
+        inside.open.push_back(name);
+        inside.pendingRawText = name;
+        return;
+      }
+      m_reliable = false;
+      return;
+    }
+    const bool nested = std::find(inside.open.begin(), inside.open.end(), name) != inside.open.end();
+    if (stopsModel(name) || isTableStructure(name) || name == "table" || name == "svg" || name == "math" ||
+        name == "noscript" || (closesParagraph(name) && inside.paragraphInScope) ||
+        ((name == "li" || name == "dd" || name == "dt") && nested) ||
+        (isHeading(name) && !inside.open.empty() && isHeading(inside.open.back())) ||
+        (isOneOf(name, {"a", "nobr", "button", "form", "select"}) && (nested || holds(name)))) {
+      m_reliable = false;
+      return;
+    }
+    if (isVoid(name)) return;
+    inside.open.push_back(name);
+    if (isRawText(name)) inside.pendingRawText = name;
+    return;
+  }
+  if (text.size() >= 3 && text[0] == '<' && text[1] == '/' && isLetter(text[2])) {
+    inside.inTag = text.back() != '>';
+    std::string_view name = text.substr(2);
+    if (name.back() == '>') name.remove_suffix(1);
+    if (inside.inHead || inside.open.empty() || inside.open.back() != lowered(name)) {
+      m_reliable = false;
+      return;
+    }
+    inside.open.pop_back();
+    return;
+  }
+  if (inside.inHead ? !isBlank(text) && !text.starts_with("<!--") : !text.starts_with("<!--") && holdsMarkup(text))
+    m_reliable = false;
+}
+
+void OpenElements::text(std::string_view text) {
+  if (!m_reliable) return;
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (inRawText()) {
+    textInRaw(text);
+    return;
+  }
+  if (text.empty()) return;
+  if (holdsMarkup(text)) {
+    // The scanner read a tag into another token.
+    m_reliable = false;
+    return;
+  }
+  if (!m_foreign.empty()) return;
+  // A character reference could stand for white space, which the parser
+  // places differently outside the body.
+  if (m_phase != Phase::InBody && text.find_first_of("&\f\r") != std::string_view::npos) {
+    m_reliable = false;
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+      push("html");
+      [[fallthrough]];
+    case Phase::BeforeHead:
+      push("head");
+      [[fallthrough]];
+    case Phase::InHead:
+      if (top() != "head") {
+        m_reliable = false;
+        return;
+      }
+      pop();
+      [[fallthrough]];
+    case Phase::AfterHead:
+      push("body");
+      m_phase = Phase::InBody;
+      return;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody: {
+      const Mode current = mode();
+      if (current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown) m_reliable = false;
+      return;
+    }
+  }
+}
+
+void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
+  if (!m_reliable) return;
+  if (inRawText()) {
+    m_reliable = false;
+    return;
+  }
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(rawName)) {
+    m_reliable = false;
+    return;
+  }
+  const std::string name = lowered(rawName);
+  if (!m_foreign.empty()) {
+    startInForeign(name, selfClosing);
+    return;
+  }
+  if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
+    const Mode current = mode();
+    if (current != Mode::Body && current != Mode::Cell && current != Mode::Caption) {
+      m_reliable = false;
+      return;
+    }
+    if (!selfClosing) m_foreign.push_back(name);
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+      push("html");
+      m_phase = Phase::BeforeHead;
+      if (name == "html") return;
+      [[fallthrough]];
+    case Phase::BeforeHead:
+      if (name == "html") break;
+      push("head");
+      m_phase = Phase::InHead;
+      if (name == "head") return;
+      [[fallthrough]];
+    case Phase::InHead:
+      if (top() != "head") break;
+      if (isOneOf(name, {"base", "basefont", "bgsound", "link", "meta"})) return;
+      if (isOneOf(name, {"title", "style", "script", "noframes", "noscript"})) {
+        if (name == "noscript") m_noscript = {{}, {}, {}, false, true, false};
+        push(name);
+        m_rawText = name;
+        return;
+      }
+      if (isOneOf(name, {"template", "head", "html"})) break;
+      pop();
+      m_phase = Phase::AfterHead;
+      [[fallthrough]];
+    case Phase::AfterHead:
+      if (name == "body") {
+        push("body");
+        m_phase = Phase::InBody;
+        return;
+      }
+      if (name == "frameset" || name == "head" || name == "html" || isHeadContent(name)) break;
+      push("body");
+      m_phase = Phase::InBody;
+      startInBody(name);
+      return;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody:
+      startInBody(name);
+      return;
+  }
+  m_reliable = false;
+}
+
+bool OpenElements::paragraphInButtonScope() const {
+  for (std::size_t i = m_stack.size(); i-- > 0;) {
+    const std::string& node = m_stack[i];
+    if (node == "p") return true;
+    if (isOneOf(node, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template", "button"}))
+      return false;
+  }
+  return false;
+}
+
+void OpenElements::closeParagraph() {
+  // The nearest p in button scope, if any.
+  for (std::size_t i = m_stack.size(); i-- > 0;) {
+    const std::string& node = m_stack[i];
+    if (node == "p") {
+      popThrough("p", false);
+      return;
+    }
+    if (isOneOf(node, {"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template", "button"}))
+      return;
+  }
+}
+
+void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
+  if (leavesForeignContent(name) || isIntegrationPoint(m_foreign.back())) {
+    m_reliable = false;
+    return;
+  }
+  if (!selfClosing) m_foreign.push_back(name);
+}
+
+void OpenElements::startInBody(const std::string& name) {
+  if (stopsModel(name) || name == "svg" || name == "math") {
+    // Foreign content is followed only from inside the body.
+    m_reliable = false;
+    return;
+  }
+  switch (mode()) {
+    case Mode::Unknown:
+      m_reliable = false;
+      return;
+    case Mode::Select:
+      if (name == "option") {
+        if (top() == "option") pop();
+        push(name);
+      } else if (name == "optgroup" && top() == "option" && below(1) == "select") {
+        pop();
+        push(name);
+      } else if (name == "optgroup" && top() == "select") {
+        push(name);
+      } else {
+        m_reliable = false;
+      }
+      return;
+    case Mode::ColumnGroup:
+      if (name == "col") return;
+      pop();
+      startInTable(name);
+      return;
+    case Mode::Table:
+      startInTable(name);
+      return;
+    case Mode::Cell:
+      if (isTableStructure(name)) {
+        while (top() != "td" && top() != "th") pop();
+        pop();
+        startInTable(name);
+        return;
+      }
+      break;
+    case Mode::Caption:
+      if (isTableStructure(name)) {
+        popThrough("caption", true);
+        if (m_reliable) startInTable(name);
+        return;
+      }
+      break;
+    case Mode::Body:
+      break;
+  }
+
+  if (isTableStructure(name) || name == "col") {
+    // Ignored outside tables.
+    m_reliable = false;
+    return;
+  }
+  if (isVoid(name)) {
+    if (name == "hr") closeParagraph();
+    return;
+  }
+  if (isRawText(name)) {
+    if (name == "xmp") closeParagraph();
+    if (name == "noscript") m_noscript = {{}, {}, {}, false, false, paragraphInButtonScope()};
+    push(name);
+    m_rawText = name;
+    return;
+  }
+  if (name == "li" || name == "dd" || name == "dt") {
+    for (std::size_t i = m_stack.size(); i-- > 0;) {
+      const std::string node = m_stack[i];
+      const bool matches = name == "li" ? node == "li" : (node == "dd" || node == "dt");
+      if (matches) {
+        popThrough(node, false);
+        break;
+      }
+      if (isSpecial(node) && !isOneOf(node, {"address", "div", "p"})) break;
+    }
+    if (!m_reliable) return;
+  }
+  if (closesParagraph(name)) {
+    if ((name == "search" || name == "dialog") && paragraphInButtonScope()) {
+      // Parsers written before these elements leave the paragraph open.
+      m_reliable = false;
+      return;
+    }
+    if (name == "table" && !m_html5Doctype && holds("p")) {
+      // Whether the table closes the paragraph depends on quirks mode.
+      m_reliable = false;
+      return;
+    }
+    if (name == "form" && holds("form")) {
+      m_reliable = false;
+      return;
+    }
+    closeParagraph();
+    if (!m_reliable) return;
+    if (isHeading(name) && isHeading(top())) pop();
+    push(name);
+    return;
+  }
+  if (name == "a" || name == "nobr" || name == "button" || name == "select") {
+    if (holds(name)) {
+      m_reliable = false;
+      return;
+    }
+    push(name);
+    return;
+  }
+  if (name == "option" || name == "optgroup") {
+    if (top() == "option") pop();
+    push(name);
+    return;
+  }
+  if (name == "rt" || name == "rp") {
+    if (top() == "rt" || top() == "rp") pop();
+    if (top() != "ruby") {
+      m_reliable = false;
+      return;
+    }
+    push(name);
+    return;
+  }
+  push(name);
+}
+
+void OpenElements::startInTable(const std::string& name) {
+  auto clearToTable = [this] {
+    while (top() == "tr" || isTableSection(top())) pop();
+  };
+  if (name == "caption" || name == "colgroup" || isTableSection(name)) {
+    clearToTable();
+    push(name);
+  } else if (name == "col") {
+    clearToTable();
+    push("colgroup");
+  } else if (name == "tr") {
+    if (top() == "tr") pop();
+    if (top() == "table") push("tbody");
+    push(name);
+  } else if (name == "td" || name == "th") {
+    if (top() == "table") push("tbody");
+    if (top() != "tr") push("tr");
+    push(name);
+  } else if (name == "script" || name == "style") {
+    push(name);
+    m_rawText = name;
+  } else {
+    // Anything else is moved out of the table by the parser.
+    m_reliable = false;
+    return;
+  }
+  if (top() != "table" && top() != "caption" && top() != "colgroup" && top() != "tr" && top() != "td" &&
+      top() != "th" && !isTableSection(top()) && !inRawText()) {
+    m_reliable = false;
+  }
+}
+
+void OpenElements::endTag(std::string_view rawName, bool omitted) {
+  if (!m_reliable) return;
+  const std::string name = lowered(rawName);
+  if (inRawText()) {
+    textInRaw("</" + name + ">");
+    return;
+  }
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(name)) {
+    m_reliable = false;
+    return;
+  }
+  if (!m_foreign.empty()) {
+    if (m_foreign.back() == name) {
+      m_foreign.pop_back();
+    } else {
+      m_reliable = false;
+    }
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+    case Phase::BeforeHead:
+      m_reliable = false;
+      return;
+    case Phase::InHead:
+      if (top() != "head") break;
+      if (name == "head") {
+        pop();
+        m_phase = Phase::AfterHead;
+        return;
+      }
+      if (name != "body" && name != "html") break;
+      pop();
+      [[fallthrough]];
+    case Phase::AfterHead:
+      if (name != "body" && name != "html") break;
+      push("body");
+      m_phase = Phase::InBody;
+      endInBody(name);
+      return;
+    case Phase::AfterBody:
+      if (name == "html") {
+        m_phase = Phase::AfterAfterBody;
+        return;
+      }
+      [[fallthrough]];
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody:
+      endInBody(name);
+      if (m_reliable) {
+        m_sectionEndOmitted = omitted && isTableSection(name);
+        m_columnGroupEndOmitted = omitted && name == "colgroup";
+      }
+      return;
+  }
+  m_reliable = false;
+}
+
+void OpenElements::endInBody(const std::string& name) {
+  const Mode current = mode();
+  if (current == Mode::Unknown) {
+    m_reliable = false;
+    return;
+  }
+  if (name == "body" || name == "html") {
+    if (current != Mode::Body || !holds("body")) {
+      m_reliable = false;
+      return;
+    }
+    m_phase = name == "body" ? Phase::AfterBody : Phase::AfterAfterBody;
+    return;
+  }
+  if (top() == name) {
+    pop();
+    return;
+  }
+  if (isVoid(name) && name != "br" && (current == Mode::Body || current == Mode::Cell || current == Mode::Caption)) {
+    // The parser ignores the end tag of an element without content.
+    return;
+  }
+  if (current == Mode::ColumnGroup) {
+    // Anything but "</colgroup>" closes the group and goes on in the table.
+    pop();
+    endInBody(name);
+    return;
+  }
+  if (name == "table" || name == "tr" || name == "td" || name == "th" || name == "caption" || isTableSection(name)) {
+    for (std::size_t i = m_stack.size(); i-- > 0;) {
+      if (m_stack[i] == name) {
+        m_stack.resize(i);
+        return;
+      }
+      if (m_stack[i] == "table") break;
+    }
+    m_reliable = false;
+    return;
+  }
+  if (current == Mode::Select && (name == "select" || name == "optgroup")) {
+    while (top() == "option" || (name == "select" && top() == "optgroup")) pop();
+    if (top() == name) {
+      pop();
+      return;
+    }
+    m_reliable = false;
+    return;
+  }
+  if (closesImplied(name) || name == "p" || isHeading(name)) {
+    while (top() != name && isImplied(top())) pop();
+    if (top() == name) {
+      pop();
+      return;
+    }
+  }
+  m_reliable = false;
+}
+
+bool OpenElements::mayOmitEndTag(std::string_view name) {
+  const std::string lower = lowered(name);
+  return isOneOf(lower, {"li", "dt", "dd", "p", "rt", "rp", "optgroup", "option", "colgroup", "caption", "thead",
+                         "tbody", "tfoot", "tr", "td", "th", "head", "body", "html"});
+}
+
+bool OpenElements::mayOmitStartTag(std::string_view name) {
+  return isOneOf(lowered(name), {"html", "head", "body", "tbody", "colgroup"});
+}
+
+bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
+  if (!next.afterWhiteSpace) return true;
+  if (!m_dropsWhiteSpace) return false;
+  // The model as it stands after the tag, where the white space comes.
+  OpenElements after(*this);
+  if (endTag) {
+    after.endTag(name, true);
+  } else {
+    after.startTag(name);
+  }
+  return after.m_reliable && after.canDropWhiteSpace(next);
+}
+
+bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next) const {
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
+  using K = NextToken::Kind;
+  if (next.kind == K::Other) return false;
+  const std::string name = lowered(rawName);
+  const std::string nextName = lowered(next.name);
+  const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
+  const Mode current = mode();
+
+  if (name == "html" || name == "body") {
+    // Neither closes an element: only a comment after them lands elsewhere.
+    // White space after them goes to the same open element either way.
+    return (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body && holds("body") &&
+           next.kind != K::Comment;
+  }
+  if (name == "head") {
+    if (m_phase != Phase::InHead || top() != "head") return false;
+    if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
+    if (start) return !isHeadContent(nextName) && !isOneOf(nextName, {"frameset", "head", "html"});
+    if (end) return nextName == "body" || nextName == "html";
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
+    return eof;
+  }
+
+  if (m_phase != Phase::InBody || top() != name || !mayOmitEndTag(name)) return false;
+  if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
+  const std::string& parent = below(1);
+  // At the end of the input every open element stays open as it is.
+  if (eof)
+    return isOneOf(name, {"li", "dd", "p", "rt", "rp", "optgroup", "option", "colgroup", "caption", "tbody", "tfoot",
+                          "tr", "td", "th"});
+
+  if (name == "li")
+    return (start && nextName == "li") || (end && nextName == parent && isOneOf(parent, {"ul", "ol", "menu"}));
+  if (name == "dt") return start && (nextName == "dt" || nextName == "dd");
+  if (name == "dd")
+    return (start && (nextName == "dt" || nextName == "dd")) ||
+           (end && nextName == parent && isOneOf(parent, {"dl", "div"}));
+  if (name == "p") {
+    if (start) {
+      if (!endsParagraphForOmission(nextName)) return false;
+      if (nextName == "table" && !m_html5Doctype) return false;
+      if (nextName == "form" && holds("form")) return false;
+      return true;
+    }
+    return end && nextName == parent && (closesImplied(parent) || isOneOf(parent, {"td", "th", "caption"}));
+  }
+  if (name == "rt" || name == "rp")
+    return (start && (nextName == "rt" || nextName == "rp")) || (end && nextName == "ruby" && parent == "ruby");
+  if (name == "optgroup")
+    return current == Mode::Select && ((start && (nextName == "optgroup" || nextName == "hr")) ||
+                                       (end && nextName == parent && parent == "select"));
+  if (name == "option") {
+    const bool inSelect = current == Mode::Select;
+    return (start && (nextName == "option" || (inSelect && (nextName == "optgroup" || nextName == "hr")))) ||
+           (end && nextName == parent && isOneOf(parent, {"select", "datalist", "optgroup"}));
+  }
+  if (current != Mode::Table && current != Mode::Cell && current != Mode::Caption && current != Mode::ColumnGroup)
+    return false;
+  if (name == "colgroup")
+    return (start && isOneOf(nextName, {"caption", "colgroup", "thead", "tbody", "tfoot", "tr"})) ||
+           (end && nextName == "table");
+  if (name == "caption") return (start && isTableStructure(nextName)) || (end && nextName == "table");
+  if (name == "thead") return start && (nextName == "tbody" || nextName == "tfoot");
+  if (name == "tbody") return (start && (nextName == "tbody" || nextName == "tfoot")) || (end && nextName == "table");
+  if (name == "tfoot") return end && nextName == "table";
+  if (name == "tr")
+    return (start && nextName == "tr") || (end && (nextName == parent || (nextName == "table" && below(2) == "table")));
+  if (name == "td" || name == "th")
+    return (start && (nextName == "td" || nextName == "th")) ||
+           (end && (nextName == parent || nextName == below(2) || (nextName == "table" && below(3) == "table")));
+  return false;
+}
+
+bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes, const NextToken& next) const {
+  if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
+  using K = NextToken::Kind;
+  if (next.kind == K::Other || next.kind == K::Comment) return false;
+  const std::string name = lowered(rawName);
+  const std::string nextName = lowered(next.name);
+  const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
+  if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
+
+  if (name == "html") {
+    // Another end tag is ignored before the html element, and would leave
+    // a comment after it outside the element.
+    return m_phase == Phase::BeforeHtml && (start || eof || (end && isOneOf(nextName, {"head", "body", "html"})) ||
+                                            (next.kind == K::Text && startsWithoutWhiteSpace(next.name)));
+  }
+  if (name == "head")
+    return (m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead) &&
+           ((start && nextName != "html") || (end && nextName == "head") || eof);
+  if (name == "body") {
+    const bool beforeBody = m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead ||
+                            (m_phase == Phase::InHead && top() == "head") || m_phase == Phase::AfterHead;
+    if (!beforeBody || next.afterWhiteSpace) return false;
+    if (start) return !isHeadContent(nextName) && !isOneOf(nextName, {"frameset", "head", "html", "body"});
+    // An empty body is kept: the end tags after it may be left out too,
+    // and nothing would be left to open it.
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
+    return eof;
+  }
+  if (m_phase != Phase::InBody || mode() != Mode::Table || top() != "table") return false;
+  if (name == "tbody") return !m_sectionEndOmitted && start && nextName == "tr";
+  if (name == "colgroup") return !m_columnGroupEndOmitted && start && nextName == "col";
+  return false;
+}
+
+bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
+  if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+    case Phase::BeforeHead:
+    case Phase::AfterHead:
+      return true;
+    case Phase::InHead:
+      return top() == "head";
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      // Trailing white space of the body, where nothing follows it.
+      return top() == "body" &&
+             (next.kind == NextToken::Kind::EndOfInput ||
+              (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag && lowered(next.name) == "html"));
+    case Phase::InBody:
+      switch (mode()) {
+        case Mode::Table:
+          // White space next to other text is moved out of the table with it.
+          return next.kind != NextToken::Kind::Text;
+        case Mode::ColumnGroup:
+          return true;
+        default:
+          return false;
+      }
+  }
+  return false;
+}
+
+}  // namespace HTML

@@ -1,0 +1,181 @@
+// Which tags a page may leave out, and which white space no box renders: a
+// model of the elements an HTML parser holds open, fed token by token, and
+// the decisions that read it.
+//
+// The model follows the input as written, including every tag the caller
+// leaves out: leaving a tag out is only ever decided where the parser then
+// builds the same document, so the input's tree and the output's agree. As
+// soon as the input does something the model does not follow exactly
+// (misnested or stray tags, foreign content, templates, foster parenting,
+// frames, a comment the scanner reads differently from a parser), it stops
+// for the rest of the input and every decision answers "keep".
+//
+//   OpenElements open;
+//   open.setDropsWhiteSpace(true);
+//   // at "</li>", with the next token read ahead past white space:
+//   if (open.canOmitEndTag("li", next)) { /* write nothing */ }
+//   open.endTag("li", omitted);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "trimlet_export.h"
+
+namespace HTML {
+
+// The token after the one being decided, as far as the decisions need it.
+// White space is never a NextToken of its own: the caller reads past a run
+// of it and says so in afterWhiteSpace.
+struct NextToken {
+  enum class Kind : std::uint8_t {
+    StartTag,    // "<name" with a name that starts with a letter
+    EndTag,      // "</name>" closed by ">" at once
+    Text,        // text that does not start with white space
+    Comment,     // "<!--" comments
+    EndOfInput,  // nothing follows
+    Other,       // anything else: a declaration, "<?", a cut-off tag
+  };
+  Kind kind = Kind::EndOfInput;
+  // The tag name for StartTag and EndTag, in any letter case; the text for Text.
+  std::string_view name;
+  // A run of white space stands between the decided token and this one.
+  bool afterWhiteSpace = false;
+
+  static NextToken startTag(std::string_view name, bool afterWhiteSpace = false) {
+    return {Kind::StartTag, name, afterWhiteSpace};
+  }
+  static NextToken endTag(std::string_view name, bool afterWhiteSpace = false) {
+    return {Kind::EndTag, name, afterWhiteSpace};
+  }
+  static NextToken text(std::string_view text, bool afterWhiteSpace = false) {
+    return {Kind::Text, text, afterWhiteSpace};
+  }
+  static NextToken comment(bool afterWhiteSpace = false) { return {Kind::Comment, {}, afterWhiteSpace}; }
+  static NextToken endOfInput(bool afterWhiteSpace = false) { return {Kind::EndOfInput, {}, afterWhiteSpace}; }
+  static NextToken other(bool afterWhiteSpace = false) { return {Kind::Other, {}, afterWhiteSpace}; }
+};
+
+class TRIMLET_API OpenElements {
+ public:
+  // Where the parser stands in the document, before any element of the body.
+  enum class Phase : std::uint8_t {
+    BeforeHtml,      // nothing but a doctype, comments and white space yet
+    BeforeHead,      // after the html element opened
+    InHead,          // the head element is open
+    AfterHead,       // the head closed, no body yet
+    InBody,          // the body is open
+    AfterBody,       // after "</body>"
+    AfterAfterBody,  // after "</html>"
+  };
+
+  // Whether the caller drops the white space that canDropWhiteSpace()
+  // allows: only then may a tag be left out before such white space.
+  void setDropsWhiteSpace(bool on) { m_dropsWhiteSpace = on; }
+
+  // Feeding, in input order, every token of content as it is written out
+  // (after any renaming; tags the caller deletes are not fed); tags the
+  // caller leaves out by these decisions are fed too. While inRawText()
+  // (the inside of script, style, title, textarea, noscript and the like),
+  // every token goes to text() with its characters, ">" "/>" and "=" for
+  // the tokens that the scanner hands out without text.
+  //
+  // A doctype; `html5` when it is exactly "<!DOCTYPE html>", which rules out
+  // quirks mode.
+  void doctype(bool html5);
+  // A start tag, once its ">" or "/>" has been read (`selfClosing`); "<!...>",
+  // "<?...>" and names that do not start with a letter go to unknown()
+  // instead.
+  void startTag(std::string_view name, bool selfClosing = false);
+  // An end tag "</name>"; `omitted` when the caller left it out. A "</name"
+  // not closed by ">" at once goes to unknown().
+  void endTag(std::string_view name, bool omitted);
+  // A run of white space in content (blanks, tabs, line breaks).
+  void whiteSpace();
+  // Text that is not a white-space run, or any token inside raw text.
+  void text(std::string_view text);
+  // A whole "<!--...-->" comment.
+  void comment(std::string_view text);
+  // Anything the caller cannot name: the model stops.
+  void unknown() { m_reliable = false; }
+
+  // Whether the end tag </name>, which comes next in the input, can be left
+  // out: `next` is the token after it. Call before endTag().
+  bool canOmitEndTag(std::string_view name, const NextToken& next) const;
+  // Whether the start tag <name>, which comes next in the input, can be
+  // left out; `next` is the token after its ">". Call before startTag().
+  bool canOmitStartTag(std::string_view name, bool hasAttributes, const NextToken& next) const;
+  // Whether a run of white space in content, which comes next, can be
+  // dropped because no box renders it; `next` is the token after the run.
+  // Call before whiteSpace().
+  bool canDropWhiteSpace(const NextToken& next) const;
+
+  // Whether a tag of this name is ever left out: a caller needs to read the
+  // next token ahead only for such tags.
+  static bool mayOmitEndTag(std::string_view name);
+  static bool mayOmitStartTag(std::string_view name);
+
+  bool isReliable() const { return m_reliable; }
+  // Inside svg or math: nothing is left out there.
+  bool inForeignContent() const { return !m_foreign.empty(); }
+  bool inRawText() const { return !m_rawText.empty(); }
+  Phase phase() const { return m_phase; }
+  // The open elements, outermost first, in lower case.
+  const std::vector<std::string>& elements() const { return m_stack; }
+
+ private:
+  enum class Mode : std::uint8_t { Body, Table, ColumnGroup, Cell, Caption, Select, Unknown };
+
+  Mode mode() const;
+  const std::string& top() const;
+  const std::string& below(std::size_t depth) const;
+  bool holds(std::string_view name) const;
+  void push(std::string_view name) { m_stack.emplace_back(name); }
+  void pop();
+  // Pops up to and including the nearest `name`; the model stops when it
+  // would pop a formatting element, which the parser would bring back later.
+  void popThrough(std::string_view name, bool formattingAllowed);
+  void closeParagraph();
+  void startInBody(const std::string& name);
+  void startInTable(const std::string& name);
+  void endInBody(const std::string& name);
+  void textInRaw(std::string_view text);
+  void tokenInNoscript(std::string_view text);
+  void startInForeign(const std::string& name, bool selfClosing);
+  bool paragraphInButtonScope() const;
+  // Whether white space between a tag and `next` is no obstacle to leaving
+  // the tag out: there is none, or the caller drops it where it stands.
+  bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
+
+  std::vector<std::string> m_stack;
+  Phase m_phase = Phase::BeforeHtml;
+  bool m_reliable = true;
+  bool m_html5Doctype = false;
+  bool m_dropsWhiteSpace = false;
+  // The raw-text element whose inside is being read, or empty.
+  std::string m_rawText;
+  // Browsers read noscript as raw text, parsers without scripting as
+  // markup: the model follows only a noscript whose content builds nothing
+  // beyond its own balanced elements, and so leaves both parsers in the
+  // same place after it.
+  struct Noscript {
+    std::vector<std::string> open;
+    // A raw-text element inside, once its start tag ended, or still pending.
+    std::string rawText;
+    std::string pendingRawText;
+    bool inTag = false;
+    bool inHead = false;
+    bool paragraphInScope = false;
+  };
+  Noscript m_noscript;
+  // The open svg or math elements, outermost first, in lower case.
+  std::vector<std::string> m_foreign;
+  // The last table section or column group closed with its end tag left
+  // out, until the next tag: the start tag of the next one must stay.
+  bool m_sectionEndOmitted = false;
+  bool m_columnGroupEndOmitted = false;
+};
+
+}  // namespace HTML
