@@ -168,6 +168,9 @@ const PassCase kCases[] = {
      "<p>&am<!--x-->p; &<!---->#1;"},
     {"a comment after < and white space goes", kDeleteComments, "<p>< <!--x-->b>", "<p>< b>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
+    {"a comment ended by --!> ends there", kDeleteComments, "<p><!-- x --!>b<!-- y -->", "<p>b"},
+    {"a compressed comment ended by --!> is written as it came", kCompressComments, "<p><!--  x  --!>b",
+     "<p><!--  x  --!>b"},
 };
 
 TEST(OptimizingPassTest, RewritesAsTheRulesSay) {
