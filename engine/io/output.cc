@@ -1,5 +1,7 @@
 #include "io/output.h"
 
+#include <algorithm>
+
 namespace lib {
 
 namespace {

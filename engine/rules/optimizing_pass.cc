@@ -113,6 +113,20 @@ bool keepsEqualsApart(const Token* prev, const Token* next) {
          (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
 }
 
+// Whether a token is a tag name not yet ended: white space after it ends
+// the name, and without it a "<" that follows would become part of the name
+// ("<div\n<p>" is a div with an attribute, "<div<p>" no div at all).
+bool endsInOpenTagName(const Token* token) {
+  switch (token->getId()) {
+    case S::TagOpen:
+      return true;
+    case S::TagClose:
+      return !token->getView().ends_with('>');
+    default:
+      return false;
+  }
+}
+
 // Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
 // HTML parser: an inside that begins with ">" or "->" closes the comment at
 // once, and one that holds "-->" or "--!>" closes it early.
@@ -268,7 +282,10 @@ class OptimizingPass {
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
-    bool unquote = quoted && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+    // After a second "=" the quotes belong to a bare value that starts with
+    // "=" (href=="x" is the value ="x"), so they stay.
+    const bool afterSecondEquals = m_tokens.getPrevToken(1)->getId() == S::Equals;
+    bool unquote = quoted && !afterSecondEquals && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
 
     // The value token now sits in the history, so `value` stays valid.
     Token* next = m_tokens.nextToken();
@@ -386,6 +403,7 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   } else {
     return true;
   }
+  if (endsInOpenTagName(prev)) return true;
   if (space == '\n' && equalsName(name, "br", lowerName)) return true;
   if (nextId == S::TagOpen) return !isOneOf(name, {"p", "br", "td", "tr", "frame", "table"}, lowerName);
   return !isOneOf(name, {"p", "td", "tr", "frame", "table"}, lowerName);

@@ -81,11 +81,12 @@ static_assert(kClassicStateCount == HTMLScanner::AfterEquals, "the added states 
 
 // The classic states that the changes in buildRows() touch.
 enum ClassicState : State {
-  TagSlash = 8,          // tag mode: "/"
-  TagDigits = 9,         // tag mode: word of digits
-  TagWord = 10,          // tag mode: word
-  QuotedWithBlank = 11,  // tag mode: double-quoted value after a blank
-  TagEquals = 13,        // tag mode: "="
+  CommentAfterDashDash = 3,  // comment, run broken, after "--"
+  TagSlash = 8,              // tag mode: "/"
+  TagDigits = 9,             // tag mode: word of digits
+  TagWord = 10,              // tag mode: word
+  QuotedWithBlank = 11,      // tag mode: double-quoted value after a blank
+  TagEquals = 13,            // tag mode: "="
   QuotedWithBlankEndedByLF = 14,
   QuotedWithBlankClosed = 16,
   TagWordTail = 17,      // tag mode: word
@@ -100,10 +101,15 @@ enum ClassicState : State {
   TagLessThan = 30,       // tag mode: "<"
   QuoteOpened = 31,
   CommentNameDash = 36,  // comment, name bytes only: "-"
+  CommentNameDashDash = 38,
   ContentLessThan = 39,  // content mode: "<"
   CommentClosed = 40,    // "-->"
   CommentOpened = 48,    // content mode: "<!--"
+  CommentNameAfterDashDash = 49,
+  CommentDashDash = 50,  // comment, run broken: "--"
   ContentText = 54,
+  CommentNameDashDashAgain = 57,
+  CommentDashDashAgain = 64,
 };
 
 // The classic automaton: token id, switch and next state per byte class.
@@ -262,6 +268,17 @@ constexpr Rows buildRows() {
   rows[HTMLScanner::CommentOpenedDash] = rows[CommentNameDash];
   rows[HTMLScanner::CommentOpenedDash].next[K14] = CommentClosed;
   rows[CommentOpened].next[K9] = HTMLScanner::CommentOpenedDash;
+
+  // "--!>" closes a comment as "-->" does. "!" after "--" goes to a copy of
+  // the state it went to before, whose ">" closes the comment.
+  rows[HTMLScanner::CommentDashDashBang] = rows[CommentAfterDashDash];
+  rows[HTMLScanner::CommentDashDashBang].next[K14] = CommentClosed;
+  for (State s : {CommentDashDash, CommentDashDashAgain}) rows[s].next[K5] = HTMLScanner::CommentDashDashBang;
+  rows[HTMLScanner::CommentNameDashDashBang] = rows[CommentNameAfterDashDash];
+  rows[HTMLScanner::CommentNameDashDashBang].next[K14] = CommentClosed;
+  for (State s : {CommentNameDashDash, CommentNameDashDashAgain}) {
+    rows[s].next[K5] = HTMLScanner::CommentNameDashDashBang;
+  }
 
   return rows;
 }

@@ -43,11 +43,13 @@ class TRIMLET_API HTMLScanner {
   enum EState : std::uint8_t {
     TagModeStart = 0,
     ContentModeStart = 1,
-    AfterEquals = 67,           // start state of the token after "="
-    SingleQuoted = 68,          // inside a single-quoted value
-    SingleQuotedClosed = 69,    // a single-quoted value with its closing quote
-    CommentOpenedDash = 70,     // "<!---": a following ">" closes the comment
-    StateCount = 71,
+    AfterEquals = 67,              // start state of the token after "="
+    SingleQuoted = 68,             // inside a single-quoted value
+    SingleQuotedClosed = 69,       // a single-quoted value with its closing quote
+    CommentOpenedDash = 70,        // "<!---": a following ">" closes the comment
+    CommentDashDashBang = 71,      // "--!" in a comment: a following ">" closes it
+    CommentNameDashDashBang = 72,  // the same after name bytes only
+    StateCount = 73,
     NoTransition = StateCount,  // marks a byte without a transition
   };
 

@@ -64,6 +64,12 @@ const PassCase kCases[] = {
     {"blank run before br goes", kNone, "<p>line  <br>", "<p>line<br>"},
     {"blank run before a closing br stays", kNone, "<p>a  </br>", "<p>a </br>"},
     {"white space around = goes", kNone, "x = y <p>", "x=y<p>"},
+    // A tag name that is not finished: white space ends it, and the next
+    // "<" starts an attribute, not a longer name.
+    {"white space after an unfinished closing tag stays", kNone, "</blockquote\n\n<p>", "</blockquote\n<p>"},
+    {"white space after an unfinished closing td stays", kNone, "</td\n<td>", "</td\n<td>"},
+    {"white space after an unfinished opening tag stays", kNone, "<div\n<p>", "<div\n<p>"},
+    {"white space before </ in a tag stays", kNone, "<div </p>", "<div </p>"},
     // Found by the pass fuzzer: "=" must not join a tag name or a bare value.
     {"white space between a tag name and = stays", kNone, "<p =x>", "<p =x>"},
     {"white space between a lone </ and = stays", kNone, "</ =x", "</ =x"},
@@ -88,6 +94,8 @@ const PassCase kCases[] = {
     {"a value cut off by the end of input stays", kUnquote, "<a b=\"x", "<a b=\"x"},
     {"a value across lines is written unchanged", kUnquote, "<a b=\"x\r\n y\">", "<a b=\"x\r\n y\">"},
     {"single-quoted values are written unchanged", kUnquote, "<a b='x'>", "<a b='x'>"},
+    {"a value after a second = keeps its quotes", kUnquote, "<a href==\"x\">", "<a href==\"x\">"},
+    {"a value after = and = keeps its quotes", kUnquote, "<a href= =\"x\">", "<a href==\"x\">"},
 
     // Colours.
     {"hex colour becomes its name", kColors, "<font color=\"#FF0000\">", "<font color=\"red\">"},
@@ -160,6 +168,9 @@ const PassCase kCases[] = {
      "<p>&am<!--x-->p; &<!---->#1;"},
     {"a comment after < and white space goes", kDeleteComments, "<p>< <!--x-->b>", "<p>< b>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
+    {"a comment ended by --!> ends there", kDeleteComments, "<p><!-- x --!>b<!-- y -->", "<p>b"},
+    {"a compressed comment ended by --!> is written as it came", kCompressComments, "<p><!--  x  --!>b",
+     "<p><!--  x  --!>b"},
 };
 
 TEST(OptimizingPassTest, RewritesAsTheRulesSay) {

@@ -52,6 +52,13 @@ const TokenCase kTokenCases[] = {
     {"empty comment", "<p><!---->z", "TagOpen«<p» TagEnd Comment«<!---->» Text«z»"},
     {"short comment <!-->", "<p><!-->x", "TagOpen«<p» TagEnd Comment«<!-->» Text«x»"},
     {"short comment <!--->", "<p><!--->x-->y", "TagOpen«<p» TagEnd Comment«<!--->» Text«x-->y»"},
+    {"comment closed by --!>", "<p><!-- a --!>b", "TagOpen«<p» TagEnd Comment«<!-- a --!>» Text«b»"},
+    {"comment of name bytes closed by --!>", "<p><!--a--!>b", "TagOpen«<p» TagEnd Comment«<!--a--!>» Text«b»"},
+    {"comment closed by ---!>", "<p><!-- a ---!>b", "TagOpen«<p» TagEnd Comment«<!-- a ---!>» Text«b»"},
+    {"empty comment closed by --!>", "<p><!----!>b", "TagOpen«<p» TagEnd Comment«<!----!>» Text«b»"},
+    {"--! before another byte goes on", "<p><!-- a --!x -->b", "TagOpen«<p» TagEnd Comment«<!-- a --!x -->» Text«b»"},
+    {"--!-- then > closes", "<p><!-- a --!-->b", "TagOpen«<p» TagEnd Comment«<!-- a --!-->» Text«b»"},
+    {"<!---!> is no close", "<p><!---!>x-->b", "TagOpen«<p» TagEnd Comment«<!---!>x-->» Text«b»"},
     {"comment cut off, no dashes", "<p><!-- a", "TagOpen«<p» TagEnd Comment«<!-- a»"},
     {"comment cut off, two dashes at the end", "<p><!-- a --", "TagOpen«<p» TagEnd Comment«<!-- a --»"},
     {"comment cut off, name bytes and one dash", "<p><!--a-", "TagOpen«<p» TagEnd TagOpen«<!--a-»"},
@@ -63,8 +70,7 @@ const TokenCase kTokenCases[] = {
     // Values read as HTML reads them.
     {"double-quoted value across lines", "<a b=\"x\ny\">z",
      "TagOpen«<a» Blanks Word«b» Equals QuotedSpaced«\"x\ny\"» TagEnd Text«z»"},
-    {"value across CR LF", "<a b=\"x\r\ny\">",
-     "TagOpen«<a» Blanks Word«b» Equals QuotedSpaced«\"x\r\ny\"» TagEnd"},
+    {"value across CR LF", "<a b=\"x\r\ny\">", "TagOpen«<a» Blanks Word«b» Equals QuotedSpaced«\"x\r\ny\"» TagEnd"},
     {"single-quoted value", "<a b='x y'>", "TagOpen«<a» Blanks Word«b» Equals QuotedSpaced«'x y'» TagEnd"},
     {"single-quoted value holding > and a double quote", "<a b='x>\"' c>",
      "TagOpen«<a» Blanks Word«b» Equals QuotedSpaced«'x>\"'» Blanks Word«c» TagEnd"},
@@ -111,8 +117,8 @@ TEST(HtmlScannerTest, ScanningInPlaceAgreesWithByteByByteOnRandomInput) {
 // The byte classes of the automaton, written out independently of the code
 // that builds the table.
 std::vector<std::string> byteGroups() {
-  std::vector<std::string> groups = {"\t", "\n", "\r", " ", "!", "\"", "&", "+,.", "-", "/", "0123456789",
-                                     "<",  "=",  ">",  "'"};
+  std::vector<std::string> groups = {"\t", "\n", "\r",         " ", "!", "\"", "&", "+,.",
+                                     "-",  "/",  "0123456789", "<", "=", ">",  "'"};
   std::string letters = "?";
   for (char c = 'a'; c <= 'z'; ++c) letters += c;
   for (char c = 'A'; c <= 'Z'; ++c) letters += c;
@@ -155,8 +161,8 @@ TEST(HtmlScannerTest, UnfinishedStatesHaveATransitionForEveryByte) {
     ++unfinished;
     for (unsigned b = 1; b < 256; ++b) EXPECT_NE(HTMLScanner::ms_Transits[s][b], HTMLScanner::NoTransition);
   }
-  // 0 to 6 and the start state after "=".
-  EXPECT_EQ(unfinished, 8);
+  // 0 to 6, the start state after "=", and "--!" after a broken run.
+  EXPECT_EQ(unfinished, 9);
 }
 
 TEST(HtmlScannerTest, DocumentedEntries) {
@@ -174,8 +180,7 @@ TEST(HtmlScannerTest, DocumentedEntries) {
 TEST(HtmlScannerTest, TextRuleDropsTheTextOfPunctuationUnlessStoring) {
   using S = HTMLScanner;
   for (unsigned id : {S::Blanks, S::TagEnd, S::EmptyTagEnd, S::Equals}) EXPECT_FALSE(S::isStoreText(id));
-  for (unsigned id : {S::QuotedSpaced, S::LineBreaks, S::TagOpen, S::TagClose, S::Comment, S::Text, S::Word,
-                      S::Quoted})
+  for (unsigned id : {S::QuotedSpaced, S::LineBreaks, S::TagOpen, S::TagClose, S::Comment, S::Text, S::Word, S::Quoted})
     EXPECT_TRUE(S::isStoreText(id));
   S::f_spaceCRLFStore = true;
   for (unsigned id : {S::Blanks, S::TagEnd, S::EmptyTagEnd, S::Equals}) EXPECT_TRUE(S::isStoreText(id));
