@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "main/destination_panel.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
@@ -41,7 +42,7 @@ struct WindowFixture {
     WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(DefaultOptions()));
     window = std::make_unique<TfMain>(ResolveAppPaths(dir.path(), dir.filePath("config")));
     window->show();
-    window->SetDestinationFolder(dir.filePath("out"));
+    window->Panel()->SetDestinationFolder(dir.filePath("out"));
   }
   FileTable::RowId AddRow(const QString& name, int state) {
     window->BeginListUpdate();
@@ -119,15 +120,15 @@ class ViewerWindowTest : public QObject {
       QCOMPARE(viewer->OtherText()->toPlainText(), QString("<p>optimized</p>"));
       QVERIFY(viewer->SideBySide()->isChecked());
     });
-    f.window->Action("aViewOptimized")->trigger();
+    f.window->Actions().viewOptimized->trigger();
     // In place the optimized file is the original's path, shown alone.
-    f.window->SetCopyToFolder(false);
+    f.window->Panel()->SetCopyToFolder(false);
     OnNextDialog([&f](QDialog* dialog) {
       auto* viewer = qobject_cast<TfViewHTMLSource*>(dialog);
       QCOMPARE(viewer->windowTitle(), "View HTML source " + f.dir.filePath("site/sub/a.html"));
       QVERIFY(viewer->SideBySide()->isHidden());
     });
-    f.window->Action("aViewOptimized")->trigger();
+    f.window->Actions().viewOptimized->trigger();
     QVERIFY(messages.errors.isEmpty());
   }
 
@@ -148,8 +149,8 @@ class ViewerWindowTest : public QObject {
     WindowFixture f;
     RecordingMessages messages;
     f.AddRow("gone.html", kStateProcessed);
-    f.window->SetCopyToFolder(toFolder);
-    f.window->Action(action)->trigger();
+    f.window->Panel()->SetCopyToFolder(toFolder);
+    f.window->findChild<QAction*>(action)->trigger();
     QCOMPARE(messages.errors, QStringList{"File \"" + f.dir.filePath(missing) + "\" not found"});
   }
 
