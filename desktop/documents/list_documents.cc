@@ -90,7 +90,7 @@ std::optional<QString> ListDocuments::Load(const QString& path) {
   m_table.SetModified(wasToFolder != m_host.IsCopyToFolder() || wasFolder != m_host.FolderText());
   m_recent.Add(path);
   m_table.SetCurrent(m_table.ViewRow(0));
-  m_host.EndListUpdate(true, FileTable::kNoRow);
+  m_host.EndListUpdate(FileTable::kNoRow);
   return std::nullopt;
 }
 

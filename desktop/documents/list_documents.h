@@ -24,7 +24,7 @@ class ListDocumentHost {
   virtual QWidget* DialogParent() = 0;
   // Batch changes of the table, as the window shows them.
   virtual void BeginListUpdate() = 0;
-  virtual void EndListUpdate(bool refreshOptimize, FileTable::RowId rememberedRow) = 0;
+  virtual void EndListUpdate(FileTable::RowId rememberedRow) = 0;
   virtual void ClearList() = 0;
   virtual bool IsCopyToFolder() const = 0;
   // The folder text whatever the mode.

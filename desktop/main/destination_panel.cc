@@ -74,7 +74,9 @@ DestinationPanel::DestinationPanel(QWidget* parent) : QGroupBox(QStringLiteral("
   m_slideTimer->setInterval(kSlideTickMs);
   connect(m_slideTimer, &QTimer::timeout, this, &DestinationPanel::SlideTick);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-    // Focus that leaves the panel lets it slide out.
+    // Focus that leaves the panel for elsewhere in its window lets it slide out; a
+    // message box over the window leaves it open for the user to correct it.
+    if (now && now->window() != window()) return;
     if (old && isAncestorOf(old) && !(now && isAncestorOf(now))) SlideOut(false);
   });
 }

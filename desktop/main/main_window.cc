@@ -97,7 +97,7 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent)
   connect(m_scans, &FolderScanQueue::ScanStarted, this, [this] { m_scanCurrent = m_table.Current(); });
   connect(m_scans, &FolderScanQueue::StepStarting, this, &TfMain::BeginListUpdate);
   connect(m_scans, &FolderScanQueue::StepEnded, this, [this](bool scanDone, int filesFound) {
-    EndListUpdate(scanDone, m_scanCurrent);
+    EndListUpdate(m_scanCurrent);
     m_statusPanels[0]->setText(scanDone ? QString() : QStringLiteral("Adding files: %1").arg(filesFound));
     RefreshStatus();
   });
@@ -335,8 +335,9 @@ void TfMain::CreateStatusBar() {
 
 void TfMain::BeginListUpdate() { m_grid->BeginUpdate(); }
 
-void TfMain::EndListUpdate(bool refreshOptimize, FileTable::RowId rememberedRow) {
-  if (refreshOptimize) UpdateOptimizeAction();
+void TfMain::EndListUpdate(FileTable::RowId rememberedRow) {
+  // Optimize follows every change of the list, so rows that wait always find it enabled.
+  UpdateOptimizeAction();
   m_grid->EndUpdate(rememberedRow);
 }
 
@@ -346,7 +347,7 @@ void TfMain::SetView(FileView view) {
   const FileTable::RowId current = m_table.Current();
   BeginListUpdate();
   m_table.SetView(view);
-  EndListUpdate(false, current);
+  EndListUpdate(current);
   m_viewItems[int(view)]->setChecked(true);
 }
 
@@ -428,7 +429,7 @@ void TfMain::EndRun() {
   const FileTable::RowId current = m_table.Current();
   BeginListUpdate();
   ApplyResults(m_table, m_sentRows, m_results);
-  EndListUpdate(true, current);
+  EndListUpdate(current);
   m_sentRows.clear();
   m_run.reset();
   m_runWindow = false;
@@ -442,7 +443,7 @@ void TfMain::aRefreshExecute() {
   const FileTable::RowId current = m_table.Current();
   BeginListUpdate();
   RefreshSizes(m_table, IsCopyToFolder(), m_panel->FolderText());
-  EndListUpdate(false, current);
+  EndListUpdate(current);
 }
 
 void TfMain::aHelpTopicsExecute() { OpenHelp(QString()); }
@@ -508,7 +509,11 @@ void TfMain::pmFilesPopup(const QPoint& position) {
 // ---- events ----
 
 bool TfMain::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_grid && event->type() == QEvent::FocusIn) m_panel->SlideOut(false);
+  // Focus that comes back with the window's activation (a message box closed) is no move of the user's.
+  if (watched == m_grid && event->type() == QEvent::FocusIn &&
+      static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+    m_panel->SlideOut(false);
+  }
   if (watched == m_tbMain && event->type() == QEvent::MouseButtonPress) m_panel->SlideOut(true);
   return QMainWindow::eventFilter(watched, event);
 }
@@ -569,7 +574,7 @@ void TfMain::AddFilePaths(const QStringList& paths) {
     const QFileInfo info(path);
     AddFileRecord(m_table, info.fileName(), IncludeSlash(info.path()), QString());
   }
-  EndListUpdate(true, current);
+  EndListUpdate(current);
 }
 
 void TfMain::AddDirectory(const QString& root, const QStringList& patterns) {
@@ -589,7 +594,7 @@ void TfMain::SetScanning(bool scanning) {
 void TfMain::ClearList() {
   BeginListUpdate();
   m_table.Recreate();
-  EndListUpdate(true);
+  EndListUpdate();
 }
 
 void TfMain::aClearListExecute() { ClearList(); }
@@ -610,14 +615,14 @@ void TfMain::aAddDirExecute() {
 void TfMain::aClearSelectionExecute() {
   BeginListUpdate();
   m_table.DeleteSelected();
-  EndListUpdate(false, m_table.Current());
+  EndListUpdate(m_table.Current());
 }
 
 void TfMain::aSelectAllExecute() {
   const FileTable::RowId current = m_table.Current();
   BeginListUpdate();
   m_table.SelectAllInView();
-  EndListUpdate(false, current);
+  EndListUpdate(current);
 }
 
 // ---- list documents and the recent list ----

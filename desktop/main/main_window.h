@@ -53,7 +53,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
 
   // Batch changes of the table: display updates suspended until EndListUpdate.
   void BeginListUpdate() override;
-  void EndListUpdate(bool refreshOptimize, FileTable::RowId rememberedRow = FileTable::kNoRow) override;
+  void EndListUpdate(FileTable::RowId rememberedRow = FileTable::kNoRow) override;
   void UpdateOptimizeAction();
   void SetView(FileView view);
 

@@ -69,7 +69,7 @@ bool ProgressShot(const QString& out) {
   window.BeginListUpdate();
   for (const auto& page : kPages) AddFileRecord(window.Table(), page.page, site, page.local);
   AddFileRecord(window.Table(), "moved-away.html", site, "news/");
-  window.EndListUpdate(true);
+  window.EndListUpdate();
   window.show();
   Settle();
   window.Actions().optimize->trigger();
@@ -133,11 +133,11 @@ int main(int argc, char* argv[]) {
       }
     });
   }
-  window.EndListUpdate(true);
+  window.EndListUpdate();
   window.BeginListUpdate();
   window.Table().SetCurrent(window.Table().ViewRow(1));
   window.Table().Select(window.Table().ViewRow(1));
-  window.EndListUpdate(false, window.Table().ViewRow(1));
+  window.EndListUpdate(window.Table().ViewRow(1));
   window.resize(900, 540);
   window.show();
   window.RefreshStatus();

@@ -23,7 +23,7 @@ class FakeHost : public ListDocumentHost {
   explicit FakeHost(FileTable& table) : m_table(table) {}
   QWidget* DialogParent() override { return nullptr; }
   void BeginListUpdate() override { ++updates; }
-  void EndListUpdate(bool, FileTable::RowId) override { --updates; }
+  void EndListUpdate(FileTable::RowId) override { --updates; }
   void ClearList() override { m_table.Recreate(); }
   bool IsCopyToFolder() const override { return toFolder; }
   QString FolderText() const override { return folder; }

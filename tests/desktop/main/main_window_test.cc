@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -24,6 +26,18 @@ using trimdesk_test::WriteBytes;
 
 namespace {
 
+// Shows each error in a real message box and closes it once it is up, so
+// that the focus moves to the box and back as it does for a user.
+class ClosingBoxes : public RecordingMessages {
+ public:
+  void ShowError(QWidget* parent, const QString& text) override {
+    RecordingMessages::ShowError(parent, text);
+    QMessageBox box(QMessageBox::Critical, "Trimlet", text, QMessageBox::Ok, parent);
+    QTimer::singleShot(200, &box, &QDialog::accept);
+    box.exec();
+  }
+};
+
 AppPaths PathsIn(const QTemporaryDir& dir) { return ResolveAppPaths(dir.path(), dir.filePath("config")); }
 
 // A window over a folder with valid settings, shown offscreen.
@@ -41,7 +55,7 @@ struct Fixture {
       const FileTable::RowId id = AddFileRecord(window->Table(), name, dir.path(), "");
       window->Table().Update(id, [state = state](FileRecord& r) { r.state = state; });
     }
-    window->EndListUpdate(true);
+    window->EndListUpdate();
   }
   QTemporaryDir dir;
   std::unique_ptr<TfMain> window;
@@ -189,6 +203,44 @@ class MainWindowTest : public QObject {
     f.window->Actions().optimize->trigger();
     QCOMPARE(messages.errors, QStringList{"Choose a destination folder, or process files to themselves."});
     QTRY_VERIFY(f.window->Panel()->isVisible());
+  }
+
+  void refusedRunOpensThePanelPastItsMessageBox() {
+    Fixture f;
+    ClosingBoxes messages;
+    f.AddRows({{"a.html", kStateNotProcessed}});
+    f.window->Panel()->SetDestinationFolder("");
+    f.window->Grid()->setFocus();
+    f.window->Actions().optimize->trigger();
+    QCOMPARE(messages.errors, QStringList{"Choose a destination folder, or process files to themselves."});
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    QVERIFY(f.window->Panel()->isVisible());
+  }
+
+  void missingFolderTypedKeepsThePanelOpen() {
+    Fixture f;
+    ClosingBoxes messages;
+    f.window->Panel()->SlideIn();
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    auto* edit = f.window->Panel()->findChild<QLineEdit*>();
+    edit->setFocus();
+    edit->setText(f.dir.filePath("no such folder"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(messages.errors, QStringList{"The folder \"" + f.dir.filePath("no such folder") + "\" does not exist."});
+    QTest::qWait(2 * kSlideSteps * kSlideTickMs);
+    QCOMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    QVERIFY(f.window->Panel()->isVisible());
+  }
+
+  void optimizeFollowsRowsThatWait() {
+    // A failed row whose file is back: Refresh sets it waiting, and Optimize takes it.
+    Fixture f;
+    WriteBytes(f.dir.filePath("a.html"), "<p>a</p>");
+    f.AddRows({{"a.html", kStateFailed}});
+    QVERIFY(!f.window->Actions().optimize->isEnabled());
+    f.window->Actions().refresh->trigger();
+    QCOMPARE(f.window->Table().Find(f.window->Table().ViewRow(0))->state, kStateNotProcessed);
+    QVERIFY(f.window->Actions().optimize->isEnabled());
   }
 
   void panelSlidesToItsStoredWidthAndMovesWriteSettings() {

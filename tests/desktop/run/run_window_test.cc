@@ -138,7 +138,7 @@ class RunWindowTest : public QObject {
     f.AddPages({"bing.html"});
     f.window->BeginListUpdate();
     AddFileRecord(f.window->Table(), "vanished.html", f.Site(), "");
-    f.window->EndListUpdate(true);
+    f.window->EndListUpdate();
     TfProgress* progress = f.RunToEnd();
     QVERIFY(progress);
     QCOMPARE(progress->Figures().RowCount(), 2);
@@ -210,7 +210,7 @@ class RunWindowTest : public QObject {
     RecordingMessages messages;
     f.window->BeginListUpdate();
     AddFileRecord(f.window->Table(), "late.html", f.Site(), "");
-    f.window->EndListUpdate(true);
+    f.window->EndListUpdate();
     f.Close(f.RunToEnd());
     QCOMPARE(f.Row("late.html")->state, kStateFailed);
 

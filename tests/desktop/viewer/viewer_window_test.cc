@@ -49,7 +49,7 @@ struct WindowFixture {
     const FileTable::RowId id = AddFileRecord(window->Table(), name, dir.filePath("site"), "sub/");
     window->Table().Update(id, [state](FileRecord& record) { record.state = state; });
     window->Table().SetCurrent(id);
-    window->EndListUpdate(true, id);
+    window->EndListUpdate(id);
     return id;
   }
   QTemporaryDir dir;
