@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -60,6 +61,9 @@ TfSelectDir::TfSelectDir(bool withFileTypes, const QString& startFolder, QWidget
   resize(kChooserSize);
 
   if (!startFolder.isEmpty()) m_startFound = m_folder->SetText(startFolder);
+  // The start folder's text is selected, so that typing replaces it.
+  m_folder->Edit()->selectAll();
+  m_folder->Edit()->setFocus();
 }
 
 QString TfSelectDir::Folder() const { return m_folder->Text(); }

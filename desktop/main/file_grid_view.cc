@@ -121,7 +121,9 @@ void FileGridView::ShowSortMarker() {
     header->setSortIndicator(-1, Qt::AscendingOrder);
     return;
   }
-  header->setSortIndicator(int(*field), m_table.SortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  // Qt's header draws the marker of Qt::AscendingOrder pointing down; ours points
+  // up for ascending rows and down for descending ones.
+  header->setSortIndicator(int(*field), m_table.SortDescending() ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 }  // namespace trimdesk

@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -45,6 +46,9 @@ FolderTree::FolderTree(const QString& label, QWidget* parent) : QWidget(parent) 
   });
   connect(m_edit, &QLineEdit::textChanged, this, &FolderTree::TextChanged);
   connect(m_edit, &QLineEdit::returnPressed, this, &FolderTree::FolderEntered);
+  connect(m_folders, &QFileSystemModel::directoryLoaded, this, &FolderTree::FolderLoaded);
+  connect(m_tree, &QTreeView::pressed, this, [this] { m_scrollPending = false; });
+  connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_scrollPending = false; });
 }
 
 void FolderTree::AddRow(const QString& label, QWidget* field) { m_rows->addRow(label, field); }
@@ -65,7 +69,14 @@ bool FolderTree::MoveTo(const QString& folder) {
   m_tree->setCurrentIndex(index);
   m_tree->scrollTo(index);
   m_syncing = false;
+  m_scrollPending = true;
   return true;
+}
+
+void FolderTree::FolderLoaded() {
+  // Rows that arrive above the current folder push it away: scroll back to it
+  // until the user moves the tree.
+  if (m_scrollPending && m_tree->currentIndex().isValid()) m_tree->scrollTo(m_tree->currentIndex());
 }
 
 void FolderTree::FolderEntered() {

@@ -37,12 +37,16 @@ class FolderTree : public QWidget {
 
  private:
   void FolderEntered();
+  void FolderLoaded();
 
   QLineEdit* m_edit;
   QTreeView* m_tree;
   QFileSystemModel* m_folders;
   QFormLayout* m_rows;
   bool m_syncing = false;
+  // The folders load in the background: until the user moves the tree, each
+  // folder loaded scrolls the tree back to the current one.
+  bool m_scrollPending = false;
 };
 
 }  // namespace trimdesk

@@ -136,17 +136,18 @@ class MainWindowTest : public QObject {
       QTest::qWait(1);
     };
     const auto firstName = [&] { return f.window->Grid()->model()->index(0, 0).data().toString(); };
+    // Qt's header draws Qt::AscendingOrder's marker pointing down: descending rows get it.
     click(0);
     QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc0"));
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(firstName(), QString("c.html"));
     click(0);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(firstName(), QString("a.html"));
     click(4);
     QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc4"));
     QCOMPARE(header->sortIndicatorSection(), 4);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
   }
 
   void viewsSwitchOptimize() {

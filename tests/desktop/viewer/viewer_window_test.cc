@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -181,6 +182,25 @@ class ViewerWindowTest : public QObject {
     about.lLinkClick();
     SetUrlOpener({});
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Trimcore.html"))});
+  }
+
+  void enterInTheAboutBoxPressesOk() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("Trimcore.html"), "<h1>Guide</h1>");
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    TfAbout about(dir.path() + "/");
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(QApplication::focusWidget(), about.findChild<QPushButton*>("bOk"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    SetUrlOpener({});
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
   }
 
   void helpPageHasTheSectionsF1Opens_data() {
