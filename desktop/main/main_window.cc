@@ -250,8 +250,8 @@ void TfMain::CreateMenus() {
   edit->addSeparator();
   edit->addAction(a.selectAll);
 
-  // Alt+A belongs to "All Files", so this menu takes its mnemonic from the c.
-  QMenu* actions = menuBar()->addMenu(QStringLiteral("A&ctions"));
+  QMenu* actions = menuBar()->addMenu(QStringLiteral("&Actions"));
+  actions->setObjectName(QStringLiteral("mActions"));
   actions->addActions({a.optimize, a.restore, a.refresh});
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
@@ -261,7 +261,7 @@ void TfMain::CreateMenus() {
     const char* caption;
     QKeySequence key;
     FileView view;
-  } kViews[] = {{"miAllFiles", "&All Files", QKeySequence(Qt::ALT | Qt::Key_A), FileView::kAll},
+  } kViews[] = {{"miAllFiles", "&All Files", QKeySequence(), FileView::kAll},
                 {"miNotProcess", "&Not Processed Files", QKeySequence(Qt::ALT | Qt::Key_N), FileView::kNotProcessed},
                 {"miProcess", "&Processed Files", QKeySequence(Qt::ALT | Qt::Key_P), FileView::kProcessed},
                 {"miError", "&Error Files", QKeySequence(Qt::ALT | Qt::Key_E), FileView::kError}};
@@ -597,7 +597,12 @@ void TfMain::ClearList() {
   EndListUpdate();
 }
 
-void TfMain::aClearListExecute() { ClearList(); }
+void TfMain::aClearListExecute() {
+  // One misclick must not cost a long list: Clear List asks first.
+  if (m_table.RowCount() == 0) return;
+  const QString question = QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
+  if (AskYesNo(this, question) == Answer::kYes) ClearList();
+}
 
 void TfMain::aAddFilesExecute() {
   AddFilePaths(AskOpenFileNames(this, QStringLiteral("Select files"),
@@ -626,6 +631,15 @@ void TfMain::aSelectAllExecute() {
 }
 
 // ---- list documents and the recent list ----
+
+void TfMain::OpenArguments(const QStringList& arguments) {
+  // A file manager starts the program with the document double-clicked.
+  if (arguments.size() < 2) return;
+  const QString path = arguments.at(1);
+  if (const std::optional<QString> error = m_documents.Load(path)) {
+    ShowError(this, QStringLiteral("Can not open file %1: %2").arg(path, *error));
+  }
+}
 
 void TfMain::aNewFileListExecute() { m_documents.New(); }
 

@@ -65,6 +65,8 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   // Whether folder scans are still adding files; the window refuses to close meanwhile.
   bool Scanning() const;
   void AddFilePaths(const QStringList& paths);
+  // Opens the list document the program's arguments name after the program itself, if any.
+  void OpenArguments(const QStringList& arguments);
   void ClearList() override;
 
   // Whether a run's worker is active; the window refuses to close meanwhile.

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTableView>
@@ -318,6 +319,48 @@ class MainWindowTest : public QObject {
     RecentList written;
     written.Load(f.dir.filePath("Files.xml"));
     QCOMPARE(written.Entries(), QStringList{list});
+  }
+
+  void opensTheListDocumentOfItsArguments() {
+    Fixture f;
+    RecordingMessages messages;
+    WriteBytes(f.dir.filePath("site/a.html"), "aaaa");
+    WriteBytes(f.dir.filePath("site.fls"), "<FileList><files><file name=\"a.html\" RootDir=\"" +
+                                               f.dir.filePath("site/").toUtf8() +
+                                               "\" LocalDir=\"\" /></files></FileList>");
+    f.window->OpenArguments({"Trimdesk"});
+    QCOMPARE(f.window->Table().RowCount(), 0);
+    f.window->OpenArguments({"Trimdesk", f.dir.filePath("site.fls")});
+    QCOMPARE(f.window->Table().RowCount(), 1);
+    QCOMPARE(f.window->Documents().Name(), f.dir.filePath("site.fls"));
+    QVERIFY(messages.errors.isEmpty());
+    f.window->OpenArguments({"Trimdesk", f.dir.filePath("missing.fls")});
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].startsWith("Can not open file " + f.dir.filePath("missing.fls") + ": "),
+             qPrintable(messages.errors[0]));
+    QCOMPARE(f.window->Table().RowCount(), 1);
+  }
+
+  void altAOpensTheActionsMenu() {
+    Fixture f;
+    auto* menu = f.window->findChild<QMenu*>("mActions");
+    QTest::keyClick(f.window.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(f.window->findChild<QAction*>("miAllFiles")->isChecked());
+    menu->close();
+  }
+
+  void clearListAsksFirst() {
+    Fixture f;
+    RecordingMessages messages;
+    f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
+    f.window->RefreshStatus();  // enables the list actions
+    messages.answers = {Answer::kNo, Answer::kYes};
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(messages.questions, QStringList{"Remove all 2 files from the list?"});
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 0);
   }
 
   void choosingItselfDisablesTheFolderAndKeepsIt() {
