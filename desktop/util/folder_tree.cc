@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -46,7 +47,10 @@ FolderTree::FolderTree(const QString& label, QWidget* parent) : QWidget(parent) 
   });
   connect(m_edit, &QLineEdit::textChanged, this, &FolderTree::TextChanged);
   connect(m_edit, &QLineEdit::returnPressed, this, &FolderTree::FolderEntered);
+  // Folders arrive, and are sorted, in batches after their folder has loaded.
   connect(m_folders, &QFileSystemModel::directoryLoaded, this, &FolderTree::FolderLoaded);
+  connect(m_folders, &QFileSystemModel::rowsInserted, this, &FolderTree::FolderLoaded);
+  connect(m_folders, &QFileSystemModel::layoutChanged, this, &FolderTree::FolderLoaded);
   connect(m_tree, &QTreeView::pressed, this, [this] { m_scrollPending = false; });
   connect(m_tree->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_scrollPending = false; });
 }
@@ -76,7 +80,11 @@ bool FolderTree::MoveTo(const QString& folder) {
 void FolderTree::FolderLoaded() {
   // Rows that arrive above the current folder push it away: scroll back to it
   // until the user moves the tree.
-  if (m_scrollPending && m_tree->currentIndex().isValid()) m_tree->scrollTo(m_tree->currentIndex());
+  if (!m_scrollPending) return;
+  // After the tree has laid out the new rows.
+  QTimer::singleShot(0, this, [this] {
+    if (m_scrollPending && m_tree->currentIndex().isValid()) m_tree->scrollTo(m_tree->currentIndex());
+  });
 }
 
 void FolderTree::FolderEntered() {
