@@ -4,13 +4,14 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "batch/default_masks.h"
 #include "util/include_slash.h"
 
 namespace trimdesk {
 
 QStringList PatternsForChoice(int choice) {
   if (choice == 1) return {QStringLiteral("*.*")};
-  return {QStringLiteral("*.html"), QStringLiteral("*.htm"), QStringLiteral("*.shtml")};
+  return QString::fromLatin1(lib::kDefaultMasks).split(u';');
 }
 
 QStringList DropPatterns() { return {QStringLiteral("*.html")}; }

@@ -5,11 +5,10 @@
 #include <QDialog>
 
 class QComboBox;
-class QFileSystemModel;
-class QLineEdit;
-class QTreeView;
 
 namespace trimdesk {
+
+class FolderTree;
 
 struct FolderChoice {
   bool accepted = false;
@@ -30,15 +29,9 @@ class TfSelectDir : public QDialog {
   bool StartFound() const { return m_startFound; }
 
  private:
-  bool MoveTo(const QString& folder);
-  void FolderEntered();
-
-  QLineEdit* m_eDir;
+  FolderTree* m_folder;
   QComboBox* m_cbMaskType = nullptr;
-  QTreeView* m_dlDir;
-  QFileSystemModel* m_folders;
   bool m_startFound = false;
-  bool m_syncing = false;
 };
 
 // The chooser with its file-type row (Add Folder).

@@ -1,19 +1,17 @@
 #include "main/destination_panel.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
+#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
+#include "util/folder_tree.h"
 #include "util/icons.h"
-#include "util/message_box.h"
 
 namespace trimdesk {
 
@@ -24,11 +22,14 @@ constexpr int kLogHeightPx = 89;
 }  // namespace
 
 DestinationPanel::DestinationPanel(QWidget* parent) : QGroupBox(QStringLiteral("Destination"), parent) {
+  setMinimumWidth(kPanelMinWidth);
+  // Only the explicit minimum limits the panel, so a slide can narrow it to nothing.
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_itself = new QRadioButton(QStringLiteral("Process files to itself"));
   m_toFolder = new QRadioButton(QStringLiteral("Process files to folder"));
-  m_folder = new QLineEdit;
-  m_folder->setPlaceholderText(QStringLiteral("Destination folder"));
-  m_folder->setToolTip(QStringLiteral("Type a folder and press Enter, or choose one below"));
+  m_folder = new FolderTree;
+  m_folder->Edit()->setPlaceholderText(QStringLiteral("Destination folder"));
+  m_folder->Edit()->setToolTip(QStringLiteral("Type a folder and press Enter, or choose one below"));
 
   m_lock = new QToolButton;
   m_lock->setIcon(AppIcon(QStringLiteral("pin")));
@@ -43,16 +44,6 @@ DestinationPanel::DestinationPanel(QWidget* parent) : QGroupBox(QStringLiteral("
   }
   m_unlock->hide();
 
-  m_folders = new QFileSystemModel(this);
-  m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-  m_folders->setRootPath(QDir::rootPath());
-  m_tree = new QTreeView;
-  m_tree->setModel(m_folders);
-  m_tree->setRootIndex(m_folders->index(QDir::rootPath()));
-  for (int column = 1; column < m_folders->columnCount(); ++column) m_tree->hideColumn(column);
-  m_tree->setHeaderHidden(true);
-  m_tree->setUniformRowHeights(true);
-
   m_log = new QPlainTextEdit;
   m_log->setReadOnly(true);
   m_log->setFixedHeight(kLogHeightPx);
@@ -66,38 +57,42 @@ DestinationPanel::DestinationPanel(QWidget* parent) : QGroupBox(QStringLiteral("
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choiceRow);
   layout->addWidget(m_toFolder);
-  layout->addWidget(m_folder);
-  layout->addWidget(m_tree, 1);
+  layout->addWidget(m_folder, 1);
   layout->addWidget(m_log);
 
   connect(m_itself, &QRadioButton::clicked, this, &DestinationPanel::ChoiceClicked);
   connect(m_toFolder, &QRadioButton::clicked, this, &DestinationPanel::ChoiceClicked);
-  connect(m_folder, &QLineEdit::textChanged, this, &DestinationPanel::DestinationChanged);
-  connect(m_folder, &QLineEdit::returnPressed, this, &DestinationPanel::FolderEntered);
-  connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, &DestinationPanel::TreeMoved);
+  connect(m_folder, &FolderTree::TextChanged, this, &DestinationPanel::DestinationChanged);
   connect(m_lock, &QToolButton::clicked, this, [this] { SetPinned(true); });
   connect(m_unlock, &QToolButton::clicked, this, [this] {
     SetPinned(false);
     setFocus();
   });
   m_toFolder->setChecked(true);
+
+  m_slideTimer = new QTimer(this);
+  m_slideTimer->setInterval(kSlideTickMs);
+  connect(m_slideTimer, &QTimer::timeout, this, &DestinationPanel::SlideTick);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    // Focus that leaves the panel for elsewhere in its window lets it slide out; a
+    // message box over the window leaves it open for the user to correct it.
+    if (now && now->window() != window()) return;
+    if (old && isAncestorOf(old) && !(now && isAncestorOf(now))) SlideOut(false);
+  });
 }
 
 bool DestinationPanel::IsCopyToFolder() const { return !m_itself->isChecked(); }
 
-QString DestinationPanel::GetDestinationFolder() const { return IsCopyToFolder() ? m_folder->text() : QString(); }
+QString DestinationPanel::GetDestinationFolder() const { return IsCopyToFolder() ? m_folder->Text() : QString(); }
 
-QString DestinationPanel::FolderText() const { return m_folder->text(); }
+QString DestinationPanel::FolderText() const { return m_folder->Text(); }
 
 void DestinationPanel::SetCopyToFolder(bool toFolder) {
   (toFolder ? m_toFolder : m_itself)->setChecked(true);
   ChoiceClicked();
 }
 
-void DestinationPanel::SetDestinationFolder(const QString& path) {
-  MoveTreeTo(path);
-  m_folder->setText(path);
-}
+void DestinationPanel::SetDestinationFolder(const QString& path) { m_folder->SetText(path); }
 
 void DestinationPanel::SetPinned(bool pinned) {
   m_pinned = pinned;
@@ -113,37 +108,71 @@ QString DestinationPanel::LogText() const { return m_log->toPlainText(); }
 
 void DestinationPanel::ChoiceClicked() {
   // The folder text stays when the files go to themselves, ready for the way back.
-  const bool toFolder = IsCopyToFolder();
-  for (QWidget* control : std::initializer_list<QWidget*>{m_folder, m_tree}) control->setEnabled(toFolder);
+  m_folder->setEnabled(IsCopyToFolder());
   emit DestinationChanged();
 }
 
-void DestinationPanel::FolderEntered() {
-  const QString typed = m_folder->text();
-  if (QFileInfo(typed).isDir()) {
-    MoveTreeTo(typed);
-    return;
+// ---- the slide ----
+
+QSplitter* DestinationPanel::Splitter() const { return qobject_cast<QSplitter*>(parentWidget()); }
+
+int DestinationPanel::PanelWidth() const {
+  const QSplitter* splitter = Splitter();
+  const QList<int> sizes = splitter ? splitter->sizes() : QList<int>();
+  const qsizetype at = splitter ? splitter->indexOf(const_cast<DestinationPanel*>(this)) : -1;
+  return isVisible() && at >= 0 && at < sizes.size() ? sizes[at] : width();
+}
+
+void DestinationPanel::SetPanelWidth(int width) {
+  // The panel is the splitter's last widget: the ones before it take what it leaves.
+  if (QSplitter* splitter = Splitter(); splitter && splitter->count() == 2) {
+    const QList<int> sizes = splitter->sizes();
+    const int total = std::max(sizes.value(0) + sizes.value(1), splitter->width());
+    splitter->setSizes({std::max(total - width, 0), width});
   }
-  Beep();
-  ShowError(this, QStringLiteral("The folder \"%1\" does not exist.").arg(typed));
+  if (!isVisible()) resize(width, height());
 }
 
-bool DestinationPanel::MoveTreeTo(const QString& path) {
-  if (path.isEmpty() || !QFileInfo(path).isDir()) return false;
-  const QModelIndex index = m_folders->index(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  if (!index.isValid()) return false;
-  m_syncing = true;
-  m_tree->setCurrentIndex(index);
-  m_tree->scrollTo(index);
-  m_syncing = false;
-  return true;
+void DestinationPanel::SetStoredWidth(int width) {
+  m_slide.SetStoredWidth(width);
+  SetPanelWidth(width);
 }
 
-void DestinationPanel::TreeMoved() {
-  // Browsing the tree keeps the edit equal to the browsed folder.
-  if (m_syncing) return;
-  const QModelIndex current = m_tree->currentIndex();
-  if (current.isValid()) m_folder->setText(m_folders->filePath(current));
+void DestinationPanel::StoreWidth() {
+  const int width = PanelWidth();
+  m_slide.SetStoredWidth(width);
+  emit WidthStored(width);
+}
+
+void DestinationPanel::SlideOut(bool atOnce) {
+  if (m_pinned) return;
+  if (atOnce) {
+    hide();
+    m_slide.SetState(DestinationSlide::State::kIdle);
+    m_slideTimer->stop();
+  } else if (isVisible() || m_slide.GetState() == DestinationSlide::State::kShowing) {
+    m_slide.SetState(DestinationSlide::State::kHiding);
+    m_slideTimer->start();
+  }
+}
+
+void DestinationPanel::SlideIn() {
+  m_slide.SetState(DestinationSlide::State::kShowing);
+  m_slideTimer->start();
+}
+
+void DestinationPanel::SlideTick() {
+  const bool visible = isVisible();
+  const DestinationSlide::Frame frame = m_slide.Tick(visible, visible ? PanelWidth() : 0, minimumWidth());
+  setMinimumWidth(frame.minWidth);
+  if (frame.visible && !visible) show();
+  if (frame.visible) {
+    SetPanelWidth(frame.width);
+  } else {
+    hide();
+  }
+  if (frame.focusChoice) FocusChoice();
+  if (m_slide.GetState() == DestinationSlide::State::kIdle) m_slideTimer->stop();
 }
 
 }  // namespace trimdesk

@@ -1,17 +1,20 @@
 // Where optimized files go: over the originals or below a folder chosen in a
-// folder tree. The main window slides this panel in and out.
+// folder tree. The panel slides itself in and out beside the file grid.
 #pragma once
 
 #include <QGroupBox>
 
-class QFileSystemModel;
-class QLineEdit;
+#include "main/destination_slide.h"
+
 class QPlainTextEdit;
 class QRadioButton;
+class QSplitter;
+class QTimer;
 class QToolButton;
-class QTreeView;
 
 namespace trimdesk {
+
+class FolderTree;
 
 class DestinationPanel : public QGroupBox {
   Q_OBJECT
@@ -36,26 +39,38 @@ class DestinationPanel : public QGroupBox {
   void Log(const QString& text);
   QString LogText() const;
 
+  // The slide works on the panel's width in the splitter that holds it.
+  DestinationSlide& Slide() { return m_slide; }
+  void SlideIn();
+  // Slides out, or hides at once; a pinned panel stays.
+  void SlideOut(bool atOnce);
+  // Opens the panel to width from now on, and gives it that width now.
+  void SetStoredWidth(int width);
+  // Takes the width the user gave the panel as the one it opens to.
+  void StoreWidth();
+
  signals:
   // The choice or the folder text changed: the list differs from its document.
   void DestinationChanged();
+  // The user gave the panel a new width.
+  void WidthStored(int width);
 
  private:
   void ChoiceClicked();
-  void FolderEntered();
-  void TreeMoved();
-  bool MoveTreeTo(const QString& path);
+  QSplitter* Splitter() const;
+  int PanelWidth() const;
+  void SetPanelWidth(int width);
+  void SlideTick();
 
   QRadioButton* m_itself;
   QRadioButton* m_toFolder;
-  QLineEdit* m_folder;
+  FolderTree* m_folder;
   QToolButton* m_lock;
   QToolButton* m_unlock;
-  QTreeView* m_tree;
-  QFileSystemModel* m_folders;
   QPlainTextEdit* m_log;
   bool m_pinned = false;
-  bool m_syncing = false;
+  DestinationSlide m_slide;
+  QTimer* m_slideTimer;
 };
 
 }  // namespace trimdesk

@@ -15,5 +15,6 @@ int main(int argc, char* argv[]) {
   trimdesk::TfMain window(trimdesk::ApplicationPaths());
   window.show();
   if (!window.StartupMessage().isEmpty()) trimdesk::ShowInformation(&window, window.StartupMessage());
+  window.OpenArguments(QApplication::arguments());
   return QApplication::exec();
 }

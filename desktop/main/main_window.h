@@ -1,40 +1,39 @@
-// The main window: the file list in a grid, the destination panel, menus,
-// toolbar and status bar, and the actions that reach every other window.
+// The main window: the file grid, the destination panel, menus, toolbar and
+// status bar, and the actions that reach every other window. The work lives
+// in the pieces it holds: the grid view, the panel, the list documents, the
+// folder scans and the run.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include "documents/recent_list.h"
-#include "documents/save_changes.h"
-#include "main/destination_slide.h"
+#include "documents/list_documents.h"
 #include "main/file_table.h"
+#include "main/main_actions.h"
 #include "run/results_list.h"
 #include "util/app_paths.h"
 
-class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
 class QSplitter;
 class QTabBar;
-class QTableView;
-class QTimer;
 class QToolBar;
-class QToolButton;
 
 namespace trimdesk {
 
 class DestinationPanel;
-class FileTableModel;
+class FileGridView;
+class FolderScanQueue;
 class OptimizationRun;
 class TfOptions;
 class TfProgress;
 
-class TfMain : public QMainWindow {
+class TfMain : public QMainWindow, private ListDocumentHost {
   Q_OBJECT
 
  public:
@@ -45,47 +44,31 @@ class TfMain : public QMainWindow {
   QString StartupMessage() const { return m_startupMessage; }
 
   FileTable& Table() { return m_table; }
-  QTableView* Grid() const { return m_gFiles; }
-  DestinationPanel* Panel() const { return m_pDestination; }
+  FileGridView* Grid() const { return m_grid; }
+  DestinationPanel* Panel() const { return m_panel; }
   TfOptions* Options() const { return m_options; }
-  const AppPaths& Paths() const { return m_paths; }
+  const MainActions& Actions() const { return m_actions; }
+  ListDocuments& Documents() { return m_documents; }
   QLabel* StatusPanel(int index) const { return m_statusPanels[size_t(index)]; }
-  DestinationSlide& Slide() { return m_slide; }
-  QAction* Action(const QString& objectName) const;
 
   // Batch changes of the table: display updates suspended until EndListUpdate.
-  void BeginListUpdate();
-  void EndListUpdate(bool refreshOptimize, FileTable::RowId rememberedRow = FileTable::kNoRow);
+  void BeginListUpdate() override;
+  void EndListUpdate(FileTable::RowId rememberedRow = FileTable::kNoRow) override;
   void UpdateOptimizeAction();
   void SetView(FileView view);
-  void Log(const QString& text);
-
-  bool IsCopyToFolder() const;
-  QString GetDestinationFolder() const;
-  void SetCopyToFolder(bool toFolder);
-  void SetDestinationFolder(const QString& path);
-  void HideDestination(bool atOnce);
-  void ShowDestination();
-  void StoreDestinationWidth();
 
   // The caption, the status texts and the list actions, as the 200 ms timer refreshes them.
-  void timerTimer();
-  void SortByColumn(int column);
+  void RefreshStatus();
 
-  // List documents and the recent list.
-  SaveResult SaveFileList();
-  // Reads a list document into the table; on failure the list stays as it was and the reason is returned.
-  std::optional<QString> LoadFileList(const QString& path);
-  bool QuerySaveChanges();
-  void OpenRecent(const QString& path);
-  RecentList& Recent() { return m_recent; }
-  void ClearFileList();
-  // Adds the files below root that match patterns, refreshing the grid between batches.
+  // Queues a scan of the files below root that match patterns; the grid fills between batches.
   void AddDirectory(const QString& root, const QStringList& patterns);
+  // Whether folder scans are still adding files; the window refuses to close meanwhile.
+  bool Scanning() const;
   void AddFilePaths(const QStringList& paths);
+  // Opens the list document the program's arguments name after the program itself, if any.
+  void OpenArguments(const QStringList& arguments);
+  void ClearList() override;
 
-  QString DocumentName() const { return m_documentName; }
-  void SetDocumentName(const QString& name) { m_documentName = name; }
   // Whether a run's worker is active; the window refuses to close meanwhile.
   bool Running() const;
   void SetRunning(bool running) { m_running = running; }
@@ -104,79 +87,75 @@ class TfMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The list documents' view of the window.
+  QWidget* DialogParent() override { return this; }
+  bool IsCopyToFolder() const override;
+  QString FolderText() const override;
+  void SetCopyToFolder(bool toFolder) override;
+  void SetDestinationFolder(const QString& path) override;
+
+  void CreateClientArea();
   void CreateActions();
   void CreateMenus();
   void CreateToolBar();
   void CreateStatusBar();
-  void CreateClientArea();
-  void ConfigureGrid();
-  QAction* MakeAction(const char* objectName, const QString& caption, const QString& hint, const QString& icon,
-                      const QList<QKeySequence>& keys);
-  void OnAction(QAction* action, void (TfMain::*handler)());
 
-  void PushSelectionToGrid();
-  void GridSelectionChanged();
-  void ShowSortMarker();
   void ShowTotals();
   void UpdateListActions();
-  void SlideTimerTick();
-  void SetPanelWidth(int width);
-  int PanelWidth() const;
+  void StoreDestinationWidth(int width);
   void SaveSettings();
+  void SetScanning(bool scanning);
 
-  void aOptionsExecute();
-  void aOptimizeExecute();
-  void StartRun();
-  void aRefreshExecute();
-  void aHelpTopicsExecute();
-  void aViewOriginalExecute();
-  void aViewOptimizedExecute();
-  void ShowRowSource(bool optimized);
-  void aAboutExecute();
-  void aOpenOriginalExecute();
-  void aOpenOptimizedExecute();
-  void OpenHelp(const QString& keyword);
-  void gFilesDblClick();
-  void pmFilesPopup(const QPoint& position);
-  void FormKeyDownF1();
   void aNewFileListExecute();
   void aOpenFileListExecute();
+  void aSaveFileListExecute();
   void aSaveAsExecute();
   void aAddFilesExecute();
   void aAddDirExecute();
+  void aOptionsExecute();
+  void aExitExecute();
+  void aClearListExecute();
   void aClearSelectionExecute();
   void aSelectAllExecute();
+  void aOptimizeExecute();
+  void StartRun();
+  void aRefreshExecute();
+  void aViewOriginalExecute();
+  void aViewOptimizedExecute();
+  void ShowRowSource(bool optimized);
+  void aOpenOriginalExecute();
+  void aOpenOptimizedExecute();
+  void aHelpTopicsExecute();
+  void aAboutExecute();
+  void OpenHelp(const QString& keyword);
+  void FormKeyDownF1();
+  void gFilesDblClick();
+  void pmFilesPopup(const QPoint& position);
   void FillOpenedFilesMenu(QMenu* menu);
-  void WriteOpenedFiles();
 
   AppPaths m_paths;
   QString m_startupMessage;
   FileTable m_table;
-  FileTableModel* m_model = nullptr;
-  QTableView* m_gFiles = nullptr;
+  ListDocuments m_documents;
+  MainActions m_actions;
+  FileGridView* m_grid = nullptr;
   TfOptions* m_options = nullptr;
 
-  DestinationPanel* m_pDestination = nullptr;
+  DestinationPanel* m_panel = nullptr;
   QSplitter* m_splitter = nullptr;
   QTabBar* m_tcDestination = nullptr;
-  DestinationSlide m_slide;
-  QTimer* m_slideTimer = nullptr;
-  int m_slideWidth = 0;  // the width the slide last gave the panel
 
   QToolBar* m_tbMain = nullptr;
-  QToolButton* m_openButton = nullptr;
   QMenu* m_fileMenu = nullptr;
   QMenu* m_pmOpenedFiles = nullptr;
   QMenu* m_pmFiles = nullptr;
   QAction* m_miSepOpenedFiles = nullptr;
   QActionGroup* m_viewGroup = nullptr;
-  QAction* m_viewItems[4] = {};
+  std::array<QAction*, 4> m_viewItems = {};
   std::array<QLabel*, 5> m_statusPanels = {};
-  QTimer* m_statusTimer = nullptr;
 
-  QString m_documentName;
-  RecentList m_recent;
-  bool m_scanning = false;
+  FolderScanQueue* m_scans = nullptr;
+  FileTable::RowId m_scanCurrent = FileTable::kNoRow;  // the current row when the running scan started
   bool m_runWindow = false;
   bool m_running = false;
   std::unique_ptr<OptimizationRun> m_run;
@@ -184,7 +163,6 @@ class TfMain : public QMainWindow {
   // Emptied when a run starts, so every row gets the result of its latest run.
   TFilesList m_results;
   std::vector<FileTable::RowId> m_sentRows;
-  bool m_pushingSelection = false;
 };
 
 }  // namespace trimdesk

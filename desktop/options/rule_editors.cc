@@ -31,9 +31,11 @@ QDialogButtonBox* OkCancel(QDialog* dialog) {
   return buttons;
 }
 
-// Fixed at its laid-out size, never smaller than the size it was designed for.
+// Fixed at its laid-out size, never smaller than the size it was designed for;
+// a title and a close button only, as nothing can be minimized or maximized.
 void FixSize(QDialog* dialog, QSize designed) {
-  dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint);
   dialog->setFixedSize(dialog->sizeHint().expandedTo(designed));
 }
 

@@ -150,6 +150,8 @@ TfAbout::TfAbout(const QString& helpFolder, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(heading);
   layout->addLayout(body, 1);
+  // Ok holds the focus from the start, so Enter closes the box rather than following the link.
+  ok->setFocus();
 
   const FileVersion version = ReadFileVersion();
   m_version->setPlainText(QStringLiteral("Version %1.%2").arg(version.major).arg(version.minor));

@@ -65,14 +65,14 @@ bool ProgressShot(const QString& out) {
   }
   QFile::copy(QStringLiteral(TRIMLET_BIN_DIR "/") + EngineLibraryFileName(), work.filePath(EngineLibraryFileName()));
   TfMain window(ResolveAppPaths(work.path(), work.filePath("config")));
-  window.SetDestinationFolder(work.filePath("out"));
+  window.Panel()->SetDestinationFolder(work.filePath("out"));
   window.BeginListUpdate();
   for (const auto& page : kPages) AddFileRecord(window.Table(), page.page, site, page.local);
   AddFileRecord(window.Table(), "moved-away.html", site, "news/");
-  window.EndListUpdate(true);
+  window.EndListUpdate();
   window.show();
   Settle();
-  window.Action("aOptimize")->trigger();
+  window.Actions().optimize->trigger();
   TfProgress* progress = window.Progress();
   if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, 120000)) return false;
   progress->Panel2DblClick();  // the Ratio and Errors lines too
@@ -119,7 +119,7 @@ int main(int argc, char* argv[]) {
   AppPaths paths = ResolveAppPaths(work.path(), work.filePath("config"));
   TfMain window(paths);
   window.Options()->SetDestWidth(230);
-  window.SetDestinationFolder(work.filePath("out"));
+  window.Panel()->SetDestinationFolder(work.filePath("out"));
   window.BeginListUpdate();
   for (const auto& file : kFiles) AddFileRecord(window.Table(), file.name, site, file.local);
   // One run's results: one processed file, one that failed.
@@ -133,19 +133,19 @@ int main(int argc, char* argv[]) {
       }
     });
   }
-  window.EndListUpdate(true);
+  window.EndListUpdate();
   window.BeginListUpdate();
   window.Table().SetCurrent(window.Table().ViewRow(1));
   window.Table().Select(window.Table().ViewRow(1));
-  window.EndListUpdate(false, window.Table().ViewRow(1));
+  window.EndListUpdate(window.Table().ViewRow(1));
   window.resize(900, 540);
   window.show();
-  window.timerTimer();
+  window.RefreshStatus();
   bool ok = Save(&window, out + "/main.png");
 
   window.Panel()->SetPinned(true);
-  window.Slide().SetStoredWidth(230);
-  window.ShowDestination();
+  window.Panel()->Slide().SetStoredWidth(230);
+  window.Panel()->SlideIn();
   Settle(600);
   ok = Save(&window, out + "/destination.png") && ok;
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "adding/folder_scan.h"
+#include "adding/folder_scan_queue.h"
 #include "main/file_rows.h"
 
 using namespace trimdesk;
@@ -97,6 +98,31 @@ class FolderScanTest : public QObject {
     Touch(dir.filePath("site/a.html"));
     QVERIFY(QFile::link(dir.filePath("site"), dir.filePath("site/loop")));
     QCOMPARE(ScanAll(dir.filePath("site"), {"*.html"}), QStringList{"|a.html"});
+  }
+
+  void queuedScansRunInStepsFromTheEventLoop() {
+    // Two trees of three files each, two at the top and one below; steps of two files.
+    const FolderLister lister = [](const QString& folder) -> std::optional<FolderEntries> {
+      if (folder.endsWith("/sub/")) return FolderEntries{{"c.html"}, {}};
+      return FolderEntries{{"a.html", "b.html"}, {"sub"}};
+    };
+    QStringList found;
+    QStringList events;
+    FolderScanQueue queue(
+        [&found](const QString& name, const QString& root, const QString&) { found << root + "|" + name; }, 2);
+    connect(&queue, &FolderScanQueue::ScanStarted, this, [&events] { events << "start"; });
+    connect(&queue, &FolderScanQueue::StepEnded, this,
+            [&events](bool done, int files) { events << QString("step %1%2").arg(files).arg(done ? " done" : ""); });
+    connect(&queue, &FolderScanQueue::Finished, this, [&events] { events << "finished"; });
+    queue.Enqueue("/one", {"*.html"}, lister);
+    queue.Enqueue("/two", {"*.html"}, lister);
+    // Nothing happens until the event loop turns.
+    QVERIFY(queue.Busy());
+    QVERIFY(found.isEmpty());
+    QTRY_VERIFY(!queue.Busy());
+    QCOMPARE(found,
+             (QStringList{"/one|a.html", "/one|b.html", "/one|c.html", "/two|a.html", "/two|b.html", "/two|c.html"}));
+    QCOMPARE(events, (QStringList{"start", "step 2", "step 3 done", "start", "step 2", "step 3 done", "finished"}));
   }
 
   void addFileRecordMeasuresAndSplits() {

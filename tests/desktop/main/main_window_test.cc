@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -10,6 +13,7 @@
 
 #include "adding/folder_scan.h"
 #include "main/destination_panel.h"
+#include "main/file_grid_view.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
@@ -22,6 +26,18 @@ using trimdesk_test::RecordingMessages;
 using trimdesk_test::WriteBytes;
 
 namespace {
+
+// Shows each error in a real message box and closes it once it is up, so
+// that the focus moves to the box and back as it does for a user.
+class ClosingBoxes : public RecordingMessages {
+ public:
+  void ShowError(QWidget* parent, const QString& text) override {
+    RecordingMessages::ShowError(parent, text);
+    QMessageBox box(QMessageBox::Critical, "Trimlet", text, QMessageBox::Ok, parent);
+    QTimer::singleShot(200, &box, &QDialog::accept);
+    box.exec();
+  }
+};
 
 AppPaths PathsIn(const QTemporaryDir& dir) { return ResolveAppPaths(dir.path(), dir.filePath("config")); }
 
@@ -40,7 +56,7 @@ struct Fixture {
       const FileTable::RowId id = AddFileRecord(window->Table(), name, dir.path(), "");
       window->Table().Update(id, [state = state](FileRecord& r) { r.state = state; });
     }
-    window->EndListUpdate(true);
+    window->EndListUpdate();
   }
   QTemporaryDir dir;
   std::unique_ptr<TfMain> window;
@@ -84,9 +100,9 @@ class MainWindowTest : public QObject {
     WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(values));
     TfMain window(PathsIn(dir));
     QVERIFY(window.StartupMessage().isEmpty());
-    QVERIFY(window.IsCopyToFolder());
-    QCOMPARE(window.GetDestinationFolder(), dir.filePath("out"));  // shown even though it does not exist
-    QCOMPARE(window.Slide().StoredWidth(), kPanelMinWidth);
+    QVERIFY(window.Panel()->IsCopyToFolder());
+    QCOMPARE(window.Panel()->GetDestinationFolder(), dir.filePath("out"));  // shown even though it does not exist
+    QCOMPARE(window.Panel()->Slide().StoredWidth(), kPanelMinWidth);
     QVERIFY(!window.Panel()->isVisible());
     QVERIFY(!window.Table().Modified());
     QCOMPARE(window.Panel()->LogText(),
@@ -95,7 +111,7 @@ class MainWindowTest : public QObject {
 
   void statusPanelsAndCaption() {
     Fixture f;
-    f.window->timerTimer();
+    f.window->RefreshStatus();
     QCOMPARE(f.window->StatusPanel(1)->text(), QString("0 files (0 selected)"));
     QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 0 bytes in 0 files"));
     QCOMPARE(f.window->StatusPanel(3)->text(), QString("Optimized 0 bytes in 0 files"));
@@ -103,12 +119,12 @@ class MainWindowTest : public QObject {
     WriteBytes(f.dir.filePath("a.html"), QByteArray(1500, 'a'));
     f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
     f.window->Grid()->selectAll();
-    f.window->SetDocumentName("/lists/site.fls");
-    f.window->timerTimer();
+    f.window->Documents().SetName("/lists/site.fls");
+    f.window->RefreshStatus();
     QCOMPARE(f.window->StatusPanel(1)->text(), QString("2 files (2 selected)"));
     QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 1 500 bytes in 2 files"));
     QCOMPARE(f.window->windowTitle(), QString("Trimlet - /lists/site.fls"));
-    QVERIFY(f.window->Action("aSaveFileList")->isEnabled());
+    QVERIFY(f.window->Actions().saveFileList->isEnabled());
   }
 
   void titleClicksSortDescendingFirst() {
@@ -121,29 +137,30 @@ class MainWindowTest : public QObject {
       QTest::qWait(1);
     };
     const auto firstName = [&] { return f.window->Grid()->model()->index(0, 0).data().toString(); };
+    // Qt's header draws Qt::AscendingOrder's marker pointing down: descending rows get it.
     click(0);
     QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc0"));
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(firstName(), QString("c.html"));
     click(0);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QCOMPARE(firstName(), QString("a.html"));
     click(4);
     QCOMPARE(f.window->Table().IndexName(), QString("IndexDesc4"));
     QCOMPARE(header->sortIndicatorSection(), 4);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
   }
 
   void viewsSwitchOptimize() {
     Fixture f;
     f.AddRows({{"new.html", kStateNotProcessed}, {"done.html", kStateProcessed}});
-    QVERIFY(f.window->Action("aOptimize")->isEnabled());
+    QVERIFY(f.window->Actions().optimize->isEnabled());
     f.window->findChild<QAction*>("miProcess")->trigger();
     QVERIFY(f.window->findChild<QAction*>("miProcess")->isChecked());
     QCOMPARE(f.window->Grid()->model()->rowCount(), 1);
     f.window->UpdateOptimizeAction();
-    QVERIFY(!f.window->Action("aOptimize")->isEnabled());
-    f.window->timerTimer();
+    QVERIFY(!f.window->Actions().optimize->isEnabled());
+    f.window->RefreshStatus();
     QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 files (0 selected)"));
   }
 
@@ -184,18 +201,56 @@ class MainWindowTest : public QObject {
     Fixture f;
     RecordingMessages messages;
     f.AddRows({{"a.html", 1}});
-    f.window->SetDestinationFolder("");
-    f.window->Action("aOptimize")->trigger();
+    f.window->Panel()->SetDestinationFolder("");
+    f.window->Actions().optimize->trigger();
     QCOMPARE(messages.errors, QStringList{"Choose a destination folder, or process files to themselves."});
     QTRY_VERIFY(f.window->Panel()->isVisible());
+  }
+
+  void refusedRunOpensThePanelPastItsMessageBox() {
+    Fixture f;
+    ClosingBoxes messages;
+    f.AddRows({{"a.html", kStateNotProcessed}});
+    f.window->Panel()->SetDestinationFolder("");
+    f.window->Grid()->setFocus();
+    f.window->Actions().optimize->trigger();
+    QCOMPARE(messages.errors, QStringList{"Choose a destination folder, or process files to themselves."});
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    QVERIFY(f.window->Panel()->isVisible());
+  }
+
+  void missingFolderTypedKeepsThePanelOpen() {
+    Fixture f;
+    ClosingBoxes messages;
+    f.window->Panel()->SlideIn();
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    auto* edit = f.window->Panel()->findChild<QLineEdit*>();
+    edit->setFocus();
+    edit->setText(f.dir.filePath("no such folder"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(messages.errors, QStringList{"The folder \"" + f.dir.filePath("no such folder") + "\" does not exist."});
+    QTest::qWait(2 * kSlideSteps * kSlideTickMs);
+    QCOMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    QVERIFY(f.window->Panel()->isVisible());
+  }
+
+  void optimizeFollowsRowsThatWait() {
+    // A failed row whose file is back: Refresh sets it waiting, and Optimize takes it.
+    Fixture f;
+    WriteBytes(f.dir.filePath("a.html"), "<p>a</p>");
+    f.AddRows({{"a.html", kStateFailed}});
+    QVERIFY(!f.window->Actions().optimize->isEnabled());
+    f.window->Actions().refresh->trigger();
+    QCOMPARE(f.window->Table().Find(f.window->Table().ViewRow(0))->state, kStateNotProcessed);
+    QVERIFY(f.window->Actions().optimize->isEnabled());
   }
 
   void panelSlidesToItsStoredWidthAndMovesWriteSettings() {
     Fixture f;
     f.window->resize(900, 500);
-    f.window->Slide().SetStoredWidth(215);
-    f.window->ShowDestination();
-    QTRY_COMPARE(f.window->Slide().GetState(), DestinationSlide::State::kIdle);
+    f.window->Panel()->Slide().SetStoredWidth(215);
+    f.window->Panel()->SlideIn();
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
     QVERIFY(f.window->Panel()->isVisible());
     QCOMPARE(f.window->Panel()->width(), 215);
     QCOMPARE(f.window->Panel()->minimumWidth(), kPanelShownMinWidth);
@@ -203,18 +258,18 @@ class MainWindowTest : public QObject {
     // A moved splitter rewrites the settings at once.
     QSplitter* splitter = f.window->findChild<QSplitter*>();
     splitter->setSizes({500, 250});
-    f.window->StoreDestinationWidth();
+    f.window->Panel()->StoreWidth();
     OptionsValues saved;
     QVERIFY(!ReadOptionsFile(f.dir.filePath("cfg.xml"), saved));
     QCOMPARE(saved.destWidth, f.window->Panel()->width());
-    QCOMPARE(f.window->Slide().Step(), saved.destWidth / kSlideSteps);
+    QCOMPARE(f.window->Panel()->Slide().Step(), saved.destWidth / kSlideSteps);
 
     // Pinned, the grid's focus leaves it open; unpinned it slides out.
     f.window->Panel()->SetPinned(true);
-    f.window->HideDestination(false);
-    QCOMPARE(f.window->Slide().GetState(), DestinationSlide::State::kIdle);
+    f.window->Panel()->SlideOut(false);
+    QCOMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
     f.window->Panel()->SetPinned(false);
-    f.window->HideDestination(false);
+    f.window->Panel()->SlideOut(false);
     QTRY_VERIFY(!f.window->Panel()->isVisible());
   }
 
@@ -224,25 +279,26 @@ class MainWindowTest : public QObject {
     WriteBytes(f.dir.filePath("site/a.html"), "aaaa");
     WriteBytes(f.dir.filePath("site/sub dir/ü.htm"), "bb");
     f.window->AddDirectory(f.dir.filePath("site"), PatternsForChoice(0));
+    QTRY_VERIFY(!f.window->Scanning());
     QCOMPARE(f.window->Table().RowCount(), 2);
-    f.window->SetDestinationFolder(f.dir.filePath("out"));
+    f.window->Panel()->SetDestinationFolder(f.dir.filePath("out"));
     const QString list = f.dir.filePath("site.fls");
-    f.window->SetDocumentName(list);
-    QCOMPARE(f.window->SaveFileList(), SaveResult::kSaved);
+    f.window->Documents().SetName(list);
+    QCOMPARE(f.window->Documents().Save(), SaveResult::kSaved);
     QVERIFY(!f.window->Table().Modified());
-    QCOMPARE(f.window->Recent().Entries(), QStringList{list});
+    QCOMPARE(f.window->Documents().Recent().Entries(), QStringList{list});
 
     // Clear List keeps the name and marks the list modified; closing then asks.
-    f.window->ClearFileList();
-    QCOMPARE(f.window->DocumentName(), list);
+    f.window->ClearList();
+    QCOMPARE(f.window->Documents().Name(), list);
     messages.answers = {Answer::kCancel};
     QVERIFY(!f.window->close());
     QCOMPARE(messages.questions, QStringList{"Do you want to save the changes?"});
 
-    f.window->SetDestinationFolder("");
-    QCOMPARE(f.window->LoadFileList(list), std::optional<QString>());
+    f.window->Panel()->SetDestinationFolder("");
+    QCOMPARE(f.window->Documents().Load(list), std::optional<QString>());
     QCOMPARE(f.window->Table().RowCount(), 2);
-    QCOMPARE(f.window->GetDestinationFolder(), f.dir.filePath("out"));
+    QCOMPARE(f.window->Panel()->GetDestinationFolder(), f.dir.filePath("out"));
     const FileRecord* deep = f.window->Table().Find(f.window->Table().ViewRow(1));
     QCOMPARE(deep->fileName, QString("ü.htm"));
     QCOMPARE(deep->localPath, QString("sub dir/"));
@@ -250,13 +306,13 @@ class MainWindowTest : public QObject {
 
     // A file that is no list changes nothing; from the recent list it is reported and dropped.
     WriteBytes(f.dir.filePath("broken.fls"), "<FileList><files>");
-    QVERIFY(f.window->LoadFileList(f.dir.filePath("broken.fls")).has_value());
+    QVERIFY(f.window->Documents().Load(f.dir.filePath("broken.fls")).has_value());
     QCOMPARE(f.window->Table().RowCount(), 2);
-    QCOMPARE(f.window->DocumentName(), list);
-    f.window->Recent().Add(f.dir.filePath("broken.fls"));
-    f.window->OpenRecent(f.dir.filePath("broken.fls"));
+    QCOMPARE(f.window->Documents().Name(), list);
+    f.window->Documents().Recent().Add(f.dir.filePath("broken.fls"));
+    f.window->Documents().OpenRecent(f.dir.filePath("broken.fls"));
     QCOMPARE(messages.errors, QStringList{"Can not open file " + f.dir.filePath("broken.fls")});
-    QCOMPARE(f.window->Recent().Entries(), QStringList{list});
+    QCOMPARE(f.window->Documents().Recent().Entries(), QStringList{list});
 
     f.window->Table().SetModified(false);
     QVERIFY(f.window->close());
@@ -265,15 +321,57 @@ class MainWindowTest : public QObject {
     QCOMPARE(written.Entries(), QStringList{list});
   }
 
+  void opensTheListDocumentOfItsArguments() {
+    Fixture f;
+    RecordingMessages messages;
+    WriteBytes(f.dir.filePath("site/a.html"), "aaaa");
+    WriteBytes(f.dir.filePath("site.fls"), "<FileList><files><file name=\"a.html\" RootDir=\"" +
+                                               f.dir.filePath("site/").toUtf8() +
+                                               "\" LocalDir=\"\" /></files></FileList>");
+    f.window->OpenArguments({"Trimdesk"});
+    QCOMPARE(f.window->Table().RowCount(), 0);
+    f.window->OpenArguments({"Trimdesk", f.dir.filePath("site.fls")});
+    QCOMPARE(f.window->Table().RowCount(), 1);
+    QCOMPARE(f.window->Documents().Name(), f.dir.filePath("site.fls"));
+    QVERIFY(messages.errors.isEmpty());
+    f.window->OpenArguments({"Trimdesk", f.dir.filePath("missing.fls")});
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].startsWith("Can not open file " + f.dir.filePath("missing.fls") + ": "),
+             qPrintable(messages.errors[0]));
+    QCOMPARE(f.window->Table().RowCount(), 1);
+  }
+
+  void altAOpensTheActionsMenu() {
+    Fixture f;
+    auto* menu = f.window->findChild<QMenu*>("mActions");
+    QTest::keyClick(f.window.get(), Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(f.window->findChild<QAction*>("miAllFiles")->isChecked());
+    menu->close();
+  }
+
+  void clearListAsksFirst() {
+    Fixture f;
+    RecordingMessages messages;
+    f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
+    f.window->RefreshStatus();  // enables the list actions
+    messages.answers = {Answer::kNo, Answer::kYes};
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(messages.questions, QStringList{"Remove all 2 files from the list?"});
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 0);
+  }
+
   void choosingItselfDisablesTheFolderAndKeepsIt() {
     Fixture f;
-    f.window->SetDestinationFolder(f.dir.path());
+    f.window->Panel()->SetDestinationFolder(f.dir.path());
     f.window->Table().SetModified(false);
-    f.window->SetCopyToFolder(false);
+    f.window->Panel()->SetCopyToFolder(false);
     QVERIFY(f.window->Table().Modified());
-    QCOMPARE(f.window->GetDestinationFolder(), QString());
-    f.window->SetCopyToFolder(true);
-    QCOMPARE(f.window->GetDestinationFolder(), f.dir.path());
+    QCOMPARE(f.window->Panel()->GetDestinationFolder(), QString());
+    f.window->Panel()->SetCopyToFolder(true);
+    QCOMPARE(f.window->Panel()->GetDestinationFolder(), f.dir.path());
   }
 };
 

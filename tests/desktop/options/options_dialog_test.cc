@@ -86,6 +86,20 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(editor.Value(), quint32(0xFFF));
   }
 
+  void fixedSizeEditorsHaveNoMinimizeOrMaximize() {
+    TfColorEditor color("Edit Color", "navy", 0x000080);
+    TfTagEditor tag("Edit Tag", "b");
+    TfReplaceTagEditor replace("Edit Replace", "b", "strong");
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&color, &tag, &replace}) {
+      const Qt::WindowFlags flags = dialog->windowFlags();
+      QVERIFY2(flags.testFlag(Qt::CustomizeWindowHint), qPrintable(dialog->windowTitle()));
+      QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+      QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+      QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+      QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    }
+  }
+
   void addedEntriesAndBrackets() {
     TfOptions dialog;
     dialog.SetValues(OptionsValues{});

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "main/destination_panel.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
@@ -44,8 +45,8 @@ struct RunFixture {
     window = std::make_unique<TfMain>(ResolveAppPaths(dir.path(), dir.filePath("config")));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->SetCopyToFolder(true);
-    window->SetDestinationFolder(dir.filePath("out"));
+    window->Panel()->SetCopyToFolder(true);
+    window->Panel()->SetDestinationFolder(dir.filePath("out"));
   }
   ~RunFixture() {
     // A run still going when a check failed must end before its window goes.
@@ -61,11 +62,12 @@ struct RunFixture {
       Copy(QStringLiteral(TRIMLET_CORPUS_DIR "/") + pages[i], Site() + "/" + local + pages[i]);
     }
     window->AddDirectory(Site(), {"*.html"});
+    QTRY_VERIFY(!window->Scanning());
   }
 
   // Starts a run and waits until the progress window shows its end.
   TfProgress* RunToEnd() {
-    window->Action("aOptimize")->trigger();
+    window->Actions().optimize->trigger();
     TfProgress* progress = window->Progress();
     if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, kRunTimeoutMs)) return nullptr;
     return progress;
@@ -127,7 +129,7 @@ class RunWindowTest : public QObject {
       QVERIFY(*row->compressSize < *row->originalSize);
       QCOMPARE(row->copressRate, DivideRoundHalfEven(*row->compressSize * 100, *row->originalSize));
     }
-    QVERIFY(!f.window->Action("aOptimize")->isEnabled());
+    QVERIFY(!f.window->Actions().optimize->isEnabled());
   }
 
   void aMissingFileGivesARedRowAndState3() {
@@ -136,7 +138,7 @@ class RunWindowTest : public QObject {
     f.AddPages({"bing.html"});
     f.window->BeginListUpdate();
     AddFileRecord(f.window->Table(), "vanished.html", f.Site(), "");
-    f.window->EndListUpdate(true);
+    f.window->EndListUpdate();
     TfProgress* progress = f.RunToEnd();
     QVERIFY(progress);
     QCOMPARE(progress->Figures().RowCount(), 2);
@@ -171,7 +173,7 @@ class RunWindowTest : public QObject {
     SetReportHook([&] {
       if (reports++ == 0) cancelled.acquire();
     });
-    f.window->Action("aOptimize")->trigger();
+    f.window->Actions().optimize->trigger();
     TfProgress* progress = f.window->Progress();
     QVERIFY(progress);
     QTRY_COMPARE(reports.load(), 1);
@@ -200,7 +202,7 @@ class RunWindowTest : public QObject {
     }
     QCOMPARE(processed, 1);
     QCOMPARE(waiting, kPages.size() - 1);
-    QVERIFY(f.window->Action("aOptimize")->isEnabled());
+    QVERIFY(f.window->Actions().optimize->isEnabled());
   }
 
   void aFileRunAgainGetsItsNewResult() {
@@ -208,12 +210,12 @@ class RunWindowTest : public QObject {
     RecordingMessages messages;
     f.window->BeginListUpdate();
     AddFileRecord(f.window->Table(), "late.html", f.Site(), "");
-    f.window->EndListUpdate(true);
+    f.window->EndListUpdate();
     f.Close(f.RunToEnd());
     QCOMPARE(f.Row("late.html")->state, kStateFailed);
 
     Copy(QStringLiteral(TRIMLET_CORPUS_DIR "/bing.html"), f.Site() + "/late.html");
-    f.window->Action("aRefresh")->trigger();  // the file exists now: back to state 1
+    f.window->Actions().refresh->trigger();  // the file exists now: back to state 1
     f.window->UpdateOptimizeAction();
     QCOMPARE(f.Row("late.html")->state, kStateNotProcessed);
     f.Close(f.RunToEnd());

@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
 
+#include "main/destination_panel.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
@@ -41,14 +43,14 @@ struct WindowFixture {
     WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(DefaultOptions()));
     window = std::make_unique<TfMain>(ResolveAppPaths(dir.path(), dir.filePath("config")));
     window->show();
-    window->SetDestinationFolder(dir.filePath("out"));
+    window->Panel()->SetDestinationFolder(dir.filePath("out"));
   }
   FileTable::RowId AddRow(const QString& name, int state) {
     window->BeginListUpdate();
     const FileTable::RowId id = AddFileRecord(window->Table(), name, dir.filePath("site"), "sub/");
     window->Table().Update(id, [state](FileRecord& record) { record.state = state; });
     window->Table().SetCurrent(id);
-    window->EndListUpdate(true, id);
+    window->EndListUpdate(id);
     return id;
   }
   QTemporaryDir dir;
@@ -119,15 +121,15 @@ class ViewerWindowTest : public QObject {
       QCOMPARE(viewer->OtherText()->toPlainText(), QString("<p>optimized</p>"));
       QVERIFY(viewer->SideBySide()->isChecked());
     });
-    f.window->Action("aViewOptimized")->trigger();
+    f.window->Actions().viewOptimized->trigger();
     // In place the optimized file is the original's path, shown alone.
-    f.window->SetCopyToFolder(false);
+    f.window->Panel()->SetCopyToFolder(false);
     OnNextDialog([&f](QDialog* dialog) {
       auto* viewer = qobject_cast<TfViewHTMLSource*>(dialog);
       QCOMPARE(viewer->windowTitle(), "View HTML source " + f.dir.filePath("site/sub/a.html"));
       QVERIFY(viewer->SideBySide()->isHidden());
     });
-    f.window->Action("aViewOptimized")->trigger();
+    f.window->Actions().viewOptimized->trigger();
     QVERIFY(messages.errors.isEmpty());
   }
 
@@ -148,8 +150,8 @@ class ViewerWindowTest : public QObject {
     WindowFixture f;
     RecordingMessages messages;
     f.AddRow("gone.html", kStateProcessed);
-    f.window->SetCopyToFolder(toFolder);
-    f.window->Action(action)->trigger();
+    f.window->Panel()->SetCopyToFolder(toFolder);
+    f.window->findChild<QAction*>(action)->trigger();
     QCOMPARE(messages.errors, QStringList{"File \"" + f.dir.filePath(missing) + "\" not found"});
   }
 
@@ -180,6 +182,25 @@ class ViewerWindowTest : public QObject {
     about.lLinkClick();
     SetUrlOpener({});
     QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath("Trimcore.html"))});
+  }
+
+  void enterInTheAboutBoxPressesOk() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("Trimcore.html"), "<h1>Guide</h1>");
+    QList<QUrl> opened;
+    SetUrlOpener([&opened](const QUrl& url) {
+      opened << url;
+      return true;
+    });
+    TfAbout about(dir.path() + "/");
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QCOMPARE(QApplication::focusWidget(), about.findChild<QPushButton*>("bOk"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    SetUrlOpener({});
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
   }
 
   void helpPageHasTheSectionsF1Opens_data() {

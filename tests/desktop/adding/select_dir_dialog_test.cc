@@ -1,0 +1,41 @@
+// The select-folder dialog: where it starts, and what typing does there.
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+
+#include "adding/select_dir_dialog.h"
+#include "util/folder_tree.h"
+
+using namespace trimdesk;
+
+class SelectDirDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsAtItsFolderWithTheTextSelected() {
+    // Many folders above the start folder push it below the first screen once they load.
+    QTemporaryDir dir;
+    for (int i = 0; i < 80; ++i) QVERIFY(QDir(dir.path()).mkpath(QString("d%1").arg(i, 2, 10, QChar('0'))));
+    const QString start = dir.filePath("d79/inner");
+    QVERIFY(QDir().mkpath(start));
+
+    TfSelectDir dialog(true, start);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(dialog.StartFound());
+    QTreeView* tree = dialog.findChild<FolderTree*>()->Tree();
+    QLineEdit* edit = dialog.findChild<FolderTree*>()->Edit();
+    QCOMPARE(edit->selectedText(), start);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    QTest::qWait(200);  // folders still loading keep it in view
+    QVERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+
+    // Typing replaces the start folder's text.
+    QTest::keyClicks(edit, dir.path());
+    QCOMPARE(dialog.Folder(), dir.path());
+  }
+};
+
+QTEST_MAIN(SelectDirDialogTest)
+#include "select_dir_dialog_test.moc"
