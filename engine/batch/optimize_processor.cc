@@ -94,7 +94,10 @@ bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& i
       if (job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(newSize), 2);
     };
     const FileOptimizer::Result result = optimizer.optimizeFile(job, hooks);
-    if (!job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), 2);
+    // A target that already held the result was not written, so not counted yet.
+    if (!result.changed) ++completedCount;
+    if (!job.inPlace || !result.changed)
+      stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), 2);
   } catch (...) {
     lastError = failureReason(std::current_exception());
     stop = report(completedCount, info, originalSize, originalSize, 3);
