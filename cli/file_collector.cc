@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "batch/entry_path.h"
@@ -37,6 +38,17 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+bool looksLikeHtml(const std::string& path, const Masks& masks) {
+  if (masks.matches(fs::path(path).filename().string())) return true;
+  std::ifstream in(path, std::ios::binary);
+  char head[512];
+  in.read(head, sizeof head);
+  std::string_view start(head, static_cast<std::size_t>(in.gcount()));
+  if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
+  const std::size_t first = start.find_first_not_of(" \t\r\n\f");
+  return first != std::string_view::npos && start[first] == '<';
+}
+
 FileCollector::FileCollector(Masks masks, Destination destination, std::string outputDir)
     : m_masks(std::move(masks)), m_destination(destination), m_outputDir(std::move(outputDir)) {
   // A destination below a scanned folder is not scanned: its files are
@@ -54,8 +66,18 @@ void FileCollector::addPath(const std::string& path) {
     return;
   }
   if (S_ISDIR(status.st_mode)) {
+    m_taken = m_excluded = 0;
     scanFolder(path, path, "");
+    if (m_taken == 0 && m_excluded == 0) {
+      m_warnings.push_back("no file in " + path + " matches the masks (--mask)");
+    } else if (m_taken == 0) {
+      m_warnings.push_back("no file in " + path + " is left to optimize after --exclude");
+    }
   } else if (S_ISREG(status.st_mode)) {
+    if (!looksLikeHtml(path, m_masks)) {
+      m_warnings.push_back(path + " does not look like HTML (its name does not match the masks and it does not " +
+                           "begin with \"<\"); optimizing it anyway");
+    }
     addFile(path, path, "", fs::path(path).filename().string());
   } else {
     m_problems.push_back({path, "not a regular file or folder"});
@@ -92,9 +114,18 @@ void FileCollector::scanFolder(const std::string& folder, const std::string& dis
     struct stat entry;
     if (::stat(path.c_str(), &entry) != 0) continue;  // a dangling link, or gone since
     if (S_ISDIR(entry.st_mode)) {
-      folders.push_back(name);
+      if (m_excludes.excludes(relative + name, true)) {
+        ++m_excluded;
+      } else {
+        folders.push_back(name);
+      }
     } else if (S_ISREG(entry.st_mode) && m_masks.matches(name)) {
-      files.push_back(name);
+      if (m_excludes.excludes(relative + name, false)) {
+        ++m_excluded;
+      } else {
+        ++m_taken;
+        files.push_back(name);
+      }
     }
   }
   if (error) m_problems.push_back({displayFolder, "cannot read the whole folder: " + error.message()});

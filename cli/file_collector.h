@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "excludes.h"
 #include "job.h"
 #include "masks.h"
 
@@ -21,9 +22,16 @@ struct Problem {
   std::string reason;
 };
 
+// Whether a file named on the command line looks like HTML: its name matches
+// the masks, or its first bytes (after a byte order mark and blanks) are "<".
+bool looksLikeHtml(const std::string& path, const Masks& masks);
+
 class FileCollector {
  public:
   FileCollector(Masks masks, Destination destination, std::string outputDir);
+
+  // Paths below each scanned folder to leave out.
+  void setExcludes(Excludes excludes) { m_excludes = std::move(excludes); }
 
   // A file (taken whatever the masks say) or a folder (scanned).
   void addPath(const std::string& path);
@@ -33,6 +41,9 @@ class FileCollector {
 
   std::vector<Job>& jobs() { return m_jobs; }
   const std::vector<Problem>& problems() const { return m_problems; }
+  // What the user may not have meant: a folder where no file matches the
+  // masks, a named file that does not look like HTML. The run goes on.
+  const std::vector<std::string>& warnings() const { return m_warnings; }
 
  private:
   void scanFolder(const std::string& folder, const std::string& displayFolder, const std::string& relative);
@@ -42,6 +53,10 @@ class FileCollector {
                const std::string& name);
 
   Masks m_masks;
+  Excludes m_excludes;
+  std::vector<std::string> m_warnings;
+  // Files the current folder scan takes, and files or folders it leaves out.
+  long long m_taken = 0, m_excluded = 0;
   Destination m_destination;
   std::string m_outputDir;
   std::vector<Job> m_jobs;

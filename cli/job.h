@@ -30,6 +30,9 @@ struct Outcome {
   long long originalSize = -1;
   long long newSize = -1;
   std::string reason;
+  // Whether the target got (or, in a dry run or a check, would get) other
+  // bytes; a target already holding the result is not written.
+  bool changed = true;
 };
 
 }  // namespace trimlet_cli

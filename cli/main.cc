@@ -47,6 +47,17 @@ int main(int argc, char** argv) {
   app.add_option("--report", options.report, "Write the per-file results to standard output as JSON")
       ->check(CLI::IsMember({"json"}))
       ->type_name("json");
+  app.add_option("--exclude", options.excludes,
+                 "Leave out paths below each scanned folder that match PATTERN (repeatable; letter case counts): "
+                 "* and ? stop at /, ** crosses it, **/ is any number of folders; a PATTERN without / matches a "
+                 "name at any depth, one with / the whole path from the scanned folder; a trailing / matches "
+                 "folders only, and a folder left out is not scanned")
+      ->allow_extra_args(false)
+      ->type_name("PATTERN");
+  app.add_flag("--check", options.check,
+               "Write nothing; list the files whose optimized form differs from them; exit 1 when there is one");
+  app.add_flag("--dry-run", options.dryRun, "Write nothing; list the files a run with -o or --in-place would write");
+  app.add_flag("--print-config", options.printConfig, "Write the settings in force as a settings document, and exit");
   app.set_version_flag("--version", std::string("trimlet ") + TRIMLET_VERSION);
   app.footer(
       "Examples:\n"
@@ -55,7 +66,10 @@ int main(int argc, char** argv) {
       "  curl -s https://example.org | trimlet - > page.html\n"
       "  trimlet page.html > small.html        one file to standard output\n"
       "  trimlet --list site.fls --report json  a saved list, results as JSON\n"
-      "\nExit status: 0 every file done, 1 a file failed or was refused, 2 a usage, settings or list error.");
+      "  trimlet --check --exclude 'vendor/' site  exit 1 and list the files not yet optimized\n"
+      "  trimlet --print-config > cfg.xml      start a settings document from the defaults\n"
+      "\nExit status: 0 every file done, 1 a file failed or was refused (with --check: or would change), 2 a "
+      "usage, settings or list error.");
 
   try {
     app.parse(argc, argv);
@@ -67,7 +81,7 @@ int main(int argc, char** argv) {
     return trimlet_cli::usageError(e.what());
   }
 
-  if (options.paths.empty() && options.list.empty())
+  if (options.paths.empty() && options.list.empty() && !options.printConfig)
     return trimlet_cli::usageError("name a PATH to optimize, or --list FILE.fls");
   if (output->count() > 0 && options.outputDir.empty()) return trimlet_cli::usageError("-o needs a folder");
   if (!options.list.empty() && !options.paths.empty()) {

@@ -63,6 +63,7 @@ RunTotals totalsOf(const std::vector<Outcome>& outcomes, const std::vector<Probl
     switch (o.state) {
       case Outcome::Done:
         ++totals.done;
+        if (!o.changed) ++totals.unchanged;
         break;
       case Outcome::Failed:
         ++totals.failed;
@@ -131,6 +132,7 @@ std::string summaryText(const std::vector<Job>& jobs, const std::vector<Outcome>
   std::string text = "trimlet: " + std::to_string(t.done) + (t.done == 1 ? " file" : " files") + " optimized, " +
                      formatBytes(t.bytesIn) + " -> " + formatBytes(t.bytesOut) + " (" + percent(t.bytesOut, t.bytesIn) +
                      "), " + formatDuration(seconds);
+  if (t.unchanged) text += ", " + std::to_string(t.unchanged) + " already up to date";
   if (t.failed) text += ", " + std::to_string(t.failed) + " failed";
   if (t.refused) text += ", " + std::to_string(t.refused) + " refused by the check";
   if (t.pending) text += ", " + std::to_string(t.pending) + " not processed (stopped)";

@@ -12,6 +12,8 @@ namespace trimlet_cli {
 
 struct RunTotals {
   long long files = 0, done = 0, failed = 0, refused = 0, pending = 0;
+  // Files done whose target already held the result.
+  long long unchanged = 0;
   long long bytesIn = 0, bytesOut = 0;
 };
 

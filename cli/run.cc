@@ -22,6 +22,7 @@
 #include "batch/file_list_document.h"
 #include "batch/file_optimizer.h"
 #include "batch/file_system.h"
+#include "excludes.h"
 #include "file_collector.h"
 #include "masks.h"
 #include "report.h"
@@ -120,6 +121,36 @@ bool writeStandardOutput(const std::string& bytes) {
   return std::fflush(stdout) == 0 && written;
 }
 
+// What --check, --dry-run and --print-config cannot go with; empty when the
+// options agree.
+std::string modeConflict(const RunOptions& options) {
+  if (options.printConfig && !options.paths.empty()) return "--print-config writes the settings only; name no PATH";
+  if (options.printConfig && (options.check || options.dryRun || !options.report.empty())) {
+    return "--print-config writes the settings only; drop --check, --dry-run and --report";
+  }
+  if (options.check && options.dryRun) return "--check and --dry-run: use one of them";
+  if (options.check && (!options.outputDir.empty() || !options.list.empty() || !options.report.empty())) {
+    return "--check compares each file with its optimized form; drop -o, --list and --report";
+  }
+  if (options.dryRun && options.outputDir.empty() && !options.inPlace && options.list.empty()) {
+    return "--dry-run needs what a run would write: add -o DIR, --in-place or --list";
+  }
+  if (options.dryRun && !options.report.empty()) return "--dry-run lists on standard output; drop --report";
+  return {};
+}
+
+// Lines on standard output naming each file a check or a dry run found that
+// would change.
+std::string changeList(const RunOptions& options, const std::vector<Job>& jobs, const std::vector<Outcome>& outcomes) {
+  std::string text;
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& o = outcomes[i];
+    if ((o.state != Outcome::Done && o.state != Outcome::Refused) || !o.changed) continue;
+    text += options.check ? printable(jobs[i].displayPath) + "\n" : "would write " + printable(jobs[i].target) + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 int usageError(const std::string& message) {
@@ -128,9 +159,11 @@ int usageError(const std::string& message) {
 }
 
 int run(const RunOptions& options) {
-  // Destination and the files.
+  if (const std::string conflict = modeConflict(options); !conflict.empty()) return usageError(conflict);
+
+  // Destination and the files. A check judges each file against itself.
   Destination destination = Destination::StandardOutput;
-  if (options.inPlace) destination = Destination::InPlace;
+  if (options.inPlace || options.check) destination = Destination::InPlace;
   if (!options.outputDir.empty()) destination = Destination::Folder;
 
   std::string settingsPath = options.config;
@@ -168,9 +201,15 @@ int run(const RunOptions& options) {
     std::cerr << "trimlet: settings " << settingsPath << ": " << HTML::failureReason(std::current_exception()) << "\n";
     return kExitUsage;
   }
+  if (options.printConfig) {
+    if (writeStandardOutput(rules->settingsDocument())) return kExitOk;
+    std::cerr << "trimlet: cannot write the settings to standard output: " << std::strerror(errno) << "\n";
+    return kExitFileFailed;
+  }
 
   const std::string outputDir = list ? lib::withSlash(list->destinationDir) : options.outputDir;
   FileCollector collector(Masks(options.masks), destination, outputDir);
+  collector.setExcludes(Excludes(options.excludes));
   bool standardInput = false;
   if (list) {
     for (const auto& entry : list->files) collector.addListEntry(entry.rootDir, entry.localDir, entry.name);
@@ -186,12 +225,14 @@ int run(const RunOptions& options) {
       }
     }
   }
+  for (const std::string& warning : collector.warnings())
+    std::cerr << "trimlet: warning: " << printable(warning) << "\n";
   std::vector<Job>& jobs = collector.jobs();
-  if (destination == Destination::StandardOutput && jobs.size() > 1) {
+  if (destination == Destination::StandardOutput && jobs.size() > 1 && !options.check) {
     return usageError(std::to_string(jobs.size()) +
                       " files to write: add -o DIR to write them below a folder, or --in-place to replace them");
   }
-  if (standardInput && (jobs.size() != 1 || destination != Destination::StandardOutput)) {
+  if (standardInput && (jobs.size() != 1 || (destination != Destination::StandardOutput && !options.check))) {
     return usageError("\"-\" reads standard input and writes standard output; name no other PATH, -o or --in-place");
   }
 
@@ -204,7 +245,8 @@ int run(const RunOptions& options) {
 #endif
   std::optional<trimlet::verify::CompareOptions> check;
   if (options.verify) check = checkOptions(*rules);
-  const Runner runner(*rules, check);
+  Runner runner(*rules, check);
+  runner.setDryRun(options.check || options.dryRun);
   const unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 
   const auto start = std::chrono::steady_clock::now();
@@ -237,9 +279,27 @@ int run(const RunOptions& options) {
       std::cerr << "trimlet: cannot write the report to standard output: " << std::strerror(errno) << "\n";
     }
   }
+  if ((options.check || options.dryRun) && !writeStandardOutput(changeList(options, jobs, outcomes))) {
+    reportWritten = false;
+    std::cerr << "trimlet: cannot write the list to standard output: " << std::strerror(errno) << "\n";
+  }
   const RunTotals totals = totalsOf(outcomes, collector.problems());
-  const bool allWell = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
-  const std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
+  long long changed = 0;
+  for (const Outcome& o : outcomes) changed += (o.state == Outcome::Done || o.state == Outcome::Refused) && o.changed;
+  const bool allWell =
+      totals.failed == 0 && totals.refused == 0 && totals.pending == 0 && !(options.check && changed > 0);
+  std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
+  if (options.check) {
+    std::string head = changed ? std::to_string(changed) + " of " + std::to_string(jobs.size()) + " files would change"
+                               : "all " + std::to_string(jobs.size()) + " files are already optimized";
+    if (totals.failed) head += ", " + std::to_string(totals.failed) + " failed";
+    if (totals.refused) head += ", " + std::to_string(totals.refused) + " refused by the check";
+    if (totals.pending) head += ", " + std::to_string(totals.pending) + " not processed (stopped)";
+    summary = "trimlet: " + head + "\n" + summary.substr(summary.find('\n') + 1);
+  } else if (options.dryRun) {
+    summary = "trimlet: dry run, nothing written: " + std::to_string(changed) + " of " + std::to_string(jobs.size()) +
+              " files would be written" + summary.substr(summary.find(','));
+  }
   if (!options.quiet) {
     std::cerr << summary;
   } else if (!allWell) {

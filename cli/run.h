@@ -27,6 +27,14 @@ struct RunOptions {
   bool verify = false;
   bool quiet = false;
   std::string report;
+  // Globs of paths below each scanned folder to leave out (see excludes.h).
+  std::vector<std::string> excludes;
+  // Writes nothing; lists the files whose optimized form differs from them.
+  bool check = false;
+  // Writes nothing; lists the files a run would write.
+  bool dryRun = false;
+  // Writes the settings in force as a settings document, and nothing else.
+  bool printConfig = false;
 };
 
 // Writes a usage error with the hint to the help; returns kExitUsage.

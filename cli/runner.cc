@@ -85,7 +85,8 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
           result = original;
         }
       }
-      writeStandardOutput(result);
+      outcome.changed = result != original;
+      if (!m_dryRun) writeStandardOutput(result);
       outcome.newSize = static_cast<long long>(result.size());
       return outcome;
     }
@@ -95,6 +96,7 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
     step.target = job.target;
     step.permissionsOf = job.permissionsOf;
     step.inPlace = job.inPlace;
+    step.dryRun = m_dryRun;
     HTML::FileOptimizer::Hooks hooks;
     if (m_check) {
       hooks.check = [this](std::string_view original, std::string_view result) { return refusal(original, result); };
@@ -105,11 +107,12 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
     outcome.newSize = result.newSize;
     outcome.state = result.refusal.empty() ? Outcome::Done : Outcome::Refused;
     outcome.reason = result.refusal;
+    outcome.changed = result.changed;
   } catch (...) {
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
     outcome.newSize = outcome.originalSize;
-    if (!job.inPlace && !job.target.empty()) copyUnchanged(job, outcome);
+    if (!job.inPlace && !job.target.empty() && !m_dryRun) copyUnchanged(job, outcome);
   }
   return outcome;
 }

@@ -31,6 +31,10 @@ class Runner {
   std::vector<Outcome> run(const std::vector<Job>& jobs, unsigned threads, Progress& progress,
                            const std::atomic<bool>& stop) const;
 
+  // Set: every file is worked out and compared with its target, and nothing
+  // is written (standard output included).
+  void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+
   // One file, with a rule set of the caller's own.
   Outcome optimize(HTML::FileOptimizer& rules, const Job& job) const;
 
@@ -44,6 +48,7 @@ class Runner {
   const HTML::FileOptimizer& m_rules;
   std::optional<trimlet::verify::CompareOptions> m_check;
   std::function<void(const Job&)> m_beforeCommit;
+  bool m_dryRun = false;
 };
 
 }  // namespace trimlet_cli

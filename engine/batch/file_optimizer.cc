@@ -1,10 +1,14 @@
 #include "batch/file_optimizer.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
+#include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "scanner/file_string_provider_full_read.h"
 
@@ -14,6 +18,19 @@ namespace {
 
 // Bytes copied at a time.
 constexpr std::size_t kCopyChunkBytes = 1 << 20;
+
+// Whether the file at `target` holds exactly `bytes` with the permission bits
+// of `permissionsOf`; false whenever either cannot be read.
+bool alreadyHolds(const std::string& target, std::string_view bytes, const std::string& permissionsOf) {
+  struct stat status, like;
+  if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (static_cast<unsigned long long>(status.st_size) != bytes.size()) return false;
+  if (::stat(permissionsOf.c_str(), &like) != 0 || (status.st_mode & 07777) != (like.st_mode & 07777)) return false;
+  std::ifstream in(target, std::ios::binary);
+  if (!in) return false;
+  const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !in.bad() && held == bytes;
+}
 
 }  // namespace
 
@@ -42,6 +59,12 @@ FileOptimizer::FileOptimizer(FileOptimizer&& other) noexcept = default;
 FileOptimizer& FileOptimizer::operator=(FileOptimizer&& other) noexcept = default;
 FileOptimizer::~FileOptimizer() = default;
 
+std::string FileOptimizer::settingsDocument() const {
+  DXml::Document document;
+  m_rules->toXML(&document);
+  return document.toString();
+}
+
 std::vector<std::string> FileOptimizer::colorAttributes() const {
   const auto& names = m_rules->getColorAttributes();
   return std::vector<std::string>(names.begin(), names.end());
@@ -51,17 +74,12 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
   // Taken before the file is read: an edit made after this moment, even
   // during the read, shows at the commit.
   const std::optional<lib::FileStamp> stamp = job.inPlace ? lib::FileStamp::of(job.source) : std::nullopt;
-  if (!job.inPlace) {
-    const std::string folder = std::filesystem::path(job.target).parent_path().string();
-    if (!folder.empty()) lib::makeDirTree(folder);
-  }
 
   cpp_ptk::FileStringProviderFullRead source(job.source);
   Result result;
   result.originalSize = static_cast<long long>(source.size());
   const std::string_view original(source.data(), source.size());
 
-  lib::ReplacementFile replacement(job.target, job.permissionsOf);
   std::string optimized;
   m_rules->processInto(source, optimized);
   if (hooks.check) {
@@ -69,12 +87,23 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
       result.refusal = std::move(*refusal);
       result.newSize = result.originalSize;
       // In place the file stays as it is; elsewhere it is copied unchanged.
-      if (job.inPlace) return result;
+      if (job.inPlace) {
+        result.changed = false;
+        return result;
+      }
       optimized.assign(original);
     }
   }
-  replacement.write(optimized);
   result.newSize = static_cast<long long>(optimized.size());
+  result.changed = job.inPlace ? optimized != original : !alreadyHolds(job.target, optimized, job.permissionsOf);
+  if (!result.changed || job.dryRun) return result;
+
+  if (!job.inPlace) {
+    const std::string folder = std::filesystem::path(job.target).parent_path().string();
+    if (!folder.empty()) lib::makeDirTree(folder);
+  }
+  lib::ReplacementFile replacement(job.target, job.permissionsOf);
+  replacement.write(optimized);
   if (hooks.beforeCommit) hooks.beforeCommit(result.newSize);
   if (job.inPlace) {
     replacement.commit(job.source, stamp);

@@ -30,6 +30,8 @@ class TRIMLET_API FileOptimizer {
     // The target is the source (or the file its link leads to): if it
     // changes while the step works, the step fails and leaves it.
     bool inPlace = false;
+    // Works the result out and compares it with the target, writing nothing.
+    bool dryRun = false;
   };
 
   struct Hooks {
@@ -47,6 +49,10 @@ class TRIMLET_API FileOptimizer {
     long long newSize = -1;
     // Why the check refused the result; empty when it did not.
     std::string refusal;
+    // Whether the target got (in a dry run: would get) other bytes. A target
+    // that already holds the result, with the permission bits it would get,
+    // is left untouched, so that tools syncing by time see no change.
+    bool changed = true;
   };
 
   // The rule set of a settings document; raises what the settings loader
@@ -61,6 +67,10 @@ class TRIMLET_API FileOptimizer {
   FileOptimizer(FileOptimizer&& other) noexcept;
   FileOptimizer& operator=(FileOptimizer&& other) noexcept;
   ~FileOptimizer();
+
+  // The rule set as a settings document (XML text) that loads back to the
+  // same rules.
+  std::string settingsDocument() const;
 
   // Attribute names whose values the rule set reads as colours.
   std::vector<std::string> colorAttributes() const;

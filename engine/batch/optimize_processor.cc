@@ -88,7 +88,10 @@ bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& i
       if (job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(newSize), TRIMLET_STATE_DONE);
     };
     const FileOptimizer::Result result = optimizer.optimizeFile(job, hooks);
-    if (!job.inPlace) stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), TRIMLET_STATE_DONE);
+    // A target that already held the result was not written, so not counted yet.
+    if (!result.changed) ++completedCount;
+    if (!job.inPlace || !result.changed)
+      stop = report(completedCount, info, originalSize, static_cast<int>(result.newSize), TRIMLET_STATE_DONE);
   } catch (...) {
     lastError = failureReason(std::current_exception());
     stop = report(completedCount, info, originalSize, originalSize, TRIMLET_STATE_FAILED);

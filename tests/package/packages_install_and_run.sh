@@ -61,7 +61,8 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 text=$(MANWIDTH=100 man -l "$root/usr/share/man/man1/trimlet.1.gz" 2>/dev/null | col -b)
-for word in --output --in-place --mask --config --list --jobs --verify --quiet --report --version "EXIT STATUS" \
+for word in --output --in-place --mask --config --list --jobs --verify --quiet --report --version --exclude --check --dry-run \
+  --print-config "EXIT STATUS" \
   ".config/Trimlet/cfg.xml" "trimlet - > page.html"; do
   grep -qF -- "$word" <<<"$text" || fail "trimlet(1) says nothing of $word"
 done

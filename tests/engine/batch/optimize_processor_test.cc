@@ -280,3 +280,41 @@ TEST(OptimizeProcessorTest, EntriesStayInTheirFolderUnlessDotsLeadOut) {
 }
 
 }  // namespace
+
+// Reports of one run: the count and the state given with each.
+std::vector<std::pair<int, int>> g_countsAndStates;
+int keepCountAndState(int count, const char*, int, int, int state, const char*) {
+  g_countsAndStates.emplace_back(count, state);
+  return 0;
+}
+
+TEST(OptimizeProcessorTest, AFileAlreadyAsOptimizedIsReportedDoneAndLeftUntouched) {
+  struct Case {
+    const char* name;
+    bool inPlace;
+  } cases[] = {{"in place", true}, {"into a folder holding the result", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    writeFile(dir / "site/x.html", "<p>a b</p>");
+    writeFile(dir / "out/x.html", "<p>a b</p>");
+    ::chmod((dir / "site/x.html").c_str(), 0644);
+    ::chmod((dir / "out/x.html").c_str(), 0644);
+    const std::string target = c.inPlace ? dir / "site/x.html" : dir / "out/x.html";
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+    OptimizeProcessor p;
+    p.setCFGFileName(kCfg);
+    p.setDestinationType(c.inPlace ? OptimizeProcessor::Itself : OptimizeProcessor::CopyTo);
+    p.setDestinationDir(dir / "out");
+    p.setProgressCallBack(&keepCountAndState);
+    p.addFile("x.html", dir / "site", "");
+    g_countsAndStates.clear();
+    p.process();
+    EXPECT_EQ(g_countsAndStates, (std::vector<std::pair<int, int>>{{1, 2}}));
+    struct stat after {};
+    ::stat(target.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readFile(target), "<p>a b</p>");
+  }
+}
