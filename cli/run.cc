@@ -203,7 +203,11 @@ int run(const RunOptions& options) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   std::optional<trimlet::verify::CompareOptions> check;
-  if (options.verify) check = checkOptions(*rules);
+  if (options.verify) {
+    check = checkOptions(*rules);
+    check->limits.maxBytes = options.verifyMaxSize;
+    check->limits.maxDepth = options.verifyMaxDepth;
+  }
   const Runner runner(*rules, check);
   const unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
 
