@@ -8,6 +8,17 @@ namespace HTML {
 
 namespace {
 
+// A colour name is written into pages as an attribute value, without quotes
+// when the settings say so: only ASCII letters and digits are safe there.
+bool isSafeColorName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 std::string lowered(std::string name, bool lower) {
   if (lower) lib::toLower(name);
   return name;
@@ -115,7 +126,9 @@ bool Trimcore::isDeletingTagWithLT(const std::string& text, bool lower) {
 bool Trimcore::isDeletingCloseTag(const std::string& text, bool lower) {
   return isDeletingTag(nameFromClose(text), lower);
 }
-void Trimcore::addDeletingTag(std::string name, bool lower) { lazyCreateTagInfo(lowered(name, lower))->deleting = true; }
+void Trimcore::addDeletingTag(std::string name, bool lower) {
+  lazyCreateTagInfo(lowered(name, lower))->deleting = true;
+}
 
 bool Trimcore::isSuppressedRemoveCommentTag(std::string name, bool lower) {
   return getTagInfo(lowered(name, lower))->suppressedRemoveComment;
@@ -127,9 +140,7 @@ void Trimcore::addSuppressedRemoveCommentTag(std::string name, bool lower) {
   lazyCreateTagInfo(lowered(name, lower))->suppressedRemoveComment = true;
 }
 
-bool Trimcore::isNotCompressTag(std::string name, bool lower) {
-  return getTagInfo(lowered(name, lower))->notCompress;
-}
+bool Trimcore::isNotCompressTag(std::string name, bool lower) { return getTagInfo(lowered(name, lower))->notCompress; }
 bool Trimcore::isNotCompressTagWithLT(std::string text, bool lower) {
   return isNotCompressTag(nameFromWithLT(text), lower);
 }
@@ -139,9 +150,7 @@ void Trimcore::addNotCompressTag(std::string name, bool lower) {
 
 bool Trimcore::isChangeTag(std::string name, bool lower) { return getTagInfo(lowered(name, lower))->change; }
 bool Trimcore::isChangeTagWithLT(std::string text, bool lower) { return isChangeTag(nameFromWithLT(text), lower); }
-bool Trimcore::isChangeCloseTag(std::string text, bool /*lower*/) {
-  return getTagInfo(nameFromClose(text))->change;
-}
+bool Trimcore::isChangeCloseTag(std::string text, bool /*lower*/) { return getTagInfo(nameFromClose(text))->change; }
 
 void Trimcore::addChangeTag(std::string source, std::string dest, bool lower) {
   lazyCreateTagInfo(lowered(source, lower))->setChangeTo(lowered(dest, lower));
@@ -190,6 +199,9 @@ bool Trimcore::isColorAttribute(std::string name, bool lower) {
 }
 
 void Trimcore::addColorDef(const std::string& name, unsigned long value, bool /*lower*/) {
+  // A name that would break the pages using it defines nothing, and leaves
+  // the name already given to the value in use.
+  if (!isSafeColorName(name)) return;
   colorsByValue[value] = name;
   colorsByName[name] = value;
 }
