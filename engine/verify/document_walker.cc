@@ -61,15 +61,15 @@ constexpr TagSet kExactText = tagSet({
 // HTML elements that are inline boxes around their content and show nothing
 // of their own, so that white space inside them at the start or end of a line
 // is as invisible as outside them. Every other inline element (an image, a
-// form control, an unknown element, ruby) counts as content on its line, and
-// a blank beside it shows.
+// form control, an unknown element, ruby, q with its quotation marks) counts
+// as content on its line, and a blank beside it shows.
 constexpr TagSet kInlineWrappers = tagSet({
-    GUMBO_TAG_A,    GUMBO_TAG_ABBR,   GUMBO_TAG_ACRONYM, GUMBO_TAG_B,    GUMBO_TAG_BDI,  GUMBO_TAG_BDO,
-    GUMBO_TAG_BIG,  GUMBO_TAG_CITE,   GUMBO_TAG_CODE,    GUMBO_TAG_DATA, GUMBO_TAG_DEL,  GUMBO_TAG_DFN,
-    GUMBO_TAG_EM,   GUMBO_TAG_FONT,   GUMBO_TAG_I,       GUMBO_TAG_INS,  GUMBO_TAG_KBD,  GUMBO_TAG_LABEL,
-    GUMBO_TAG_MARK, GUMBO_TAG_NOBR,   GUMBO_TAG_Q,       GUMBO_TAG_S,    GUMBO_TAG_SAMP, GUMBO_TAG_SMALL,
-    GUMBO_TAG_SPAN, GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG,  GUMBO_TAG_SUB,  GUMBO_TAG_SUP,  GUMBO_TAG_TIME,
-    GUMBO_TAG_TT,   GUMBO_TAG_U,      GUMBO_TAG_VAR,
+    GUMBO_TAG_A,      GUMBO_TAG_ABBR,   GUMBO_TAG_ACRONYM, GUMBO_TAG_B,    GUMBO_TAG_BDI,   GUMBO_TAG_BDO,
+    GUMBO_TAG_BIG,    GUMBO_TAG_CITE,   GUMBO_TAG_CODE,    GUMBO_TAG_DATA, GUMBO_TAG_DEL,   GUMBO_TAG_DFN,
+    GUMBO_TAG_EM,     GUMBO_TAG_FONT,   GUMBO_TAG_I,       GUMBO_TAG_INS,  GUMBO_TAG_KBD,   GUMBO_TAG_LABEL,
+    GUMBO_TAG_MARK,   GUMBO_TAG_NOBR,   GUMBO_TAG_S,       GUMBO_TAG_SAMP, GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
+    GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_SUB,     GUMBO_TAG_SUP,  GUMBO_TAG_TIME,  GUMBO_TAG_TT,
+    GUMBO_TAG_U,      GUMBO_TAG_VAR,
 });
 
 constexpr std::string_view kBlank = " ";

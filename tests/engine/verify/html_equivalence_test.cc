@@ -181,6 +181,7 @@ const EqualCase kBlankInLineCases[] = {
     {"lost after an image at a line start", "<p><img src=a> b</p>", "<p><img src=a>b</p>"},
     {"lost after text that keeps its white space", "<p><span style=\"white-space:pre\">x</span> y</p>",
      "<p><span style=\"white-space:pre\">x</span>y</p>"},
+    {"lost after a quotation mark at a line start", "<p><q> a</q></p>", "<p><q>a</q></p>"},
     {"lost before an image at a line end", "<div>a <img src=b></div>", "<div>a<img src=b></div>"},
     {"lost between words in deep inline elements before a block", "<b><i>one two </i></b><p>x</p>",
      "<b><i>onetwo</i></b><p>x</p>"},
