@@ -4,6 +4,22 @@
 
 #include "run.h"
 
+namespace {
+
+// Takes whole numbers from 1 up, with a short message for anything else.
+CLI::Validator atLeastOne(const char* what) {
+  return CLI::Validator(
+      [what](const std::string& value) {
+        return value.find_first_not_of("0123456789") == std::string::npos &&
+                       value.find_first_not_of('0') != std::string::npos
+                   ? std::string()
+                   : "takes " + std::string(what) + ", 1 or more";
+      },
+      "", "at least one");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"trimlet: makes HTML files smaller without changing how they render.", "trimlet"};
   trimlet_cli::RunOptions options;
@@ -40,9 +56,26 @@ int main(int argc, char** argv) {
           },
           "N", "jobs"))
       ->type_name("N");
-  app.add_flag("--verify", options.verify,
-               "Check every result with an HTML5 parser before it replaces or becomes anything; a file whose "
-               "meaning would change is left as it is (in place) or written unchanged, and reported");
+  auto* verify = app.add_flag("--verify", options.verify,
+                              "Check every result with an HTML5 parser before it replaces or becomes anything; a "
+                              "file whose meaning would change, or that is past the check's limits, is left as it "
+                              "is (in place) or written unchanged, and reported");
+  // The parser needs about twenty times a page's size in memory for each of
+  // the two texts it compares, and time that grows with the square of the
+  // nesting.
+  app.add_option("--verify-max-size", options.verifyMaxSize,
+                 "Largest page --verify checks, in bytes or with a unit (kb, mb, gb: 1024 based); the check "
+                 "takes about 45 times a page's size in memory. Default: 32mb")
+      ->transform(CLI::AsSizeValue(false).description(""))
+      ->check(atLeastOne("a size"))
+      ->type_name("SIZE")
+      ->needs(verify);
+  app.add_option("--verify-max-depth", options.verifyMaxDepth,
+                 "Deepest nesting of elements --verify checks, counted from the page's tags; the check's time "
+                 "grows with its square. Default: 10000")
+      ->check(atLeastOne("a number of elements"))
+      ->type_name("N")
+      ->needs(verify);
   app.add_flag("-q,--quiet", options.quiet, "No progress line and no summary; failures are still reported");
   app.add_option("--report", options.report, "Write the per-file results to standard output as JSON")
       ->check(CLI::IsMember({"json"}))

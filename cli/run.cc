@@ -244,7 +244,11 @@ int run(const RunOptions& options) {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
   std::optional<trimlet::verify::CompareOptions> check;
-  if (options.verify) check = checkOptions(*rules);
+  if (options.verify) {
+    check = checkOptions(*rules);
+    check->limits.maxBytes = options.verifyMaxSize;
+    check->limits.maxDepth = options.verifyMaxDepth;
+  }
   Runner runner(*rules, check);
   runner.setDryRun(options.check || options.dryRun);
   const unsigned threads = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());

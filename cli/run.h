@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/default_masks.h"
+#include "verify/page_limits.h"
 
 namespace trimlet_cli {
 
@@ -25,6 +26,8 @@ struct RunOptions {
   std::string list;
   unsigned jobs = 0;
   bool verify = false;
+  std::size_t verifyMaxSize = trimlet::verify::PageLimits::kDefaultMaxBytes;
+  std::size_t verifyMaxDepth = trimlet::verify::PageLimits::kDefaultMaxDepth;
   bool quiet = false;
   std::string report;
   // Globs of paths below each scanned folder to leave out (see excludes.h).

@@ -66,7 +66,12 @@ Runner::Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::
 std::optional<std::string> Runner::refusal(std::string_view original, std::string_view result) const {
   const trimlet::verify::EquivalenceResult same = trimlet::verify::compareHtml(original, result, *m_check);
   if (same.equal()) return std::nullopt;
-  return "would change the page: " + trimlet::verify::describe(*same.difference);
+  const trimlet::verify::Difference& difference = *same.difference;
+  if (difference.kind == trimlet::verify::DifferenceKind::PastLimits) {
+    return trimlet::verify::describe(difference) + " set by " +
+           (difference.name == "size" ? "--verify-max-size" : "--verify-max-depth");
+  }
+  return "would change the page: " + trimlet::verify::describe(difference);
 }
 
 Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {

@@ -1,5 +1,7 @@
 #include "options/color_text.h"
 
+#include <algorithm>
+
 namespace trimdesk {
 
 namespace {
@@ -45,11 +47,24 @@ QString StripTagBrackets(const QString& text) {
 
 namespace trimdesk {
 
+bool IsSafeColorName(const QString& name) {
+  return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+  });
+}
+
 ColorEntry CheckColorEntry(const QString& name, const QString& valueText) {
   ColorEntry entry;
   entry.name = name.trimmed();
   if (entry.name.isEmpty()) {
     entry.error = QStringLiteral("Color name can not be empty");
+    entry.nameWrong = true;
+    return entry;
+  }
+  if (!IsSafeColorName(entry.name)) {
+    entry.error = QStringLiteral(
+        "Color name can hold only the letters A-Z and a-z and the digits 0-9: pages carry it as an attribute value "
+        "without quotes.");
     entry.nameWrong = true;
     return entry;
   }

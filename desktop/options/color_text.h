@@ -13,6 +13,9 @@ QString ColorToHex(quint32 value);
 // "#" followed by one or more hexadecimal digits in either case; the value
 // wraps at 32 bits. Nothing for any other text ("Bad format").
 std::optional<quint32> ColorFromHex(const QString& text);
+// Whether pages can carry the name as an unquoted attribute value: ASCII
+// letters and digits, at least one.
+bool IsSafeColorName(const QString& name);
 // Exchanges the lowest and the third byte of the low 24 bits; 0xRRGGBB <-> 0xBBGGRR.
 quint32 SwapRedBlue(quint32 value);
 // Drops one leading "<" and one trailing ">" where present.
@@ -22,7 +25,8 @@ QString StripTagBrackets(const QString& text);
 
 namespace trimdesk {
 
-// The colour editor's check on "Ok": a trimmed name that is not empty, and a value ColorFromHex reads.
+// The colour editor's check on "Ok": a trimmed name that is not empty and
+// IsSafeColorName takes, and a value ColorFromHex reads.
 struct ColorEntry {
   QString name;
   quint32 value = 0;

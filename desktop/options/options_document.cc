@@ -63,10 +63,11 @@ bool ReadSwitch(pugi::xml_node root, const char* element) {
 void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.colors.clear();
   ForEachEntry(root, "ColorDefinitions", "color", {"name", "value"}, [&values](pugi::xml_node entry) {
-    // A value that does not convert drops its row without a word.
-    if (std::optional<quint32> value = ColorFromHex(AttributeText(entry, "value"))) {
-      values.colors.push_back({AttributeText(entry, "name"), *value});
-    }
+    // A value that does not convert, or a name the engine skips as unsafe in
+    // pages, drops its row without a word.
+    const QString name = AttributeText(entry, "name");
+    std::optional<quint32> value = ColorFromHex(AttributeText(entry, "value"));
+    if (value && IsSafeColorName(name)) values.colors.push_back({name, *value});
   });
   values.replaceTags.clear();
   ForEachEntry(root, "ChangeTags", "tag", {"source", "dest"}, [&values](pugi::xml_node entry) {

@@ -10,6 +10,17 @@ namespace HTML {
 
 namespace {
 
+// A colour name is written into pages as an attribute value, without quotes
+// when the settings say so: only ASCII letters and digits are safe there.
+bool isSafeColorName(const std::string& name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
 std::string lowered(std::string name, bool lower) {
   if (lower) trimlet::asciiLowerInPlace(name);
   return name;
@@ -190,6 +201,9 @@ bool Trimcore::isColorAttribute(std::string name, bool lower) {
 }
 
 void Trimcore::addColorDef(const std::string& name, unsigned long value, bool /*lower*/) {
+  // A name that would break the pages using it defines nothing, and leaves
+  // the name already given to the value in use.
+  if (!isSafeColorName(name)) return;
   colorsByValue[value] = name;
   colorsByName[name] = value;
 }

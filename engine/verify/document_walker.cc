@@ -58,6 +58,20 @@ constexpr TagSet kExactText = tagSet({
     GUMBO_TAG_STYLE,
 });
 
+// HTML elements that are inline boxes around their content and show nothing
+// of their own, so that white space inside them at the start or end of a line
+// is as invisible as outside them. Every other inline element (an image, a
+// form control, an unknown element, ruby, q with its quotation marks) counts
+// as content on its line, and a blank beside it shows.
+constexpr TagSet kInlineWrappers = tagSet({
+    GUMBO_TAG_A,      GUMBO_TAG_ABBR,   GUMBO_TAG_ACRONYM, GUMBO_TAG_B,    GUMBO_TAG_BDI,   GUMBO_TAG_BDO,
+    GUMBO_TAG_BIG,    GUMBO_TAG_CITE,   GUMBO_TAG_CODE,    GUMBO_TAG_DATA, GUMBO_TAG_DEL,   GUMBO_TAG_DFN,
+    GUMBO_TAG_EM,     GUMBO_TAG_FONT,   GUMBO_TAG_I,       GUMBO_TAG_INS,  GUMBO_TAG_KBD,   GUMBO_TAG_LABEL,
+    GUMBO_TAG_MARK,   GUMBO_TAG_NOBR,   GUMBO_TAG_S,       GUMBO_TAG_SAMP, GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
+    GUMBO_TAG_STRIKE, GUMBO_TAG_STRONG, GUMBO_TAG_SUB,     GUMBO_TAG_SUP,  GUMBO_TAG_TIME,  GUMBO_TAG_TT,
+    GUMBO_TAG_U,      GUMBO_TAG_VAR,
+});
+
 constexpr std::string_view kBlank = " ";
 
 Event elementEvent(EventKind kind, const GumboNode& element) {
@@ -110,17 +124,21 @@ DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Fram
   Frame frame{&node};
   frame.inHead = parent.inHead || (html && element.tag == GUMBO_TAG_HEAD);
   frame.breaksLine = parent.inHead || (html && kLineBreaking[element.tag]);
+  frame.wrapper = !frame.breaksLine && html && kInlineWrappers[element.tag];
   frame.exact = parent.exact || (html && kExactText[element.tag]) || svgCode || styleKeepsWhiteSpace(element);
   return frame;
 }
 
-bool DocumentWalker::crossBoundary(bool breaksLine) {
-  if (breaksLine) {
+bool DocumentWalker::crossBoundary(const Frame& element, bool opening) {
+  if (element.breaksLine) {
     m_pendingBlank = false;
     m_lineStart = true;
     return false;
   }
-  m_lineStart = false;
+  // A blank before an inline end may still end its line; the next text or
+  // inline start decides.
+  if (!opening) return false;
+  if (!element.wrapper) m_lineStart = false;
   return m_pendingBlank;
 }
 
@@ -133,7 +151,9 @@ bool DocumentWalker::nextTextPiece(Event& piece) {
   if (m_textExact) {
     piece = {EventKind::Text, m_textNode, m_text, 0, true};
     m_textNode = nullptr;
-    return !m_text.empty();
+    if (m_text.empty()) return false;
+    m_lineStart = false;
+    return true;
   }
   while (m_textPos < m_text.size()) {
     const std::size_t start = m_textPos;
@@ -171,7 +191,7 @@ Event DocumentWalker::next() {
     if (frame.nextChild == children.length) {
       // The document frame stays, so that End repeats.
       if (frame.node->type == GUMBO_NODE_DOCUMENT) return {};
-      if (crossBoundary(frame.breaksLine)) return blank();
+      if (crossBoundary(frame, false)) return blank();
       m_closed = true;
       return elementEvent(EventKind::Close, *frame.node);
     }
@@ -180,7 +200,7 @@ Event DocumentWalker::next() {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         const Frame childFrame = frameFor(child, frame);
-        if (crossBoundary(childFrame.breaksLine)) return blank();
+        if (crossBoundary(childFrame, true)) return blank();
         ++frame.nextChild;
         m_frames.push_back(childFrame);
         return elementEvent(EventKind::Open, child);

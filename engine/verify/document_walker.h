@@ -29,7 +29,9 @@ struct Event {
 
 // Text is folded as a browser renders it: comments are skipped, adjacent text
 // nodes join, every run of white space becomes one blank, and white space
-// next to the start or end of an element that breaks the line is dropped.
+// next to the start or end of an element that breaks the line is dropped,
+// also where inline elements such as b or span lie between. A blank that
+// stays comes before an inline element's start and after its end.
 // Inside elements whose white space counts (pre, textarea, script, style and
 // the other raw-text elements, or an inline style that preserves white space)
 // text is handed out exactly as Gumbo decoded it.
@@ -51,12 +53,13 @@ class DocumentWalker {
     bool exact = false;   // white space counts exactly
     bool inHead = false;  // the frame is head or lies inside it
     bool breaksLine = false;
+    bool wrapper = false;  // an inline element that shows only its content
   };
 
   Frame frameFor(const GumboNode& element, const Frame& parent) const;
-  // Applies an element boundary to the pending white space; returns true when
-  // a blank must be handed out before the boundary.
-  bool crossBoundary(bool breaksLine);
+  // Applies an element's start or end to the pending white space; returns
+  // true when a blank must be handed out before it.
+  bool crossBoundary(const Frame& element, bool opening);
   Event blank();
   bool nextTextPiece(Event& piece);
 

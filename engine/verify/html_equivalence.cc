@@ -282,9 +282,31 @@ std::string linesText(const Difference& difference) {
   return lines.empty() ? lines : " (" + lines + ')';
 }
 
+// The limit a text goes past, the size first, as measuring the nesting reads
+// the whole text.
+std::optional<Difference> pastLimits(std::string_view text, const char* side, const PageLimits& limits) {
+  Difference past;
+  past.kind = DifferenceKind::PastLimits;
+  past.side = side;
+  if (text.size() > limits.maxBytes) {
+    past.name = "size";
+    past.measured = text.size();
+    past.limit = limits.maxBytes;
+    return past;
+  }
+  const std::size_t depth = estimateNestingDepth(text, limits.maxDepth);
+  if (depth <= limits.maxDepth) return std::nullopt;
+  past.name = "nesting";
+  past.measured = depth;
+  past.limit = limits.maxDepth;
+  return past;
+}
+
 }  // namespace
 
 EquivalenceResult compareHtml(std::string_view original, std::string_view optimized, const CompareOptions& options) {
+  if (auto past = pastLimits(original, "original", options.limits)) return {std::move(past)};
+  if (auto past = pastLimits(optimized, "optimized", options.limits)) return {std::move(past)};
   const bool mapBytes = !gumboKeepsEveryCharacter(original) || !gumboKeepsEveryCharacter(optimized);
   const HtmlDocument a(original, mapBytes);
   const HtmlDocument b(optimized, mapBytes);
@@ -292,6 +314,14 @@ EquivalenceResult compareHtml(std::string_view original, std::string_view optimi
 }
 
 std::string describe(const Difference& difference) {
+  if (difference.kind == DifferenceKind::PastLimits) {
+    if (difference.name == "size") {
+      return "too large to check: the " + difference.side + " is " + std::to_string(difference.measured) +
+             " bytes, more than the limit of " + std::to_string(difference.limit);
+    }
+    return "nested too deeply to check: the " + difference.side + " has elements more than " +
+           std::to_string(difference.limit) + " deep, the limit";
+  }
   std::string text;
   switch (difference.kind) {
     case DifferenceKind::DocumentType:
@@ -304,6 +334,7 @@ std::string describe(const Difference& difference) {
       text = "attribute \"" + difference.name + '"';
       break;
     case DifferenceKind::Text:
+    case DifferenceKind::PastLimits:
       text = "text";
       break;
   }

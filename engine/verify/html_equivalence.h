@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "verify/color_names.h"
+#include "verify/page_limits.h"
 
 namespace trimlet::verify {
 
@@ -25,6 +26,8 @@ struct CompareOptions {
   // Colour names beyond, or instead of, those browsers know, so that a rule
   // set with colour definitions of its own can be checked against them.
   ColorNames colorNames;
+  // Texts past these are not parsed, and not compared.
+  PageLimits limits;
 };
 
 enum class DifferenceKind {
@@ -32,6 +35,9 @@ enum class DifferenceKind {
   Element,       // an element missing, added, renamed or nested differently
   Attribute,     // an attribute missing, added or with another value
   Text,          // text that differs after white space is folded
+  // Not a difference: a text is too large or too deeply nested to compare
+  // within the limits, so nothing was compared.
+  PastLimits,
 };
 
 struct Difference {
@@ -48,6 +54,12 @@ struct Difference {
   // Lines in the two texts, from 1; 0 where none applies.
   unsigned originalLine = 0;
   unsigned optimizedLine = 0;
+  // PastLimits: what went past its limit ("size" or "nesting") and in which
+  // text ("original" or "optimized"), what was measured (bytes, or a nesting
+  // depth counted no further than one past the limit) and the limit.
+  std::string side;
+  std::size_t measured = 0;
+  std::size_t limit = 0;
 };
 
 struct EquivalenceResult {
@@ -57,7 +69,9 @@ struct EquivalenceResult {
   bool equal() const { return !difference; }
 };
 
-// Parses both texts once and walks them side by side. Equal means: the same
+// Measures both texts against the options' limits first: a text past them
+// gives a PastLimits result unparsed. Otherwise parses both texts once and
+// walks them side by side. Equal means: the same
 // document type, the same elements in the same nesting, the same attributes
 // with the same values (colour attributes equal as colours), and the same
 // text in the same order, with white space folded as a browser renders it;
@@ -65,7 +79,8 @@ struct EquivalenceResult {
 EquivalenceResult compareHtml(std::string_view original, std::string_view optimized,
                               const CompareOptions& options = {});
 
-// One line for users, e.g. `attribute "src" differs at html > body > img
+// One line for users, e.g. "too large to check: the original is 41943040
+// bytes, more than the limit of 33554432", or `attribute "src" differs at html > body > img
 // (line 4, optimized line 1): original «src="a.png"», optimized «src="a.png/"»`.
 std::string describe(const Difference& difference);
 

@@ -29,8 +29,9 @@ const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!--
 TEST(TrimletTest, HelpAndVersion) {
   const ProcessResult help = trimlet({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--quiet",
-                             "--report", "--version", "Examples:"}) {
+  for (const char* option :
+       {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--verify-max-size",
+        "--verify-max-depth", "--quiet", "--report", "--version", "Examples:"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ProcessResult version = trimlet({"--version"});
@@ -59,6 +60,16 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
        "takes a number of files, 1 or more\n"},
       {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
       {"unknown option", {"--shrink-harder"}, "shrink-harder"},
+      {"a verify limit without --verify", {dir / "site", "-o", dir / "out", "--verify-max-size", "1mb"}, "--verify"},
+      {"a size of zero",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "0kb"},
+       "--verify-max-size: takes a size, 1 or more\n"},
+      {"a size in no known unit",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "2 apples"},
+       "--verify-max-size"},
+      {"a depth that is no number",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "-4"},
+       "--verify-max-depth: takes a number of elements, 1 or more\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,6 +229,56 @@ TEST(TrimletTest, VerifyRefusesAResultThatWouldChangeThePage) {
   // With sound rules every page passes the check.
   const ProcessResult good = trimlet({"--in-place", "--verify", dir / "site"});
   EXPECT_EQ(good.status, 0) << good.err;
+}
+
+TEST(TrimletTest, VerifyRefusesPagesPastItsLimitsAndLeavesThemAsTheyWere) {
+  TempDir dir;
+  const std::string deep = "<div><div><div><p>a  b</p></div></div></div>\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> limit;
+    const char* says;
+  } cases[] = {
+      {"size",
+       {"--verify-max-size", "40"},
+       ": too large to check: the original is 45 bytes, more than the limit of 40 set by --verify-max-size"},
+      {"nesting",
+       {"--verify-max-depth", "3"},
+       ": nested too deeply to check: the original has elements more than 3 deep, the limit set by "
+       "--verify-max-depth"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir / "site/a.html", deep);
+    std::vector<std::string> args = {"--verify", c.limit[0], c.limit[1]};
+
+    auto inPlace = args;
+    inPlace.insert(inPlace.end(), {"--in-place", dir / "site/a.html"});
+    const ProcessResult r = trimlet(inPlace);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(dir / "site/a.html"), deep);
+    EXPECT_NE(r.err.find("refused: " + (dir / "site/a.html") + c.says), std::string::npos) << r.err;
+
+    auto copy = args;
+    copy.insert(copy.end(), {"-o", dir / "out", dir / "site"});
+    EXPECT_EQ(trimlet(copy).status, 1);
+    EXPECT_EQ(readFile(dir / "out/a.html"), deep);
+
+    auto toOutput = args;
+    toOutput.push_back(dir / "site/a.html");
+    const ProcessResult out = trimlet(toOutput);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_EQ(out.out, deep);
+  }
+
+  // At the limits the page is checked and optimized.
+  writeFile(dir / "site/a.html", deep);
+  const ProcessResult within =
+      trimlet({"--verify", "--verify-max-size", "45", "--verify-max-depth", "4", "--in-place", dir / "site/a.html"});
+  EXPECT_EQ(within.status, 0) << within.err;
+  EXPECT_EQ(readFile(dir / "site/a.html"), engineResult(deep));
+  writeFile(dir / "site/a.html", deep);
+  EXPECT_EQ(trimlet({"--verify", "--verify-max-size", "1kb", "--in-place", dir / "site/a.html"}).status, 0);
 }
 
 }  // namespace

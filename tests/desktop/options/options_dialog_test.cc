@@ -42,6 +42,14 @@ class OptionsDialogTest : public QObject {
     QTest::newRow("blank name") << "   "
                                 << "#FF0000"
                                 << "Color name can not be empty" << true;
+    const QString unsafe =
+        "Color name can hold only the letters A-Z and a-z and the digits 0-9: pages carry it as an attribute value "
+        "without quotes.";
+    for (const char* name : {"dark red", "my\"red", "red>", "r'd", "a=b", "red/",
+                             "r\xC3\xB8"
+                             "d",
+                             "x-1", "#f00"})
+      QTest::newRow(name) << QString::fromUtf8(name) << "#FF0000" << unsafe << true;
     QTest::newRow("# alone") << "red"
                              << "#"
                              << "Wrong color value format." << false;

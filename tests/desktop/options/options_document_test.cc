@@ -129,6 +129,12 @@ class OptionsDocumentTest : public QObject {
                "<Color name='case' value='#000000'/></ColorDefinitions>"
                "<ChangeTags><tag source='B'/><tag source='&lt;i&gt;' dest='em&gt;'/></ChangeTags></Trimlet>")
         << "one colour ok=#000FFF, one replace i->em";
+    QTest::newRow("colour names unsafe in pages dropped")
+        << QByteArray(
+               "<Trimlet><ColorDefinitions><color name='dark red' value='#F00'/><color name='r&quot;d' value='#F00'/>"
+               "<color name='red&gt;' value='#F00'/><color name='r\xC3\xB8d' value='#F00'/>"
+               "<color name='ok' value='#fff'/><color name='-x' value='#fff'/></ColorDefinitions></Trimlet>")
+        << "only colour ok";
     QTest::newRow("enable read as a boolean, missing is true")
         << QByteArray(
                "<Trimlet><TagsToDelete><tag name='&lt;font&gt;' enable='false'/><tag name='b'/>"
@@ -151,6 +157,9 @@ class OptionsDocumentTest : public QObject {
       QVERIFY(values.removeComments && !values.changeColor);
     } else if (check == "colors off") {
       QVERIFY(!values.changeColor && values.removeComments);
+    } else if (check == "only colour ok") {
+      QCOMPARE(values.colors.size(), size_t(1));
+      QCOMPARE(values.colors[0].name, QString("ok"));
     } else if (check == "one colour ok=#000FFF, one replace i->em") {
       QCOMPARE(values.colors.size(), size_t(1));
       QCOMPARE(values.colors[0].name, QString("ok"));

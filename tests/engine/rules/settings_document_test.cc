@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "pass_runner.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "temp_dir.h"
@@ -21,10 +22,14 @@ TEST(SettingsDocumentTest, SwitchValueSpellings) {
     const char* element;
     bool on;
   } cases[] = {
-      {"<ConvertColors value=\"0\"/>", false},     {"<ConvertColors value=\"FALSE\"/>", false},
-      {"<ConvertColors value=\"false\"/>", false}, {"<ConvertColors value=\"no\"/>", true},
-      {"<ConvertColors value=\"\"/>", true},       {"<ConvertColors value=\"-1\"/>", true},
-      {"<ConvertColors/>", true},                  {"", true},
+      {"<ConvertColors value=\"0\"/>", false},
+      {"<ConvertColors value=\"FALSE\"/>", false},
+      {"<ConvertColors value=\"false\"/>", false},
+      {"<ConvertColors value=\"no\"/>", true},
+      {"<ConvertColors value=\"\"/>", true},
+      {"<ConvertColors value=\"-1\"/>", true},
+      {"<ConvertColors/>", true},
+      {"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
@@ -91,6 +96,41 @@ TEST(SettingsDocumentTest, ColourDefinitions) {
   EXPECT_EQ(rules.changeColor("#000080"), "Navy");
 }
 
+// Colour names reach pages as unquoted attribute values: a name that is not
+// all ASCII letters and digits is skipped, and the value keeps the name it had.
+TEST(SettingsDocumentTest, ColourNamesThatWouldBreakPagesAreSkipped) {
+  const char* const unsafe[] = {"dark red",
+                                "my&quot;red",
+                                "red>",
+                                "r'd",
+                                "a=b",
+                                "red/",
+                                "r&amp;d",
+                                "rÃ¸"
+                                "d",
+                                "red\t",
+                                "-red",
+                                "#red",
+                                "&lt;b"};
+  for (const char* name : unsafe) {
+    SCOPED_TRACE(name);
+    Trimcore rules;
+    load(rules, std::string("<Trimlet><ConvertColors value=\"true\"/><DeleteQuotesFromValues value=\"true\"/>"
+                            "<ColorAttributes><attribute name=\"color\"/></ColorAttributes><ColorDefinitions>"
+                            "<color name=\"red\" value=\"#FF0000\"/><color name=\"") +
+                    name + "\" value=\"#FF0000\"/><color name=\"" + name +
+                    "\" value=\"#000001\"/></ColorDefinitions></Trimlet>");
+    EXPECT_EQ(rules.getColorsByName().size(), 1u);
+    EXPECT_EQ(rules.changeColor("#FF0000"), "red");
+    EXPECT_EQ(rules.changeColor("#000001"), "#000001");
+    EXPECT_EQ(trimlet_test::optimize(rules, "<font color=\"#000001\">a</font><font color=#ff0000>b</font>"),
+              "<font color=#000001>a</font><font color=red>b</font>");
+  }
+  Trimcore rules;
+  load(rules, "<Trimlet><ColorDefinitions><color name=\"Brand2\" value=\"#123456\"/></ColorDefinitions></Trimlet>");
+  EXPECT_EQ(rules.changeColor("#123456"), "Brand2");
+}
+
 TEST(SettingsDocumentTest, LoadingTwiceKeepsColoursAndReplacesTags) {
   Trimcore rules;
   load(rules,
@@ -152,7 +192,8 @@ TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
 TEST(SettingsDocumentTest, ShippedDefaults) {
   Trimcore rules;
   rules.loadDefaults();
-  for (const char* tag : {"pre", "textarea", "title", "script", "style"}) EXPECT_TRUE(rules.isNotCompressTag(tag, false));
+  for (const char* tag : {"pre", "textarea", "title", "script", "style"})
+    EXPECT_TRUE(rules.isNotCompressTag(tag, false));
   for (const char* tag : {"script", "style", "link"}) EXPECT_TRUE(rules.isSuppressedRemoveCommentTag(tag, false));
   for (const char* a : {"bgcolor", "color", "text", "link", "vlink", "alink", "bordercolor"})
     EXPECT_TRUE(rules.isColorAttribute(a, false));

@@ -150,6 +150,52 @@ const DifferentCase kDifferentCases[] = {
      "no doctype"},
 };
 
+// White space at the end or start of a line is not rendered, however many
+// inline elements lie between it and the element that breaks the line.
+const EqualCase kLineEdgeCases[] = {
+    {"before a block start, inside two inline elements",
+     "<font><b>Tuned for PostgreSQL.  \n</b></font><p>The numbers</p>",
+     "<font><b>Tuned for PostgreSQL.</b></font><p>The numbers</p>"},
+    {"before a block start that the parser nests in them", "<font><b>PostgreSQL.  \n<p>The numbers</p></b></font>",
+     "<font><b>PostgreSQL.<p>The numbers</p></b></font>"},
+    {"before a block end", "<div><i><b>x </b> </i></div>", "<div><i><b>x</b></i></div>"},
+    {"before br", "<p><span>a \n</span><br>b</p>", "<p><span>a</span><br>b</p>"},
+    {"after a block end", "<p>x</p><span><b>\n y</b></span>", "<p>x</p><span><b>y</b></span>"},
+    {"after a block start", "<div><a href=x> <em> y</em></a></div>", "<div><a href=x><em>y</em></a></div>"},
+    {"before an inline end or after it, the same blank", "<p><b>one </b>two</p>", "<p><b>one</b> two</p>"},
+};
+
+TEST(HtmlEquivalenceTest, WhiteSpaceAtLineEdgesIsNotText) {
+  for (const EqualCase& c : kLineEdgeCases) {
+    SCOPED_TRACE(c.name);
+    const auto result = compareHtml(c.original, c.optimized);
+    EXPECT_TRUE(result.equal()) << describe(*result.difference);
+  }
+}
+
+// Blanks inside a line still count, whatever inline elements surround them.
+const EqualCase kBlankInLineCases[] = {
+    {"lost after an inline end", "<p><b>one </b>two</p>", "<p><b>one</b>two</p>"},
+    {"lost between two inline elements", "<p><b>one</b> <i>two</i></p>", "<p><b>one</b><i>two</i></p>"},
+    {"lost inside nested inline elements", "<p><font><b>one two</b></font></p>", "<p><font><b>onetwo</b></font></p>"},
+    {"lost after an image at a line start", "<p><img src=a> b</p>", "<p><img src=a>b</p>"},
+    {"lost after text that keeps its white space", "<p><span style=\"white-space:pre\">x</span> y</p>",
+     "<p><span style=\"white-space:pre\">x</span>y</p>"},
+    {"lost after a quotation mark at a line start", "<p><q> a</q></p>", "<p><q>a</q></p>"},
+    {"lost before an image at a line end", "<div>a <img src=b></div>", "<div>a<img src=b></div>"},
+    {"lost between words in deep inline elements before a block", "<b><i>one two </i></b><p>x</p>",
+     "<b><i>onetwo</i></b><p>x</p>"},
+};
+
+TEST(HtmlEquivalenceTest, BlanksInsideALineStillCount) {
+  for (const EqualCase& c : kBlankInLineCases) {
+    SCOPED_TRACE(c.name);
+    const auto result = compareHtml(c.original, c.optimized);
+    ASSERT_FALSE(result.equal());
+    EXPECT_EQ(result.difference->kind, DifferenceKind::Text);
+  }
+}
+
 TEST(HtmlEquivalenceTest, DifferentPairsNameTheFirstDifference) {
   for (const DifferentCase& c : kDifferentCases) {
     SCOPED_TRACE(c.name);
