@@ -2,7 +2,6 @@
 // loop that does only the work one automaton step per byte needs.
 #include <benchmark/benchmark.h>
 
-
 #include "baseline.h"
 #include "corpus.h"
 #include "ratio_reporter.h"

@@ -29,12 +29,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   // Prints both speeds over `bytes` per iteration and their ratio.
-  void printRatio(const std::string& what, const std::string& of, const std::string& against,
-                  double bytes) const {
+  void printRatio(const std::string& what, const std::string& of, const std::string& against, double bytes) const {
     const double a = seconds(of), b = seconds(against);
     if (a <= 0 || b <= 0) return;
-    std::printf("%-12s %8.1f MB/s   %-14s %8.1f MB/s   ratio %.2f\n", what.c_str(), bytes / a / 1e6,
-                against.c_str(), bytes / b / 1e6, b / a);
+    std::printf("%-12s %8.1f MB/s   %-14s %8.1f MB/s   ratio %.2f\n", what.c_str(), bytes / a / 1e6, against.c_str(),
+                bytes / b / 1e6, b / a);
   }
 
  private:

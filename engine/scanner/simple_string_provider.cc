@@ -2,8 +2,7 @@
 
 namespace cpp_ptk {
 
-SimpleStringProvider::SimpleStringProvider(const std::string& text)
-    : m_text(text), m_length(text.size()) {}
+SimpleStringProvider::SimpleStringProvider(const std::string& text) : m_text(text), m_length(text.size()) {}
 
 SimpleStringProvider::~SimpleStringProvider() = default;
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "batch/entry_path.h"
-#include "batch/replacement_file.h"
 #include "batch/file_system.h"
+#include "batch/replacement_file.h"
 #include "rules/dxml.h"
 #include "temp_dir.h"
 

@@ -28,12 +28,12 @@ TEST(ColourTest, ChangeColorWritesTheShortestEqualForm) {
       {"RED", "red"},
       {"#FFFFFF", "white"},
       {"#000000", "black"},
-      {"#F00", "red"},        // three digits are doubled
-      {"#fff", "#fff"},       // "white" would be longer
-      {"#abc", "#abc"},       // "#AABBCC" would be longer
+      {"#F00", "red"},   // three digits are doubled
+      {"#fff", "#fff"},  // "white" would be longer
+      {"#abc", "#abc"},  // "#AABBCC" would be longer
       {"#aabbcc", "#AABBCC"},
-      {"#FF00FF", "#FF00FF"}, // a seven-letter name loses
-      {"#0", "#0"},           // only three or six digits are colours
+      {"#FF00FF", "#FF00FF"},  // a seven-letter name loses
+      {"#0", "#0"},            // only three or six digits are colours
       {"#", "#"},
       {"#1FF0000", "#1FF0000"},
       {"#GG0000", "#GG0000"},

@@ -13,6 +13,7 @@ namespace trimlet_test {
 
 inline const char* tokenName(unsigned id) {
   using S = HTML::HTMLScanner;
+  // clang-format off
   switch (id) {
     case S::QuotedSpaced: return "QuotedSpaced";
     case S::Blanks: return "Blanks";
@@ -29,6 +30,7 @@ inline const char* tokenName(unsigned id) {
     case S::EndOfInput: return "EndOfInput";
     default: return "?";
   }
+  // clang-format on
 }
 
 // A source that offers nothing but getNextChar(), so the driver reads it byte
