@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 
 namespace trimlet::verify {
 namespace {
