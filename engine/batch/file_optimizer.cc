@@ -5,6 +5,7 @@
 
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
+#include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "scanner/file_string_provider_full_read.h"
 
@@ -22,6 +23,13 @@ FileOptimizer::FileOptimizer(std::unique_ptr<Trimcore> rules) : m_rules(std::mov
 FileOptimizer FileOptimizer::fromSettingsFile(const std::string& path) {
   auto rules = std::make_unique<Trimcore>();
   rules->loadFromFile(path);
+  return FileOptimizer(std::move(rules));
+}
+
+FileOptimizer FileOptimizer::fromSettingsText(const std::string& text) {
+  auto rules = std::make_unique<Trimcore>();
+  std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(text));
+  rules->loadFromXML(document->root());
   return FileOptimizer(std::move(rules));
 }
 
