@@ -23,6 +23,11 @@ install(FILES ${TRIMLET_BIN_DIR}/cfg.xml DESTINATION ${TRIMLET_INSTALL_APPDIR} C
 set_target_properties(trimlet PROPERTIES INSTALL_RPATH "$ORIGIN/${TRIMLET_BIN_TO_APPDIR}")
 install(TARGETS trimlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT trimlet)
 
+# The Python module, where Debian's interpreter looks for modules under /usr;
+# it finds the library at ../../../trimlet/ from its own folder.
+install(FILES ${PROJECT_SOURCE_DIR}/python/trimlet/__init__.py ${PROJECT_SOURCE_DIR}/python/trimlet/py.typed
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/python3/dist-packages/trimlet COMPONENT trimlet)
+
 # Manual pages, compressed as Debian wants them; the version comes from the project.
 function(trimlet_man_page name component)
   set(TRIMLET_VERSION ${PROJECT_VERSION})
@@ -68,6 +73,7 @@ set(TRIMLET_C_HEADER ${PROJECT_SOURCE_DIR}/engine/trimlet.h)
 if(EXISTS ${TRIMLET_C_HEADER})
   install(FILES ${TRIMLET_C_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 endif()
+install(FILES ${PROJECT_SOURCE_DIR}/engine/trimlet_minify.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 # The pkg-config file names the prefix given at install time (cmake --install --prefix, or /usr in a package).
 # On a multiarch system it goes where pkg-config looks for the architecture's files, cross-compilers included.
 set(TRIMLET_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

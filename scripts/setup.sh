@@ -9,6 +9,7 @@ TRIMLET_PACKAGES=(
   xvfb xauth x11-utils xdotool
   clang libclang-rt-14-dev llvm
   dpkg-dev lintian man-db desktop-file-utils appstream shared-mime-info
+  python3 python3-pytest
 )
 
 trimlet_missing_packages() {
