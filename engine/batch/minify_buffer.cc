@@ -84,6 +84,8 @@ int trimlet_minify(const char* input, size_t input_size, const char* settings, i
                    size_t* output_size, char** message) {
   if (message) *message = nullptr;
   if (!output || !output_size) {
+    static const char kNoOutput[] = "the output pointers are null";
+    if (message) *message = mallocCopy(kNoOutput, sizeof kNoOutput - 1);
     return TRIMLET_ERROR_ARGUMENT;
   }
   if (!input && input_size) {

@@ -168,8 +168,12 @@ TEST(MinifyBuffer, NoMessageWantedAndNullOutputs) {
   EXPECT_EQ(trimlet_minify("<p>\0", 4, nullptr, TRIMLET_SETTINGS_DEFAULT, &output, &size, nullptr),
             TRIMLET_ERROR_INPUT);
   EXPECT_EQ(output, nullptr);
-  EXPECT_EQ(trimlet_minify("<p>", 3, nullptr, TRIMLET_SETTINGS_DEFAULT, nullptr, &size, nullptr),
+  char* message = nullptr;
+  EXPECT_EQ(trimlet_minify("<p>", 3, nullptr, TRIMLET_SETTINGS_DEFAULT, nullptr, &size, &message),
             TRIMLET_ERROR_ARGUMENT);
+  ASSERT_NE(message, nullptr);
+  EXPECT_STREQ(message, "the output pointers are null");
+  trimlet_free(message);
   EXPECT_EQ(trimlet_minify("<p>", 3, nullptr, TRIMLET_SETTINGS_DEFAULT, &output, nullptr, nullptr),
             TRIMLET_ERROR_ARGUMENT);
   EXPECT_STREQ(trimlet_error_name(TRIMLET_ERROR_SETTINGS), "TRIMLET_ERROR_SETTINGS");
