@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The packages, built beside the test's files so the build folder stays as it is.
 (cd "$build" && cpack -G DEB -B "$work/packages" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
-packages=(trimlet libtrimlet-dev)
+packages=(trimlet libtrimlet-dev python3-trimlet)
 [ -x "$build/bin/Trimdesk" ] && packages+=(trimdesk)
 debs=()
 for package in "${packages[@]}"; do
