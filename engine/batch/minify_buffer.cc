@@ -76,18 +76,9 @@ HTML::FileOptimizer rulesFor(const char* settings, int kind) {
   }
 }
 
-}  // namespace
-
-extern "C" {
-
-int trimlet_minify(const char* input, size_t input_size, const char* settings, int settings_kind, char** output,
-                   size_t* output_size, char** message) {
-  if (message) *message = nullptr;
-  if (!output || !output_size) {
-    static const char kNoOutput[] = "the output pointers are null";
-    if (message) *message = mallocCopy(kNoOutput, sizeof kNoOutput - 1);
-    return TRIMLET_ERROR_ARGUMENT;
-  }
+// trimlet_minify once the output pointers are known to be there.
+int minifyChecked(const char* input, size_t input_size, const char* settings, int settings_kind, char** output,
+                  size_t* output_size, char** message) {
   if (!input && input_size) {
     return fail(TRIMLET_ERROR_ARGUMENT, "the input is a null pointer", output, output_size, message);
   }
@@ -119,6 +110,28 @@ int trimlet_minify(const char* input, size_t input_size, const char* settings, i
   } catch (...) {
     const Failure failure = currentFailure(loadingSettings);
     return fail(failure.code, failure.message, output, output_size, message);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int trimlet_minify(const char* input, size_t input_size, const char* settings, int settings_kind, char** output,
+                   size_t* output_size, char** message) {
+  if (message) *message = nullptr;
+  if (!output || !output_size) {
+    static const char kNoOutput[] = "the output pointers are null";
+    if (message) *message = mallocCopy(kNoOutput, sizeof kNoOutput - 1);
+    return TRIMLET_ERROR_ARGUMENT;
+  }
+  // Even the words of a refusal take memory: nothing may leave as an exception.
+  try {
+    return minifyChecked(input, input_size, settings, settings_kind, output, output_size, message);
+  } catch (...) {
+    *output = nullptr;
+    *output_size = 0;
+    return TRIMLET_ERROR_MEMORY;
   }
 }
 
