@@ -6,7 +6,7 @@
 # pkg-config file and the CMake package serve programs that link the engine.
 # The INSTALLED file tells Trimdesk to keep the user's settings in
 # ~/.config/Trimlet/. Every rule names the package it goes into (see
-# cmake/TrimletPackage.cmake): trimlet, trimdesk or dev.
+# cmake/TrimletPackage.cmake): trimlet, trimdesk, dev or python.
 # What the installed pieces need from the system: the engine pugixml, trimlet
 # Gumbo too; Trimdesk Qt 6 Core, Gui and Widgets, and Qt's SVG image and icon
 # plugins for its icons (Debian: libqt6svg6). scripts/setup.sh installs them.
@@ -25,6 +25,12 @@ install(FILES ${TRIMLET_BIN_DIR}/cfg.xml DESTINATION ${TRIMLET_INSTALL_APPDIR} C
 # The command-line tool stays in bin/ (so it reads the settings of ~/.config/Trimlet/) and finds the library by its run path.
 set_target_properties(trimlet PROPERTIES INSTALL_RPATH "$ORIGIN/${TRIMLET_BIN_TO_APPDIR}")
 install(TARGETS trimlet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT trimlet)
+
+# The Python module, where Debian's interpreter looks for modules under /usr;
+# it finds the library at ../../../trimlet/ from its own folder. A package of
+# its own, so that the command-line tool does not need Python.
+install(FILES ${PROJECT_SOURCE_DIR}/python/trimlet/__init__.py ${PROJECT_SOURCE_DIR}/python/trimlet/py.typed
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/python3/dist-packages/trimlet COMPONENT python)
 
 # Manual pages, compressed as Debian wants them; the version comes from the project.
 function(trimlet_man_page name component)
@@ -103,7 +109,7 @@ add_custom_command(OUTPUT ${TRIMLET_CHANGELOG}.gz
   COMMAND gzip -9nc ${TRIMLET_CHANGELOG} > ${TRIMLET_CHANGELOG}.gz
   DEPENDS ${TRIMLET_CHANGELOG})
 add_custom_target(trimlet_changelog ALL DEPENDS ${TRIMLET_CHANGELOG}.gz)
-foreach(component_package trimlet:trimlet trimdesk:trimdesk dev:libtrimlet-dev)
+foreach(component_package trimlet:trimlet trimdesk:trimdesk dev:libtrimlet-dev python:python3-trimlet)
   string(REPLACE ":" ";" component_package ${component_package})
   list(GET component_package 0 component)
   list(GET component_package 1 package)

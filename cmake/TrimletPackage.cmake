@@ -1,8 +1,9 @@
-# cpack -G DEB (in the build folder, after the build): three Debian packages
+# cpack -G DEB (in the build folder, after the build): four Debian packages
 # from the install rules' components. trimlet holds the command-line tool, the
 # engine library and the default settings; trimdesk the desktop program, which
 # loads the library of trimlet; libtrimlet-dev what programs need to link the
-# engine. dpkg-shlibdeps works out what each needs from the system.
+# engine; python3-trimlet the Python module over the library of trimlet.
+# dpkg-shlibdeps works out what each needs from the system.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trimlet)
 set(CPACK_PACKAGE_VENDOR "The Trimlet developers")
@@ -14,7 +15,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_THREADS 0)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL trimlet dev)
+set(CPACK_COMPONENTS_ALL trimlet dev python)
 if(TRIMLET_BUILD_DESKTOP)
   list(APPEND CPACK_COMPONENTS_ALL trimdesk)
 endif()
@@ -52,5 +53,17 @@ set(CPACK_DEBIAN_DEV_DESCRIPTION
 Programs that call Trimlet's engine library use its C header, the pkg-config
 file trimlet.pc or the CMake package Trimlet (find_package(Trimlet), target
 Trimlet::Trimlet).")
+
+# Not Architecture: all, though it holds only Python: it needs the library of
+# exactly this version, which an all package may not ask for.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-trimlet)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_COMPONENT_PYTHON_DEPENDS trimlet)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3:any")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+    "fast, safe HTML shrinker (Python module)
+The module trimlet optimizes HTML held in memory with Trimlet's engine:
+trimlet.minify(html, config=None) takes a str or bytes and returns the same
+type, with the shipped settings or a settings document's path or text.")
 
 include(CPack)

@@ -5,6 +5,17 @@
 #ifndef TRIMLET_H
 #define TRIMLET_H
 
+#include <stddef.h>
+
+/* The library builds with hidden symbols; these are its exports. */
+#if defined(_WIN32)
+#define TRIMLET_C_API __declspec(dllimport)
+#elif defined(__GNUC__)
+#define TRIMLET_C_API __attribute__((visibility("default")))
+#else
+#define TRIMLET_C_API
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -40,6 +51,84 @@ typedef int (*TrimifyFunction)(const char* fileListText, char* errorBuffer, Trim
                                TrimletBeforeProcessCallback beforeProcess);
 int Trimify(const char* fileListText, char* errorBuffer, TrimletProgressCallback progress,
             TrimletBeforeProcessCallback beforeProcess);
+
+
+/* trimlet_minify, the in-memory entry point: optimizes HTML held in memory into a
+ * buffer that the library allocates.
+ *
+ * Plain C; the engine exports these functions from libTrimlet.so under the
+ * names below. No C++ exception ever leaves them: every failure comes back as
+ * an error code with a message.
+ *
+ * Calls are independent: each builds its own rule set from the settings it
+ * is given, so any number of threads may call trimlet_minify at once.
+ *
+ * Example:
+ *
+ *   char* out = NULL;
+ *   size_t out_size = 0;
+ *   char* message = NULL;
+ *   int code = trimlet_minify(html, strlen(html), NULL, TRIMLET_SETTINGS_DEFAULT,
+ *                             &out, &out_size, &message);
+ *   if (code == TRIMLET_OK) fwrite(out, 1, out_size, stdout);
+ *   else fprintf(stderr, "%s: %s\n", trimlet_error_name(code), message);
+ *   trimlet_free(out);
+ *   trimlet_free(message);
+ */
+
+/* Error codes returned by trimlet_minify. */
+enum trimlet_status {
+  /* The input was optimized; the output holds the result. */
+  TRIMLET_OK = 0,
+  /* A required pointer was NULL, or the settings kind is none of
+   * trimlet_settings_kind. */
+  TRIMLET_ERROR_ARGUMENT = 1,
+  /* The settings document could not be read (a missing or unreadable file,
+   * one too large) or is no well-formed XML. */
+  TRIMLET_ERROR_SETTINGS = 2,
+  /* The input was refused whole: it holds a byte 0 (binary data, not text)
+   * or it is too large for the engine (2 GiB or more). */
+  TRIMLET_ERROR_INPUT = 3,
+  /* Memory ran out. */
+  TRIMLET_ERROR_MEMORY = 4,
+  /* Any other failure inside the engine. */
+  TRIMLET_ERROR_INTERNAL = 5
+};
+
+/* What the `settings` argument of trimlet_minify holds. */
+enum trimlet_settings_kind {
+  /* No settings: the defaults the library ships (its cfg.xml); `settings`
+   * is ignored and may be NULL. */
+  TRIMLET_SETTINGS_DEFAULT = 0,
+  /* `settings` is the path of a settings document, a byte 0 terminated. */
+  TRIMLET_SETTINGS_PATH = 1,
+  /* `settings` is the text of a settings document, a byte 0 terminated. */
+  TRIMLET_SETTINGS_TEXT = 2
+};
+
+/*
+ * Optimizes `input_size` bytes at `input` with the settings that `settings`
+ * and `settings_kind` name. The input is bytes: UTF-8 or any other
+ * ASCII-compatible encoding passes through unchanged where it is not
+ * rewritten. An empty input gives an empty output.
+ *
+ * On TRIMLET_OK, *output points to the result (followed by a byte 0 that
+ * *output_size does not count) and *message is NULL. On an error, *output is
+ * NULL, *output_size 0 and *message the engine's reason in words (NULL only
+ * when memory ran out). `message` may be NULL when the caller wants no
+ * reason. Free *output and *message with trimlet_free.
+ *
+ * Returns one of trimlet_status.
+ */
+TRIMLET_C_API int trimlet_minify(const char* input, size_t input_size, const char* settings, int settings_kind,
+                                      char** output, size_t* output_size, char** message);
+
+/* Frees a buffer that trimlet_minify allocated; NULL is ignored. */
+TRIMLET_C_API void trimlet_free(void* buffer);
+
+/* The name of a status code ("TRIMLET_ERROR_INPUT"), or "unknown" for a code
+ * that is none; a static string, never NULL. */
+TRIMLET_C_API const char* trimlet_error_name(int code);
 
 #ifdef __cplusplus
 }

@@ -19,6 +19,7 @@ TRIMLET_TEST_PACKAGES=(
   clang libclang-rt-dev llvm
   chromium nodejs
   dpkg-dev lintian man-db desktop-file-utils appstream shared-mime-info
+  python3 python3-pytest
 )
 
 trimlet_missing_packages() {

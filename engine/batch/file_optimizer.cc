@@ -42,6 +42,13 @@ FileOptimizer FileOptimizer::fromSettingsFile(const std::string& path) {
   return FileOptimizer(std::move(rules));
 }
 
+FileOptimizer FileOptimizer::fromSettingsText(const std::string& text) {
+  auto rules = std::make_unique<Trimcore>();
+  std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(text));
+  rules->loadFromXML(document->root());
+  return FileOptimizer(std::move(rules));
+}
+
 FileOptimizer FileOptimizer::withDefaultSettings() {
   auto rules = std::make_unique<Trimcore>();
   rules->loadDefaults();

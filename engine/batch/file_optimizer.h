@@ -58,6 +58,9 @@ class TRIMLET_API FileOptimizer {
   // The rule set of a settings document; raises what the settings loader
   // raises.
   static FileOptimizer fromSettingsFile(const std::string& path);
+  // The rule set of a settings document's text, for hosts that hold it in
+  // memory; raises what the settings loader raises.
+  static FileOptimizer fromSettingsText(const std::string& text);
   // The rule set of the built-in default settings.
   static FileOptimizer withDefaultSettings();
 

@@ -2,8 +2,10 @@
 # Builds the Debian packages with cpack, checks them with lintian (no errors),
 # unpacks them into a temporary root and uses them from there: the command-line
 # tool optimizes a page like the build's own, the manual pages read cleanly,
-# the desktop files validate, and a C program built with pkg-config and one
-# built with find_package(Trimlet) link the engine and optimize a page.
+# the desktop files validate, a C program built with pkg-config and one
+# built with find_package(Trimlet) link the engine and optimize a page, the
+# README's C example builds against the packaged header, and the Python module
+# imports from the root and optimizes a string and a page.
 # Usage: packages_install_and_run.sh BUILD_DIR CORPUS_DIR VERSION
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -16,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The packages, built beside the test's files so the build folder stays as it is.
 (cd "$build" && cpack -G DEB -B "$work/packages" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log" >&2; fail "cpack"; }
-packages=(trimlet libtrimlet-dev)
+packages=(trimlet libtrimlet-dev python3-trimlet)
 [ -x "$build/bin/Trimdesk" ] && packages+=(trimdesk)
 debs=()
 for package in "${packages[@]}"; do
@@ -111,6 +113,45 @@ cmake -S "$here/cmake_host" -B "$work/cmake_host" -G Ninja -DCMAKE_PREFIX_PATH="
   && cmake --build "$work/cmake_host" >>"$work/cmake_host.log" 2>&1 || { cat "$work/cmake_host.log" >&2; fail "the CMake host"; }
 "$work/cmake_host/host" "$work/cmake_out" "$work/site" page.html "$settings" >/dev/null || fail "the CMake host"
 cmp -s "$work/cmake_out/page.html" "$work/expected.html" || fail "the CMake host wrote other bytes"
+# The in-memory entry point: its header is plain C, and the README's example builds against the packages.
+header=$root/usr/include/trimlet.h
+[ -f "$header" ] || fail "missing from the packages: /usr/include/trimlet.h"
+cc -std=c11 -Wall -Wextra -Werror -fsyntax-only -I"$root/usr/include" -x c - <<<'#include <trimlet.h>' \
+  || fail "trimlet.h is no plain C"
+"$here/../readme/readme_example.sh" "$here/../../README.md" c >"$work/hello.c"
+[ -s "$work/hello.c" ] || fail "no C example in the README"
+export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$(dirname "$pc")
+# shellcheck disable=SC2046
+cc -std=c11 -Wall -Wextra -Werror -o "$work/hello" "$work/hello.c" $(pkg-config --cflags --libs trimlet)
+unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
+[ "$(LD_LIBRARY_PATH=$appdir "$work/hello")" = "<p> Hello, <b>world</b>!</p>" ] || fail "the README's C example"
+
+# The Python module, from the root: it finds the packaged library beside itself.
+python3=/usr/bin/python3
+[ -x "$python3" ] || python3=python3
+modules=$root/usr/lib/python3/dist-packages
+for file in __init__.py py.typed; do
+  [ -f "$modules/trimlet/$file" ] || fail "missing from the packages: /usr/lib/python3/dist-packages/trimlet/$file"
+done
+(
+  cd "$work"
+  unset TRIMLET_LIBRARY
+  PYTHONPATH=$modules PYTHONDONTWRITEBYTECODE=1 "$python3" - "$work/site/page.html" "$settings" "$work/expected.html" "$appdir" <<'PY'
+import sys
+from pathlib import Path
+import trimlet
+page, settings, expected, appdir = sys.argv[1:]
+assert Path(trimlet._library()._name).resolve() == (Path(appdir) / "libTrimlet.so").resolve(), trimlet._library()
+assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words</p>"
+assert trimlet.minify(Path(page).read_bytes(), settings) == Path(expected).read_bytes(), "the page's bytes"
+try:
+    trimlet.minify(b"a\0b")
+    raise AssertionError("a byte 0 was taken")
+except trimlet.Error as error:
+    assert "byte 0" in str(error), error
+PY
+) || fail "the Python module"
+
 wait "$lintian_pid" || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
 grep -v "root privileges" "$work/lintian.log" || true
 echo "packages install and run"
