@@ -52,7 +52,6 @@ typedef int (*TrimifyFunction)(const char* fileListText, char* errorBuffer, Trim
 int Trimify(const char* fileListText, char* errorBuffer, TrimletProgressCallback progress,
             TrimletBeforeProcessCallback beforeProcess);
 
-
 /* trimlet_minify, the in-memory entry point: optimizes HTML held in memory into a
  * buffer that the library allocates.
  *
@@ -121,7 +120,7 @@ enum trimlet_settings_kind {
  * Returns one of trimlet_status.
  */
 TRIMLET_C_API int trimlet_minify(const char* input, size_t input_size, const char* settings, int settings_kind,
-                                      char** output, size_t* output_size, char** message);
+                                 char** output, size_t* output_size, char** message);
 
 /* Frees a buffer that trimlet_minify allocated; NULL is ignored. */
 TRIMLET_C_API void trimlet_free(void* buffer);
