@@ -106,7 +106,8 @@ constexpr RuleText kRuleTexts[] = {
      "method=\"get\" from forms, which browsers assume anyway. A style sheet or script that looks for them no "
      "longer finds them."},
     {"TemplateFragments", &OptionsValues::templateFragments, "Keep template fragments whole",
-     "Copies fragments such as {{ name }} and <?php \u2026 ?> untouched, so the template still works; what is "
+     "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
+     "works; what is "
      "inside them is not shrunk. Turned off, they are shrunk as HTML and may break."},
 };
 
