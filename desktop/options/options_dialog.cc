@@ -107,8 +107,7 @@ constexpr RuleText kRuleTexts[] = {
      "longer finds them."},
     {"TemplateFragments", &OptionsValues::templateFragments, "Keep template fragments whole",
      "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
-     "works; what is "
-     "inside them is not shrunk. Turned off, they are shrunk as HTML and may break."},
+     "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break."},
 };
 
 constexpr char kDelimitersHint[] =
@@ -242,9 +241,7 @@ QWidget* TfOptions::BuildRulesTab() {
   delimitersRow->addWidget(delimitersLabel);
   delimitersRow->addWidget(m_eTemplateDelimiters, 1);
   m_delimitersNote = SentenceLabel(QString::fromLatin1(kDelimitersHint), m_ruleBoxes.back().first);
-  const int indent = m_delimitersNote->contentsMargins().left();
-  delimitersRow->setContentsMargins(indent, 0, 0, 0);
-  m_delimitersNote->setContentsMargins(indent, 0, 0, 0);
+  delimitersRow->setContentsMargins(m_delimitersNote->contentsMargins().left(), 0, 0, 0);
   layout->addLayout(delimitersRow);
   layout->addWidget(m_delimitersNote);
   layout->addStretch();
