@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the desktop program's screenshots into docs/screenshots/ (main.png,
-# destination.png, options.png, progress.png, viewer.png, about.png) on a
-# virtual X display. Build first.
+# destination.png, options.png, options-rules.png, progress.png, viewer.png,
+# about.png) on a virtual X display. Build first.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$ROOT/docs/screenshots}

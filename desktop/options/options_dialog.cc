@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -73,6 +75,56 @@ constexpr RuleList kTabOrder[] = {RuleList::kColors,      RuleList::kColorAttrib
                                   RuleList::kReplaceTags, RuleList::kNotCompressedTags,
                                   RuleList::kDeleteTags,  RuleList::kSuppressedTags};
 
+// The later rules as the Rules tab shows them: what each does, then what it risks.
+struct RuleText {
+  const char* element;
+  bool OptionsValues::*field;
+  const char* caption;
+  const char* sentence;
+};
+constexpr RuleText kRuleTexts[] = {
+    {"OptionalTags", &OptionsValues::optionalTags, "Leave out optional tags",
+     "Leaves out end tags such as </li>, </p> and </td>, and start tags such as <tbody>, where browsers add "
+     "them back. The page builds the same document; only tools that read it as XML miss the tags."},
+    {"InvisibleWhiteSpace", &OptionsValues::invisibleWhiteSpace, "Remove white space no one sees",
+     "Removes white space in the head, around the body and between table rows, where browsers draw nothing. "
+     "Spaces between words stay; a script that walks the page's text nodes finds fewer."},
+    {"CharacterReferences", &OptionsValues::characterReferences, "Shorten character references",
+     "Writes &eacute; as \u00E9 (in pages declared UTF-8) and &#39; as ', where they read the same. If a server "
+     "sends the page as another encoding, those characters show wrongly."},
+    {"EmptyValues", &OptionsValues::emptyValues, "Shorten empty values",
+     "Writes alt=\"\" as alt; browsers read both as an empty value. Tools that read the page as XML refuse the "
+     "short form."},
+    {"StyleSheets", &OptionsValues::styleSheets, "Compress style sheets",
+     "Removes comments and spaces that CSS ignores in <style> elements and style attributes. Comments go, with "
+     "any licence text or old browser hacks in them."},
+    {"BooleanAttributes", &OptionsValues::booleanAttributes, "Shorten boolean attributes",
+     "Writes checked=\"checked\" as checked. The value becomes empty, so a style sheet or script that selects "
+     "[checked=checked] no longer matches."},
+    {"RedundantAttributes", &OptionsValues::redundantAttributes, "Remove default attributes",
+     "Removes type=\"text/javascript\" and language from scripts, type=\"text/css\" from style sheets and "
+     "method=\"get\" from forms, which browsers assume anyway. A style sheet or script that looks for them no "
+     "longer finds them."},
+    {"TemplateFragments", &OptionsValues::templateFragments, "Keep template fragments whole",
+     "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
+     "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break."},
+};
+
+constexpr char kDelimitersHint[] =
+    "Pairs separated by \";\", the opening and closing part of each separated by a blank.";
+
+// A sentence under a check box, lined up with the box's caption.
+QLabel* SentenceLabel(const QString& text, const QCheckBox* box) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  const QStyle* style = box->style();
+  const int indent = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+  label->setContentsMargins(indent, 0, 0, 0);
+  return label;
+}
+
 template <typename T>
 int LastIndexOf(const std::vector<T>& items, const T& item) {
   for (size_t i = items.size(); i-- > 0;) {
@@ -92,6 +144,7 @@ TfOptions::TfOptions(QWidget* parent) : QDialog(parent) {
   m_tabs = new QTabWidget;
   m_tabs->setUsesScrollButtons(true);
   m_tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
+  m_tabs->addTab(BuildRulesTab(), QStringLiteral("Rules"));
   for (RuleList list : kTabOrder) m_tabs->addTab(BuildListTab(list), QString::fromLatin1(TextsOf(list).tab));
 
   auto* buttons = new QDialogButtonBox;
@@ -165,6 +218,66 @@ QWidget* TfOptions::BuildGeneralTab() {
   connect(m_eDestFolder, &QLineEdit::textEdited, this,
           [this](const QString& text) { m_values.defaultDestination = text; });
   return page;
+}
+
+QWidget* TfOptions::BuildRulesTab() {
+  auto* rules = new QWidget;
+  auto* layout = new QVBoxLayout(rules);
+  for (const RuleText& rule : kRuleTexts) {
+    if (!m_ruleBoxes.empty()) layout->addSpacing(layout->spacing());
+    auto* box = new QCheckBox(QString::fromLatin1(rule.caption));
+    box->setObjectName(QString::fromLatin1(rule.element));
+    layout->addWidget(box);
+    layout->addWidget(SentenceLabel(QString::fromUtf8(rule.sentence), box));
+    m_ruleBoxes.emplace_back(box, rule.field);
+    connect(box, &QCheckBox::toggled, this, [this, field = rule.field](bool on) { m_values.*field = on; });
+  }
+  // The fragment delimiters belong to the last rule.
+  auto* delimitersRow = new QHBoxLayout;
+  auto* delimitersLabel = new QLabel(QStringLiteral("&Delimiters:"));
+  m_eTemplateDelimiters = new QLineEdit;
+  m_eTemplateDelimiters->setObjectName(QStringLiteral("TemplateDelimiters"));
+  delimitersLabel->setBuddy(m_eTemplateDelimiters);
+  delimitersRow->addWidget(delimitersLabel);
+  delimitersRow->addWidget(m_eTemplateDelimiters, 1);
+  m_delimitersNote = SentenceLabel(QString::fromLatin1(kDelimitersHint), m_ruleBoxes.back().first);
+  delimitersRow->setContentsMargins(m_delimitersNote->contentsMargins().left(), 0, 0, 0);
+  layout->addLayout(delimitersRow);
+  layout->addWidget(m_delimitersNote);
+  layout->addStretch();
+  connect(m_eTemplateDelimiters, &QLineEdit::textEdited, this, [this](const QString& text) {
+    m_values.templateDelimiters = text;
+    ShowDelimitersCheck();
+  });
+
+  // Eight rules and their sentences are taller than the dialog: they scroll, and wrap to its width.
+  m_rulesPage = new QScrollArea;
+  m_rulesPage->setFrameShape(QFrame::NoFrame);
+  m_rulesPage->setWidgetResizable(true);
+  m_rulesPage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_rulesPage->setWidget(rules);
+  return m_rulesPage;
+}
+
+void TfOptions::ShowDelimitersCheck() {
+  const std::optional<QString> reason = CheckTemplateDelimiters(m_values.templateDelimiters);
+  m_delimitersNote->setText(reason ? QStringLiteral("%1. %2").arg(*reason, QString::fromLatin1(kDelimitersHint))
+                                   : QString::fromLatin1(kDelimitersHint));
+  // Bold rather than a colour, so that it reads on any palette.
+  QFont font = m_delimitersNote->font();
+  font.setBold(reason.has_value());
+  m_delimitersNote->setFont(font);
+}
+
+void TfOptions::accept() {
+  if (const std::optional<QString> reason = CheckTemplateDelimiters(m_values.templateDelimiters)) {
+    ShowError(this, QStringLiteral("The template fragment delimiters cannot be used: %1.").arg(*reason));
+    m_tabs->setCurrentWidget(m_rulesPage);
+    m_rulesPage->ensureWidgetVisible(m_eTemplateDelimiters);
+    m_eTemplateDelimiters->setFocus();
+    return;
+  }
+  QDialog::accept();
 }
 
 QWidget* TfOptions::BuildListTab(RuleList list) {
@@ -257,6 +370,9 @@ void TfOptions::ShowValues() {
   m_cbChangeColor->setChecked(m_values.changeColor);
   m_cbBackup->setChecked(m_values.backup);
   m_eDestFolder->setText(m_values.defaultDestination);
+  for (const auto& [box, field] : m_ruleBoxes) box->setChecked(m_values.*field);
+  m_eTemplateDelimiters->setText(m_values.templateDelimiters);
+  ShowDelimitersCheck();
   for (const ListPage& page : m_pages) page.model->Reload();
   for (RuleList list : kTabOrder) SelectRow(list, 0);
 }

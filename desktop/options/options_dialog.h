@@ -5,6 +5,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QDialog>
 
@@ -13,8 +15,10 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -50,6 +54,12 @@ class TfOptions : public QDialog {
   void DeleteEntry(RuleList list);
   QTableView* Grid(RuleList list) const { return Page(list).grid; }
   QTabWidget* Tabs() const { return m_tabs; }
+  // The later rules' check boxes are named after their elements ("OptionalTags" …).
+  QScrollArea* RulesPage() const { return m_rulesPage; }
+  QLineEdit* TemplateDelimitersEdit() const { return m_eTemplateDelimiters; }
+
+  // Ok: refused, with the reason, while the fragment delimiters cannot be used.
+  void accept() override;
 
  private:
   struct ListPage {
@@ -61,6 +71,8 @@ class TfOptions : public QDialog {
   static constexpr int kListCount = 6;
 
   QWidget* BuildGeneralTab();
+  QWidget* BuildRulesTab();
+  void ShowDelimitersCheck();
   QWidget* BuildListTab(RuleList list);
   const ListPage& Page(RuleList list) const { return m_pages[size_t(list)]; }
   int CurrentRow(RuleList list) const;
@@ -81,6 +93,10 @@ class TfOptions : public QDialog {
   QCheckBox* m_cbBackup;
   QLineEdit* m_eDestFolder;
   QTimer* m_timer1;
+  QScrollArea* m_rulesPage;
+  std::vector<std::pair<QCheckBox*, bool OptionsValues::*>> m_ruleBoxes;
+  QLineEdit* m_eTemplateDelimiters;
+  QLabel* m_delimitersNote;
 };
 
 }  // namespace trimdesk

@@ -60,6 +60,39 @@ bool ReadSwitch(pugi::xml_node root, const char* element) {
   return !node || !HasAttribute(node, "value") || ReadBool(node, "value");
 }
 
+// The later rules are off unless their element says otherwise, so that every
+// document written before them keeps its meaning.
+bool ReadRuleSwitch(pugi::xml_node root, const char* element) {
+  const pugi::xml_node node = FindNode(root, element);
+  return node && HasAttribute(node, "value") && ReadBool(node, "value");
+}
+
+// The rules beyond the six switches: their elements and their fields, in the
+// order they are written.
+struct RuleSwitch {
+  const char* element;
+  bool OptionsValues::*field;
+};
+constexpr RuleSwitch kRuleSwitches[] = {
+    {"OptionalTags", &OptionsValues::optionalTags},
+    {"InvisibleWhiteSpace", &OptionsValues::invisibleWhiteSpace},
+    {"CharacterReferences", &OptionsValues::characterReferences},
+    {"EmptyValues", &OptionsValues::emptyValues},
+    {"StyleSheets", &OptionsValues::styleSheets},
+    {"BooleanAttributes", &OptionsValues::booleanAttributes},
+    {"RedundantAttributes", &OptionsValues::redundantAttributes},
+    {"TemplateFragments", &OptionsValues::templateFragments},
+};
+
+// The blanks that separate delimiters, as the engine counts them.
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
+
+QStringView TrimBlanks(QStringView text) {
+  while (!text.isEmpty() && IsBlank(text.front())) text = text.sliced(1);
+  while (!text.isEmpty() && IsBlank(text.back())) text.chop(1);
+  return text;
+}
+
 void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.colors.clear();
   ForEachEntry(root, "ColorDefinitions", "color", {"name", "value"}, [&values](pugi::xml_node entry) {
@@ -89,6 +122,11 @@ void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.changeColor = ReadSwitch(root, "ConvertColors");
   values.removeDoubleSpaces = ReadSwitch(root, "DeleteDoubleSpaces");
   values.removeCRLF = ReadSwitch(root, "DeleteCRLF");
+  for (const RuleSwitch& rule : kRuleSwitches) values.*rule.field = ReadRuleSwitch(root, rule.element);
+  values.templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
+  if (const pugi::xml_node node = FindNode(root, "TemplateDelimiters"); node && HasAttribute(node, "value")) {
+    values.templateDelimiters = AttributeText(node, "value");
+  }
 
   values.defaultDestination.clear();
   values.backup = true;
@@ -144,6 +182,20 @@ void SortRuleLists(OptionsValues& values) {
     std::stable_sort(rules->begin(), rules->end(),
                      [](const NamedRule& a, const NamedRule& b) { return KeyLess(a.name, b.name); });
   }
+}
+
+std::optional<QString> CheckTemplateDelimiters(const QString& text) {
+  for (QStringView part : QStringView(text).split(u';')) {
+    const QStringView pair = TrimBlanks(part);
+    if (pair.isEmpty()) continue;
+    qsizetype split = 0;
+    while (split < pair.size() && !IsBlank(pair[split])) ++split;
+    const QStringView close = TrimBlanks(pair.sliced(split));
+    if (close.isEmpty() || std::any_of(close.begin(), close.end(), IsBlank)) {
+      return QStringLiteral("\"%1\" is not an opening and a closing part separated by a blank").arg(pair);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<QString> ReadOptionsText(const QByteArray& xml, OptionsValues& values) {
@@ -203,6 +255,8 @@ QByteArray WriteOptionsText(const OptionsValues& values) {
   WriteSwitch(root, "ConvertColors", values.changeColor);
   WriteSwitch(root, "DeleteDoubleSpaces", values.removeDoubleSpaces);
   WriteSwitch(root, "DeleteCRLF", values.removeCRLF);
+  for (const RuleSwitch& rule : kRuleSwitches) WriteSwitch(root, rule.element, values.*rule.field);
+  SetAttribute(root.append_child("TemplateDelimiters"), "value", values.templateDelimiters);
 
   SetAttribute(root.append_child("DefaultDestination"), "directory", values.defaultDestination);
   SetAttribute(root.append_child("LastOpenDirectory"), "directory", values.lastOpenDirectory);

@@ -13,6 +13,10 @@ namespace trimdesk {
 
 inline constexpr int kDefaultDestWidth = 140;
 
+// The template fragment delimiters a document without its own list uses: pairs
+// separated by ";", each an opening and a closing part separated by a blank.
+inline constexpr char kDefaultTemplateDelimiters[] = "<? ?>;<% %>;{{ }};{% %};{# #}";
+
 struct ColorDefinition {
   QString name;
   quint32 value = 0;  // 0xRRGGBB; may hold more digits than the six written
@@ -47,6 +51,17 @@ struct OptionsValues {
   bool removeCRLF = true;
   bool backup = true;  // read, never written
 
+  // The rules beyond the six switches; a document without them leaves them off.
+  bool optionalTags = false;
+  bool invisibleWhiteSpace = false;
+  bool characterReferences = false;
+  bool emptyValues = false;
+  bool styleSheets = false;
+  bool booleanAttributes = false;
+  bool redundantAttributes = false;
+  bool templateFragments = false;
+  QString templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
+
   QString defaultDestination;
   QString lastOpenDirectory;
   int destWidth = kDefaultDestWidth;
@@ -57,14 +72,19 @@ struct OptionsValues {
 // Orders every list by its key, without regard to case; equal keys keep their order.
 void SortRuleLists(OptionsValues& values);
 
+// Why a list of template fragment delimiters cannot be used, or nothing when
+// it can. An empty list (no fragments) is fine; blanks around pairs are too.
+std::optional<QString> CheckTemplateDelimiters(const QString& text);
+
 // Reads a settings document. Either every value is read into values, or values
 // is left untouched and the reason is returned (not XML, or a value that is no
 // boolean or integer where one is required).
 std::optional<QString> ReadOptionsText(const QByteArray& xml, OptionsValues& values);
 std::optional<QString> ReadOptionsFile(const QString& path, OptionsValues& values);
 
-// The document as the dialog writes it: lists, the six switches as "-1"/"0",
-// then the three desktop values.
+// The document as the dialog writes it: lists, the six switches and then the
+// eight later rule switches as "-1"/"0", the fragment delimiters, then the
+// three desktop values.
 QByteArray WriteOptionsText(const OptionsValues& values);
 std::optional<QString> WriteOptionsFile(const QString& path, const OptionsValues& values);
 

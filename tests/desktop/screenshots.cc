@@ -1,12 +1,14 @@
 // Takes the README's screenshots: the main window with a few rows, the
-// destination panel open, the options dialog, the progress window after a
+// destination panel open, the options dialog's colours and rules, the progress window after a
 // real run over corpus pages, the source viewer side by side and the about box. Run by scripts/screenshots.sh
 // under Xvfb; writes PNG files into the folder given as the first argument.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -150,9 +152,11 @@ int main(int argc, char* argv[]) {
   ok = Save(&window, out + "/destination.png") && ok;
 
   TfOptions* options = window.Options();
-  options->Tabs()->setCurrentIndex(1);  // the colours, with their swatches
   options->show();
+  options->Tabs()->setCurrentWidget(options->Grid(RuleList::kColors)->parentWidget());  // with their swatches
   ok = Save(options, out + "/options.png") && ok;
+  options->Tabs()->setCurrentWidget(options->RulesPage());
+  ok = Save(options, out + "/options-rules.png") && ok;
   options->hide();
   ok = ProgressShot(out) && ok;
   return ok ? 0 : 1;

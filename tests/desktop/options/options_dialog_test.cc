@@ -1,5 +1,9 @@
 // The options dialog and its editors: refusals, brackets, Cancel.
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +27,11 @@ void AnswerEditor(const QStringList& texts) {
     for (qsizetype i = 0; i < texts.size() && i < edits.size(); ++i) edits[i]->setText(texts[i]);
     static_cast<QDialog*>(modal)->accept();
   });
+}
+
+QByteArray FileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -148,7 +157,7 @@ class OptionsDialogTest : public QObject {
     dialog.SetValues(values);
     dialog.show();
     QTableView* grid = dialog.Grid(RuleList::kDeleteTags);
-    dialog.Tabs()->setCurrentIndex(5);
+    dialog.Tabs()->setCurrentWidget(grid->parentWidget());
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     QVERIFY(!dialog.Values().deleteTags[0].enable);
@@ -172,6 +181,102 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(messages.questions,
              (QStringList{"Do you want to delete tag \"font\"?", "Do you want to delete tag \"font\"?",
                           "Do you want to delete color red?"}));
+  }
+
+  void rulesTabLoadsAndSavesEachSwitch_data() {
+    QTest::addColumn<QString>("element");
+    for (const char* element : {"OptionalTags", "InvisibleWhiteSpace", "CharacterReferences", "EmptyValues",
+                                "StyleSheets", "BooleanAttributes", "RedundantAttributes", "TemplateFragments"}) {
+      QTest::newRow(element) << QString::fromLatin1(element);
+    }
+  }
+  void rulesTabLoadsAndSavesEachSwitch() {
+    QFETCH(QString, element);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfg.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<Trimlet><%1 value='true'/></Trimlet>").arg(element).toUtf8());
+    file.close();
+
+    TfOptions dialog;
+    const QList<QCheckBox*> boxes = dialog.RulesPage()->widget()->findChildren<QCheckBox*>();
+    QCOMPARE(boxes.size(), 8);
+    QCheckBox* box = dialog.RulesPage()->findChild<QCheckBox*>(element);
+    QVERIFY(box);
+    QCOMPARE(dialog.LoadOptions(path), std::optional<QString>());
+    for (const QCheckBox* other : boxes) QCOMPARE(other->isChecked(), other == box);
+
+    box->click();
+    QVERIFY(!box->isChecked());
+    QVERIFY(!dialog.SaveOptions(path));
+    QVERIFY(FileText(path).contains(QStringLiteral("<%1 value=\"0\" />").arg(element).toUtf8()));
+    box->click();
+    QVERIFY(!dialog.SaveOptions(path));
+    QVERIFY(FileText(path).contains(QStringLiteral("<%1 value=\"-1\" />").arg(element).toUtf8()));
+    // A document without the element shows the rule off again.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Trimlet/>");
+    file.close();
+    QCOMPARE(dialog.LoadOptions(path), std::optional<QString>());
+    QVERIFY(!box->isChecked());
+  }
+
+  void templateDelimitersEdited_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a list of pairs") << "{{ }};[[ ]]" << true;
+    QTest::newRow("empty: no fragments") << "" << true;
+    QTest::newRow("opening part alone") << "{{ }};[[" << false;
+    QTest::newRow("parts not separated") << "{{}}" << false;
+  }
+  void templateDelimitersEdited() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    RecordingMessages messages;
+    TfOptions dialog;
+    QLineEdit* edit = dialog.TemplateDelimitersEdit();
+    QCOMPARE(edit->text(), QString(kDefaultTemplateDelimiters));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(dialog.Values().templateDelimiters, typed);
+    dialog.accept();
+    QCOMPARE(dialog.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(dialog.isVisible(), !accepted);
+    if (accepted) {
+      QVERIFY(messages.errors.isEmpty());
+      return;
+    }
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].contains("delimiters"), qPrintable(messages.errors[0]));
+    QCOMPARE(dialog.Tabs()->currentWidget(), dialog.RulesPage());
+    QCOMPARE(QApplication::focusWidget(), edit);
+  }
+
+  // At the dialog's default size every caption and sentence of the rules wraps
+  // within the page: nothing is cut at the right.
+  void rulesTabReadsWholeAtTheDefaultSize() {
+    TfOptions dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Tabs()->setCurrentWidget(dialog.RulesPage());
+    QCOMPARE(dialog.Tabs()->tabText(dialog.Tabs()->currentIndex()), QString("Rules"));
+    QApplication::processEvents();
+    QScrollArea* page = dialog.RulesPage();
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
+    const int width = page->viewport()->width();
+    for (QCheckBox* box : page->widget()->findChildren<QCheckBox*>()) {
+      QVERIFY2(box->width() >= box->sizeHint().width(), qPrintable(box->text()));
+      QVERIFY2(box->geometry().right() < width, qPrintable(box->text()));
+    }
+    for (QLabel* label : page->widget()->findChildren<QLabel*>()) {
+      QVERIFY2(label->geometry().right() < width, qPrintable(label->text()));
+      if (label->wordWrap())
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+    }
   }
 
   void cancelLeavesTheDocumentAndShowsItAgain() {

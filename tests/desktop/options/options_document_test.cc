@@ -26,8 +26,24 @@ OptionsValues SampleValues() {
   values.defaultDestination = "/srv/out dir";
   values.lastOpenDirectory = "/home/ü/site";
   values.destWidth = 217;
+  values.optionalTags = true;
+  values.characterReferences = true;
+  values.styleSheets = true;
+  values.booleanAttributes = true;
+  values.templateFragments = true;
+  values.templateDelimiters = "{{ }}; <% %>";
   SortRuleLists(values);
   return values;
+}
+
+// The eight later rule switches as "1"/"0" in the order they are written.
+QString RuleSwitches(const OptionsValues& values) {
+  QString text;
+  for (bool on : {values.optionalTags, values.invisibleWhiteSpace, values.characterReferences, values.emptyValues,
+                  values.styleSheets, values.booleanAttributes, values.redundantAttributes, values.templateFragments}) {
+    text += on ? u'1' : u'0';
+  }
+  return text;
 }
 
 }  // namespace
@@ -182,6 +198,110 @@ class OptionsDocumentTest : public QObject {
     }
   }
 
+  void readingLaterRules_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QString>("delimiters");
+    const QString defaults = kDefaultTemplateDelimiters;
+    QTest::newRow("absent elements leave every rule off") << QByteArray("<Trimlet/>") << "00000000" << defaults;
+    QTest::newRow("an older document keeps its meaning")
+        << QByteArray("<Trimlet><DeleteComments value='-1'/><DeleteCRLF value='0'/></Trimlet>") << "00000000"
+        << defaults;
+    QTest::newRow("each element read on its own")
+        << QByteArray(
+               "<Trimlet><OptionalTags value='true'/><InvisibleWhiteSpace value='false'/>"
+               "<CharacterReferences value='-1'/><EmptyValues value='0'/><StyleSheets value='1'/>"
+               "<BooleanAttributes value='TRUE'/><RedundantAttributes value='False'/>"
+               "<TemplateFragments value=' true '/></Trimlet>")
+        << "10101101" << defaults;
+    QTest::newRow("every rule on") << QByteArray(
+                                          "<Trimlet><OptionalTags value='-1'/><InvisibleWhiteSpace value='-1'/>"
+                                          "<CharacterReferences value='-1'/><EmptyValues value='-1'/>"
+                                          "<StyleSheets value='-1'/><BooleanAttributes value='-1'/>"
+                                          "<RedundantAttributes value='-1'/><TemplateFragments value='-1'/></Trimlet>")
+                                   << "11111111" << defaults;
+    QTest::newRow("an element without a value is off")
+        << QByteArray("<Trimlet><OptionalTags/><TemplateFragments enable='true'/></Trimlet>") << "00000000" << defaults;
+    QTest::newRow("elements found in any letter case and depth")
+        << QByteArray("<trimlet><x><styleSheets value='true'/></x></trimlet>") << "00001000" << defaults;
+    QTest::newRow("delimiters as written")
+        << QByteArray("<Trimlet><TemplateDelimiters value='{{ }};[[ ]]'/></Trimlet>") << "00000000"
+        << "{{ }};[[ ]]";
+    QTest::newRow("escaped delimiters") << QByteArray("<Trimlet><TemplateDelimiters value='&lt;? ?&gt;'/></Trimlet>")
+                                        << "00000000"
+                                        << "<? ?>";
+    QTest::newRow("empty delimiters: no fragments")
+        << QByteArray("<Trimlet><TemplateDelimiters value=''/></Trimlet>") << "00000000"
+        << "";
+    QTest::newRow("delimiters element without a value")
+        << QByteArray("<Trimlet><TemplateDelimiters/></Trimlet>") << "00000000" << defaults;
+  }
+  void readingLaterRules() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, switches);
+    QFETCH(QString, delimiters);
+    OptionsValues values = SampleValues();
+    QCOMPARE(ReadOptionsText(xml, values), std::optional<QString>());
+    QCOMPARE(RuleSwitches(values), switches);
+    QCOMPARE(values.templateDelimiters, delimiters);
+  }
+
+  void laterRulesReadBack_data() {
+    QTest::addColumn<QString>("switches");
+    QTest::addColumn<QString>("delimiters");
+    QTest::newRow("all off, default delimiters") << "00000000" << QString(kDefaultTemplateDelimiters);
+    QTest::newRow("all on, no delimiters") << "11111111"
+                                           << "";
+    QTest::newRow("mixed, markup in the delimiters") << "01010110"
+                                                     << "<!--# --> ; \"{ }\";&a &b";
+    QTest::newRow("only the last") << "00000001"
+                                   << "{{ }}";
+  }
+  void laterRulesReadBack() {
+    QFETCH(QString, switches);
+    QFETCH(QString, delimiters);
+    OptionsValues written;
+    bool* fields[] = {&written.optionalTags,        &written.invisibleWhiteSpace, &written.characterReferences,
+                      &written.emptyValues,         &written.styleSheets,         &written.booleanAttributes,
+                      &written.redundantAttributes, &written.templateFragments};
+    for (int i = 0; i < 8; ++i) *fields[i] = switches[i] == u'1';
+    written.templateDelimiters = delimiters;
+    OptionsValues read;
+    QCOMPARE(ReadOptionsText(WriteOptionsText(written), read), std::optional<QString>());
+    QCOMPARE(RuleSwitches(read), switches);
+    QCOMPARE(read.templateDelimiters, delimiters);
+    QVERIFY(read == written);
+  }
+
+  void checkTemplateDelimiters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reasonPart");  // empty: the text is usable
+    QTest::newRow("the default list") << QString(kDefaultTemplateDelimiters) << "";
+    QTest::newRow("empty: no fragments") << ""
+                                         << "";
+    QTest::newRow("blanks and empty pairs around") << " {{ }} ;; <% %>; "
+                                                   << "";
+    QTest::newRow("tab and several blanks between parts") << "{{\t  }}"
+                                                          << "";
+    QTest::newRow("one pair with long parts") << "<!--# -->"
+                                              << "";
+    QTest::newRow("opening part alone") << "{{ }};[["
+                                        << "\"[[\"";
+    QTest::newRow("parts not separated") << "{{}}"
+                                         << "\"{{}}\"";
+    QTest::newRow("three parts") << "{{ | }}"
+                                 << "\"{{ | }}\"";
+    QTest::newRow("comma instead of semicolon") << "{{ }}, <% %>"
+                                                << "\"{{ }}, <% %>\"";
+  }
+  void checkTemplateDelimiters() {
+    QFETCH(QString, text);
+    QFETCH(QString, reasonPart);
+    const std::optional<QString> reason = CheckTemplateDelimiters(text);
+    QCOMPARE(reason.has_value(), !reasonPart.isEmpty());
+    if (reason) QVERIFY2(reason->contains(reasonPart), qPrintable(*reason));
+  }
+
   void unreadableDocumentsChangeNothing_data() {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("reasonPart");
@@ -190,6 +310,8 @@ class OptionsDocumentTest : public QObject {
     QTest::newRow("switch that is no boolean") << QByteArray("<Trimlet><DeleteCRLF value='yes'/></Trimlet>") << "yes";
     QTest::newRow("enable that is no boolean")
         << QByteArray("<Trimlet><TagsToDelete><tag name='b' enable='maybe'/></TagsToDelete></Trimlet>") << "maybe";
+    QTest::newRow("rule switch that is no boolean")
+        << QByteArray("<Trimlet><OptionalTags value='on'/></Trimlet>") << "\"on\"";
     QTest::newRow("width that is no integer") << QByteArray("<Trimlet><DestWidth value='wide'/></Trimlet>") << "wide";
   }
   void unreadableDocumentsChangeNothing() {
