@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/default_masks.h"
+#include "batch/file_optimizer.h"
 
 namespace trimlet_cli {
 
@@ -27,6 +28,8 @@ struct RunOptions {
   bool verify = false;
   bool quiet = false;
   std::string report;
+  // Rule switches over the settings in force.
+  HTML::RuleOverrides rules;
 };
 
 // Writes a usage error with the hint to the help; returns kExitUsage.

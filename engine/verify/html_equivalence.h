@@ -25,6 +25,9 @@ struct CompareOptions {
   // Colour names beyond, or instead of, those browsers know, so that a rule
   // set with colour definitions of its own can be checked against them.
   ColorNames colorNames;
+  // HTML's boolean attributes compare as present or absent, whatever their
+  // values: for a rule set that drops those values.
+  bool booleanAttributesByPresence = false;
 };
 
 enum class DifferenceKind {

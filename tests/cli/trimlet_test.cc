@@ -30,7 +30,7 @@ TEST(TrimletTest, HelpAndVersion) {
   const ProcessResult help = trimlet({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--quiet",
-                             "--report", "--version", "Examples:"}) {
+                             "--rule", "template-fragments", "--report", "--version", "Examples:"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ProcessResult version = trimlet({"--version"});
@@ -59,6 +59,9 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
        "takes a number of files, 1 or more\n"},
       {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
       {"unknown option", {"--shrink-harder"}, "shrink-harder"},
+      {"rule without a state", {dir / "site/a.html", "--rule", "char-refs"}, "NAME=on or NAME=off"},
+      {"rule state that is no state", {dir / "site/a.html", "--rule", "char-refs=yes"}, "on or off"},
+      {"rule that is no rule", {dir / "site/a.html", "--rule", "shrink=on"}, "the rules are all, optional-tags"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
