@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ascii.h"
+#include "rules/css_minifier.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -182,6 +183,21 @@ bool writePunctuation(lib::Output& output, unsigned id) {
   }
 }
 
+// The text of ">", "/>" and "=", which may come without it; empty for
+// every other id.
+std::string_view punctuationText(unsigned id) {
+  switch (id) {
+    case S::TagEnd:
+      return ">";
+    case S::EmptyTagEnd:
+      return "/>";
+    case S::Equals:
+      return "=";
+    default:
+      return {};
+  }
+}
+
 // A token as it came: punctuation by its id, everything else by its text.
 void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
@@ -203,6 +219,8 @@ class OptimizingPass {
       m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
       token = m_verbatim ? passVerbatim(token) : passToken(token);
     }
+    // A style sheet cut off by the end of input goes out as it came.
+    if (m_inStyleSheet) m_output.write(m_styleSheet);
   }
 
  private:
@@ -215,6 +233,18 @@ class OptimizingPass {
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
         m_output.write(token->getView());
+        return m_tokens.nextToken();
+      case S::QuotedSpaced:
+        if (m_rules.styleSheets && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+            trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+          return passAttributeValue(token);
+        }
+        m_output.write(token->getView());
+        return m_tokens.nextToken();
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+        writeAsItCame(m_output, token);
+        if (m_styleSheetNext) beginStyleSheet();
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -235,9 +265,57 @@ class OptimizingPass {
         trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
       m_verbatim = false;
       S::f_spaceCRLFStore = false;
+      if (m_inStyleSheet) endStyleSheet();
+    } else if (m_inStyleSheet) {
+      // The style sheet is gathered whole and written at its closing tag.
+      const std::string_view punctuation = punctuationText(token->getId());
+      m_styleSheet.append(punctuation.empty() ? token->getView() : punctuation);
+      return m_tokens.nextToken();
     }
     writeAsItCame(m_output, token);
     return m_tokens.nextToken();
+  }
+
+  // From the end of a style element's opening tag, its text is gathered as
+  // it came, up to its closing tag.
+  void beginStyleSheet() {
+    m_styleSheetNext = false;
+    m_inStyleSheet = true;
+    m_styleSheet.clear();
+    m_verbatim = true;
+    m_verbatimTag = "style";
+    S::f_spaceCRLFStore = true;
+  }
+
+  // A style sheet in its shortest form; one that holds what could have ended
+  // the element earlier than the tag that ends it here is written as it came.
+  void endStyleSheet() {
+    m_inStyleSheet = false;
+    if (containsStyleEnd(m_styleSheet)) {
+      m_output.write(m_styleSheet);
+      return;
+    }
+    m_cssScratch.clear();
+    minifyStyleSheet(m_styleSheet, m_cssScratch);
+    m_output.write(m_cssScratch);
+  }
+
+  static bool containsStyleEnd(std::string_view text) {
+    for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
+      if (trimlet::startsWithIgnoringCase(text.substr(at + 2), "style")) return true;
+    }
+    return false;
+  }
+
+  // Foreign content (svg, math) reads a style element as markup, not as a
+  // style sheet; the depth counts their open elements.
+  void trackForeignContent(std::string_view name, bool opening) {
+    if (!equalsName(name, "svg", true) && !equalsName(name, "math", true)) return;
+    if (opening) {
+      ++m_foreignDepth;
+    } else if (m_foreignDepth > 0) {
+      --m_foreignDepth;
+    }
   }
 
   // A white-space run becomes one blank or line feed where it keeps two
@@ -265,6 +343,13 @@ class OptimizingPass {
 
     std::string_view value = text;
     if (quoted) value = value.substr(1, value.size() - 2);
+    // A style attribute is minified as written; one with character
+    // references would be read differently as CSS than as written.
+    if (quoted && m_rules.styleSheets && value.find('&') == std::string_view::npos &&
+        trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+      m_cssScratch.clear();
+      if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
+    }
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
@@ -298,7 +383,12 @@ class OptimizingPass {
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
-    if (info.notCompress) {
+    trackForeignContent(text.substr(1), true);
+    m_styleSheetNext = false;
+    if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && equalsName(text.substr(1), "style", true)) {
+      // Its attributes go through the pass; its text is minified.
+      m_styleSheetNext = true;
+    } else if (info.notCompress) {
       m_verbatim = true;
       m_verbatimTag.assign(m_scratch);
       S::f_spaceCRLFStore = true;
@@ -311,6 +401,7 @@ class OptimizingPass {
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
+    trackForeignContent(closeTagName(text), false);
     if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
     return m_tokens.nextToken();
   }
@@ -371,6 +462,14 @@ class OptimizingPass {
   bool m_afterWhiteSpace = false;
   bool m_nextAfterWhiteSpace = false;
   std::string m_scratch;
+  // How many svg and math elements are open.
+  int m_foreignDepth = 0;
+  // The opening tag of a style element is in progress; its style sheet is
+  // being gathered into m_styleSheet.
+  bool m_styleSheetNext = false;
+  bool m_inStyleSheet = false;
+  std::string m_styleSheet;
+  std::string m_cssScratch;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {

@@ -1,0 +1,72 @@
+// The rules that make pages smaller beyond white space, comments, quotes and
+// colours, as the pass applies them: each table runs with its rule on, and
+// its last rows show where the rule must not fire and that the rule off
+// leaves the output as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "pass_runner.h"
+#include "rules/trimcore.h"
+
+namespace {
+
+using HTML::Trimcore;
+using Setup = std::function<void(Trimcore&)>;
+using trimlet_test::optimize;
+
+struct RuleCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  std::string output;
+};
+
+void runCases(std::span<const RuleCase> cases) {
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(optimize(c.setup, c.input), c.output);
+  }
+}
+
+const Setup kOff;
+const Setup kStyle = [](Trimcore& r) { r.setStyleSheets(true); };
+const Setup kStyleUnquote = [](Trimcore& r) {
+  r.setStyleSheets(true);
+  r.setDeleteQuotes(true);
+};
+const Setup kStyleVerbatim = [](Trimcore& r) {
+  r.setStyleSheets(true);
+  r.addNotCompressTag("style", true);
+};
+const Setup kVerbatimOnly = [](Trimcore& r) { r.addNotCompressTag("style", true); };
+
+const RuleCase kStyleSheetCases[] = {
+    {"a style sheet is minified", kStyle, "<style>\n  a > b { color : red ; }\n</style>",
+     "<style>a>b{color:red}</style>"},
+    {"even when style is copied untouched otherwise", kStyleVerbatim, "<style> p  { margin : 0 } /* c */ </style>",
+     "<style>p{margin:0}</style>"},
+    {"the opening tag's attributes go through the pass", kStyleUnquote,
+     "<style  media=\"screen\" >p { top: 0 }</style>", "<style media=screen >p{top:0}</style>"},
+    {"in any letter case", kStyle, "<STYLE>p { top: 0 }</Style>", "<STYLE>p{top:0}</Style>"},
+    {"a style attribute is minified", kStyle, "<p style=\"color : red ; \">x", "<p style=\"color:red\">x"},
+    {"and then loses its quotes as usual", kStyleUnquote, "<p style=\"color : red;\">x", "<p style=color:red>x"},
+    {"a style attribute with a reference stays", kStyle, "<p style=\"font-family : &quot;a&quot;\">",
+     "<p style=\"font-family : &quot;a&quot;\">"},
+    {"a style inside svg stays", kStyle, "<svg><style> a { b : c } </style></svg><style> a { b : c } </style>",
+     "<svg><style> a { b : c } </style></svg><style>a{b:c}</style>"},
+    {"a style inside math stays", kStyle, "<math><style> a { b : c } </style></math>",
+     "<math><style> a { b : c } </style></math>"},
+    {"a style sheet cut off by the end stays", kStyle, "<style> a { b : c }", "<style> a { b : c }"},
+    {"a style sheet ends where a parser ends it", kStyle, "<style> a { b : c } </style ><p></style>",
+     "<style>a{b:c}</style ><p></style>"},
+    {"rule off: copied untouched as configured", kVerbatimOnly, "<style> p  { margin : 0 } </style>",
+     "<style> p  { margin : 0 } </style>"},
+    {"rule off: a style attribute stays", kOff, "<p style=\"color : red ; \">x", "<p style=\"color : red ; \">x"},
+};
+
+TEST(PassRulesTest, StyleSheets) { runCases(kStyleSheetCases); }
+
+}  // namespace
