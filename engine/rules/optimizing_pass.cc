@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ascii.h"
+#include "rules/attribute_rules.h"
 #include "rules/css_minifier.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
@@ -241,6 +242,10 @@ class OptimizingPass {
         }
         m_output.write(token->getView());
         return m_tokens.nextToken();
+      case S::Equals:
+        if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word) return passEquals();
+        m_output.write('=');
+        return m_tokens.nextToken();
       case S::TagEnd:
       case S::EmptyTagEnd:
         writeAsItCame(m_output, token);
@@ -326,6 +331,38 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
     m_nextAfterWhiteSpace = true;
+    return next;
+  }
+
+  // The "=" of an attribute: an empty value goes with it where the bytes
+  // after it cannot join the bare name; any other value goes on as usual.
+  Token* passEquals() {
+    Token* value = m_tokens.nextToken();
+    // White space after "=" goes in any case.
+    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
+    const std::string_view text = value->getView();
+    if ((value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) || (text != "\"\"" && text != "''")) {
+      m_output.write('=');
+      return value;
+    }
+    Token* next = m_tokens.nextToken();
+    char space = 0;
+    if (isWhiteSpace(next->getId())) {
+      const char run = whiteSpaceChar(next->getId());
+      Token* prev = m_tokens.getPrevToken(0);
+      next = skipWhiteSpace();
+      // A value in single quotes is no quoted value to the scanner.
+      if (m_rules.isNeedSpace(prev, run, next, true) || (text == "''" && next->getId() == S::Equals)) space = run;
+    }
+    std::string following;
+    if (space != 0) following += space;
+    const std::string_view punctuation = punctuationText(next->getId());
+    following += punctuation.empty() ? next->getView().substr(0, 4) : punctuation;
+    if (!mayDropEmptyValue(text, following)) {
+      m_output.write('=');
+      m_output.write(text);
+    }
+    if (space != 0) m_output.write(space);
     return next;
   }
 

@@ -69,4 +69,25 @@ const RuleCase kStyleSheetCases[] = {
 
 TEST(PassRulesTest, StyleSheets) { runCases(kStyleSheetCases); }
 
+const Setup kEmpty = [](Trimcore& r) { r.setEmptyValues(true); };
+const Setup kEmptyUnquote = [](Trimcore& r) {
+  r.setEmptyValues(true);
+  r.setDeleteQuotes(true);
+};
+
+const RuleCase kEmptyValueCases[] = {
+    {"an empty value before > goes", kEmpty, "<input value=\"\">", "<input value>"},
+    {"an empty value before another attribute goes", kEmptyUnquote, "<img alt=\"\" src=\"a.png\">",
+     "<img alt src=a.png>"},
+    {"single quotes too", kEmpty, "<img alt='' src=x>", "<img alt src=x>"},
+    {"before />", kEmpty, "<br class=\"\"/>", "<br class/>"},
+    {"white space around = goes as well", kEmpty, "<p title = \"\" >", "<p title >"},
+    {"not before a stray =", kEmpty, "<a b=\"\" =c>", "<a b=\"\"=c>"},
+    {"not when the tag is cut off", kEmpty, "<a b=\"\"", "<a b=\"\""},
+    {"a value that is not empty stays", kEmpty, "<a b=\" \" c=\"x\">", "<a b=\" \" c=\"x\">"},
+    {"rule off: the empty value stays", kOff, "<input value=\"\">", "<input value=\"\">"},
+};
+
+TEST(PassRulesTest, EmptyValues) { runCases(kEmptyValueCases); }
+
 }  // namespace
