@@ -10,6 +10,7 @@
 
 #include "ascii.h"
 #include "rules/attribute_rules.h"
+#include "rules/char_refs.h"
 #include "rules/css_minifier.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
@@ -212,7 +213,18 @@ void writeAsItCame(lib::Output& output, const Token* token) {
 template <class TTokens>
 class OptimizingPass {
  public:
-  OptimizingPass(Trimcore& rules, TTokens& tokens) : m_rules(rules), m_output(rules.output), m_tokens(tokens) {}
+  // `input` is the whole text the tokens come from.
+  OptimizingPass(Trimcore& rules, TTokens& tokens, std::string_view input)
+      : m_rules(rules), m_output(rules.output), m_tokens(tokens), m_input(input) {
+    // The inside of a comment is no text a reader sees, nor read with
+    // references.
+    m_charRefs = rules.characterReferences && rules.commentDepth == 0;
+    if (m_charRefs) {
+      const PageCharset charset = sniffPageCharset(input);
+      m_charRefs = charset != PageCharset::Unsafe;
+      m_utf8 = charset == PageCharset::Utf8;
+    }
+  }
 
   void run() {
     Token* token = m_tokens.nextToken();
@@ -240,12 +252,13 @@ class OptimizingPass {
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
-        m_output.write(token->getView());
-        return m_tokens.nextToken();
+        return passSpacedValue(token);
       case S::Equals:
         if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word) return passEquals();
         m_output.write('=');
         return m_tokens.nextToken();
+      case S::Text:
+        return passText(token);
       case S::TagEnd:
       case S::EmptyTagEnd:
         writeAsItCame(m_output, token);
@@ -312,6 +325,19 @@ class OptimizingPass {
     return false;
   }
 
+  // The text of script, style and the other raw-text elements is read
+  // without references; only the rule for references needs to know.
+  void trackRawText(std::string_view name, bool opening) {
+    if (!m_charRefs || name.size() > 9) return;
+    trimlet::asciiLowerInto(name, m_nameScratch);
+    // Raw text holds no elements: only its own closing tag ends it.
+    if (opening && m_rawTextTag.empty() && !decodesCharRefsInside(m_nameScratch)) {
+      m_rawTextTag = m_nameScratch;
+    } else if (!opening && m_nameScratch == m_rawTextTag) {
+      m_rawTextTag.clear();
+    }
+  }
+
   // Foreign content (svg, math) reads a style element as markup, not as a
   // style sheet; the depth counts their open elements.
   void trackForeignContent(std::string_view name, bool opening) {
@@ -332,6 +358,56 @@ class OptimizingPass {
     if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
+  }
+
+  // Text between tags, its character references in their shortest form
+  // where an HTML parser reads them.
+  Token* passText(Token* token) {
+    const std::string_view text = token->getView();
+    if (!m_charRefs || !m_rawTextTag.empty() || text.find('&') == std::string_view::npos) {
+      m_output.write(text);
+      return m_tokens.nextToken();
+    }
+    CharRefContext context;
+    context.place = CharRefPlace::Text;
+    context.utf8 = m_utf8;
+    const unsigned prev = m_tokens.getPrevToken(0)->getId();
+    // After white space or a tag nothing written can join the run.
+    context.beforeUnknown = !(m_afterWhiteSpace || prev == S::TagEnd || prev == S::EmptyTagEnd || prev == S::TagClose);
+    m_refScratch.clear();
+    shortenCharRefs(text, context, m_refScratch);
+    m_output.write(m_refScratch);
+    return m_tokens.nextToken();
+  }
+
+  // `value` (inside its quotes, if any) with its references shortened, in
+  // m_refScratch, or `value` itself when the rule is off.
+  std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
+    if (!m_charRefs || value.find('&') == std::string_view::npos) return value;
+    CharRefContext context;
+    context.place = place;
+    context.utf8 = m_utf8;
+    context.beforeUnknown = false;
+    context.openEnd = place == CharRefPlace::UnquotedValue;
+    m_refScratch.clear();
+    shortenCharRefs(value, context, m_refScratch);
+    return m_refScratch;
+  }
+
+  // A quoted value that holds white space, or one in single quotes.
+  Token* passSpacedValue(Token* token) {
+    const std::string_view text = token->getView();
+    const char quote = text.empty() ? 0 : text[0];
+    if (m_tokens.getPrevToken(0)->getId() != S::Equals || text.size() < 2 || (quote != '"' && quote != '\'') ||
+        text.back() != quote) {
+      m_output.write(text);
+      return m_tokens.nextToken();
+    }
+    m_output.write(quote);
+    m_output.write(shortenedValue(text.substr(1, text.size() - 2),
+                                  quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue));
+    m_output.write(quote);
+    return m_tokens.nextToken();
   }
 
   // The "=" of an attribute: an empty value goes with it where the bytes
@@ -387,6 +463,8 @@ class OptimizingPass {
       m_cssScratch.clear();
       if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
     }
+    if (!text.empty() && text[0] != '\'')
+      value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
@@ -421,6 +499,7 @@ class OptimizingPass {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     trackForeignContent(text.substr(1), true);
+    trackRawText(text.substr(1), true);
     m_styleSheetNext = false;
     if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && equalsName(text.substr(1), "style", true)) {
       // Its attributes go through the pass; its text is minified.
@@ -439,6 +518,7 @@ class OptimizingPass {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
     trackForeignContent(closeTagName(text), false);
+    trackRawText(closeTagName(text), false);
     if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
     return m_tokens.nextToken();
   }
@@ -491,6 +571,14 @@ class OptimizingPass {
   Trimcore& m_rules;
   lib::Output& m_output;
   TTokens& m_tokens;
+  std::string_view m_input;
+  // Whether character references are shortened, and read as UTF-8.
+  bool m_charRefs = false;
+  bool m_utf8 = false;
+  // The raw-text element that is open, or empty.
+  std::string m_rawTextTag;
+  std::string m_refScratch;
+  std::string m_nameScratch;
   // Inside an element whose content goes out unchanged, and its name.
   bool m_verbatim = false;
   std::string m_verbatimTag;
@@ -572,7 +660,7 @@ void Trimcore::passOver(TProvider& source) {
   scanner.init(source);
   cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<TProvider>> tokens(scanner, kHistorySize);
   StoreFlagGuard storeFlag;
-  OptimizingPass(*this, tokens).run();
+  OptimizingPass(*this, tokens, std::string_view(source.data(), source.size())).run();
 }
 
 template <class TProvider>

@@ -90,4 +90,33 @@ const RuleCase kEmptyValueCases[] = {
 
 TEST(PassRulesTest, EmptyValues) { runCases(kEmptyValueCases); }
 
+const Setup kRefs = [](Trimcore& r) { r.setCharacterReferences(true); };
+const Setup kRefsComments = [](Trimcore& r) {
+  r.setCharacterReferences(true);
+  r.setCompressComments(true);
+};
+const Setup kRefsTitleVerbatim = [](Trimcore& r) {
+  r.setCharacterReferences(true);
+  r.addNotCompressTag("title", true);
+};
+
+const RuleCase kCharRefCases[] = {
+    {"a reference in text gets shorter", kRefs, "<p>a &#x3C;b&#62; &quot;c&quot;", "<p>a &lt;b> \"c\""},
+    {"beyond ASCII in a UTF-8 page", kRefs, "<meta charset=utf-8><p>&eacute;t&#xE9;",
+     "<meta charset=utf-8><p>\xC3\xA9t\xC3\xA9"},
+    {"only to safe ASCII in a page of unknown encoding", kRefs, "<p>&eacute;&#65;&apos;", "<p>&#233;&#65;'"},
+    {"in a double-quoted value", kRefs, "<a title=\"&quot;x&quot; &amp; y\">", "<a title=\"&#34;x&#34; & y\">"},
+    {"in a single-quoted value", kRefs, "<a title='&#39;x&quot; y'>", "<a title='&#39;x\" y'>"},
+    {"in an unquoted value", kRefs, "<a href=a&amp;b&#x3C;>", "<a href=a&b&lt;>"},
+    {"not where it would join the next letters", kRefs, "<p>&amp;copy", "<p>&amp;copy"},
+    {"not in script", kRefs, "<script>a &amp;&amp; b</script><p>&quot;", "<script>a &amp;&amp; b</script><p>\""},
+    {"not in style", kRefs, "<style>a{content:\"&amp;\"}</style>", "<style>a{content:\"&amp;\"}</style>"},
+    {"not in noscript", kRefs, "<noscript>&#39;</noscript><p>&#39;", "<noscript>&#39;</noscript><p>'"},
+    {"not in a verbatim region", kRefsTitleVerbatim, "<title>&#65;</title>", "<title>&#65;</title>"},
+    {"not inside a comment", kRefsComments, "<!-- &#65; <b title=&#65;> -->", "<!-- &#65; <b title=&#65;> -->"},
+    {"rule off: references stay", kOff, "<p>&#65; <a title=\"&#65;\">", "<p>&#65; <a title=\"&#65;\">"},
+};
+
+TEST(PassRulesTest, CharacterReferences) { runCases(kCharRefCases); }
+
 }  // namespace
