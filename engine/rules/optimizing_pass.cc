@@ -2,16 +2,19 @@
 // one, a shorter replacement, one blank or line feed for a white-space run,
 // or nothing. Each kind of token has a handler of its own in
 // OptimizingPass; a new rule for a kind of token goes into its handler.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ascii.h"
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
 #include "rules/css_minifier.h"
+#include "rules/template_fragments.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -224,13 +227,21 @@ class OptimizingPass {
       m_charRefs = charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
+    if (rules.templateFragments && !rules.templateDelimiters.empty())
+      m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
   }
 
   void run() {
     Token* token = m_tokens.nextToken();
     while (token->getId() != S::EndOfInput) {
       m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
-      token = m_verbatim ? passVerbatim(token) : passToken(token);
+      if (m_verbatim) {
+        token = passVerbatim(token);
+      } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
+        token = passFragment(token);
+      } else {
+        token = passToken(token);
+      }
     }
     // A style sheet cut off by the end of input goes out as it came.
     if (m_inStyleSheet) m_output.write(m_styleSheet);
@@ -357,6 +368,66 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
     m_nextAfterWhiteSpace = true;
+    return next;
+  }
+
+  // Where a token's bytes start in the input, or npos for one whose text
+  // is not a view of the input (white space and punctuation as a rule).
+  std::size_t offsetOf(const Token* token) const {
+    const std::string_view view = token->getView();
+    if (view.empty() || view.data() < m_input.data() || view.data() >= m_input.data() + m_input.size())
+      return std::string_view::npos;
+    return static_cast<std::size_t>(view.data() - m_input.data());
+  }
+
+  // Whether the token reaches into the next template fragment; fragments
+  // that lay in regions copied as they came are passed by.
+  bool startsFragment(const Token* token) {
+    const std::size_t begin = offsetOf(token);
+    if (begin == std::string_view::npos) return false;
+    while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].end <= begin) ++m_nextFragment;
+    return m_nextFragment < m_fragments.size() && begin + token->getView().size() > m_fragments[m_nextFragment].begin;
+  }
+
+  // A template fragment goes out as the input's bytes: from the start of
+  // the first token it touches up to the start of the first token that
+  // begins after it (and after any token or fragment reaching past it).
+  Token* passFragment(Token* token) {
+    const std::size_t begin = offsetOf(token);
+    // The end of the last token taken whose place is known.
+    std::size_t reached = begin + token->getView().size();
+    std::size_t end = std::max(reached, m_fragments[m_nextFragment].end);
+    Token* next = m_tokens.nextToken();
+    for (;;) {
+      while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].begin < end) {
+        end = std::max(end, m_fragments[m_nextFragment].end);
+        ++m_nextFragment;
+      }
+      if (next->getId() == S::EndOfInput) {
+        // What is left after the fragment goes out as it came.
+        end = reached >= end ? reached : m_input.size();
+        break;
+      }
+      const std::size_t at = offsetOf(next);
+      if (at == std::string_view::npos) {
+        // A token without a view starts where the last one ended: past the
+        // fragment, it goes on as usual.
+        if (reached >= end) {
+          end = reached;
+          break;
+        }
+      } else {
+        if (at >= end) {
+          end = at;
+          break;
+        }
+        reached = at + next->getView().size();
+        end = std::max(end, reached);
+      }
+      next = m_tokens.nextToken();
+    }
+    m_output.write(m_input.substr(begin, end - begin));
+    m_nextAfterWhiteSpace = false;
     return next;
   }
 
@@ -572,6 +643,9 @@ class OptimizingPass {
   lib::Output& m_output;
   TTokens& m_tokens;
   std::string_view m_input;
+  // The template fragments of the input, and the first one not yet passed.
+  std::vector<FragmentSpan> m_fragments;
+  std::size_t m_nextFragment = 0;
   // Whether character references are shortened, and read as UTF-8.
   bool m_charRefs = false;
   bool m_utf8 = false;

@@ -119,4 +119,42 @@ const RuleCase kCharRefCases[] = {
 
 TEST(PassRulesTest, CharacterReferences) { runCases(kCharRefCases); }
 
+const Setup kFragments = [](Trimcore& r) {
+  r.setTemplateFragments(true);
+  r.setDeleteQuotes(true);
+  r.setCompressComments(true);
+};
+const Setup kFragmentsAndRefs = [](Trimcore& r) {
+  kFragments(r);
+  r.setCharacterReferences(true);
+};
+const Setup kQuotes = [](Trimcore& r) { r.setDeleteQuotes(true); };
+
+const RuleCase kFragmentCases[] = {
+    {"a fragment inside a tag stays whole", kFragments, "<p {% if a == kind %} class=\"x\">",
+     "<p {% if a == kind %} class=x>"},
+    {"a fragment in text keeps its white space", kFragments, "<p>Hello,  {{  user.name  }} !</p>",
+     "<p>Hello, {{  user.name  }} !</p>"},
+    {"a fragment in a value", kFragments, "<a href=\"{{ url }}\"  title=\"a  b\">",
+     "<a href=\"{{ url }}\" title=\"a  b\">"},
+    {"a processing fragment", kFragments, "<p><?php echo $a  >  $b; ?>  x", "<p><?php echo $a  >  $b; ?> x"},
+    {"two fragments in a row", kFragments, "{{a}}{% b  c %}  <p>", "{{a}}{% b  c %}<p>"},
+    {"an opening delimiter alone is no fragment", kFragments, "<p>{{  a", "<p>{{ a"},
+    {"references in a fragment stay", kFragmentsAndRefs, "<p>{{ &amp; }} &#39;", "<p>{{ &amp; }} '"},
+    {"a fragment ends at the end of input", kFragments, "<p>{{ a }}  ", "<p>{{ a }}"},
+    {"rule off: a fragment in a tag is compressed", kQuotes, "<p {% if a == kind %} class=\"x\">",
+     "<p {% if a==kind %} class=x>"},
+};
+
+TEST(PassRulesTest, TemplateFragments) { runCases(kFragmentCases); }
+
+TEST(PassRulesTest, TemplateFragmentsFollowTheDelimitersInForce) {
+  Trimcore rules;
+  trimlet_test::plainRules(rules);
+  rules.setTemplateFragments(true);
+  std::string error;
+  ASSERT_TRUE(rules.setTemplateDelimiters("[[ ]]", error)) << error;
+  EXPECT_EQ(optimize(rules, "<p>[[ a  b ]]  {{ c  d }}"), "<p>[[ a  b ]] {{ c d }}");
+}
+
 }  // namespace
