@@ -76,6 +76,7 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   options.colorAttributes.clear();
   for (const std::string& name : rules.colorAttributes()) options.colorAttributes.insert(name);
   options.booleanAttributesByPresence = rules.dropsBooleanValues();
+  options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
   return options;
 }
 

@@ -73,6 +73,8 @@ std::vector<std::string> FileOptimizer::colorAttributes() const {
 
 bool FileOptimizer::dropsBooleanValues() const { return m_rules->isBooleanAttributes(); }
 
+bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isRedundantAttributes(); }
+
 void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
   for (const auto& [name, on] : overrides.switches()) {
     if (name == "all") {

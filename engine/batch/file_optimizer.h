@@ -85,6 +85,8 @@ class TRIMLET_API FileOptimizer {
   // Whether boolean attributes may lose their values: the check then reads
   // them as present or absent.
   bool dropsBooleanValues() const;
+  // Whether attributes that repeat a browser's default may be left out.
+  bool dropsRedundantAttributes() const;
 
   // Applies the switches over the rule set's own.
   void overrideRules(const RuleOverrides& overrides);

@@ -256,6 +256,10 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
+        if (!m_plannedAttributes.empty()) {
+          const AttributeAction action = plannedAction(token);
+          if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
+        }
         m_output.write(token->getView());
         return m_tokens.nextToken();
       case S::QuotedSpaced:
@@ -366,7 +370,10 @@ class OptimizingPass {
     const char space = whiteSpaceChar(token->getId());
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
-    if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
+    // An attribute left out takes the white space before it along.
+    const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    if (!dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)))
+      m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
   }
@@ -429,6 +436,59 @@ class OptimizingPass {
     m_output.write(m_input.substr(begin, end - begin));
     m_nextAfterWhiteSpace = false;
     return next;
+  }
+
+  // Reads the attributes of the opening tag whose name is `token` and keeps
+  // what the rules for boolean and redundant attributes decide for them.
+  void planAttributes(const Token* token) {
+    m_plannedAttributes.clear();
+    if (!m_rules.booleanAttributes && !m_rules.redundantAttributes) return;
+    const std::size_t at = offsetOf(token);
+    if (at == std::string_view::npos) return;
+    const std::string_view name = token->getView().substr(1);
+    const std::vector<TagAttribute> attributes = readTagAttributes(m_input.substr(at + token->getView().size()));
+    const std::vector<AttributeAction> actions =
+        decideAttributes(name, attributes, m_rules.booleanAttributes, m_rules.redundantAttributes);
+    for (std::size_t i = 0; i < attributes.size() && i < actions.size(); ++i)
+      if (actions[i] != AttributeAction::Keep) m_plannedAttributes.emplace_back(attributes[i].name.data(), actions[i]);
+  }
+
+  // What was decided for the attribute whose name is this token.
+  AttributeAction plannedAction(const Token* token) const {
+    if (token->getId() != S::Word) return AttributeAction::Keep;
+    const char* name = token->getView().data();
+    for (const auto& [planned, action] : m_plannedAttributes)
+      if (planned == name) return action;
+    return AttributeAction::Keep;
+  }
+
+  // An attribute left out, or written as its name alone. A value that the
+  // bytes after it would join is kept.
+  Token* passPlannedAttribute(Token* token, AttributeAction action) {
+    if (action == AttributeAction::DropValue) m_output.write(token->getView());
+    Token* next = m_tokens.nextToken();
+    if (isWhiteSpace(next->getId())) next = skipWhiteSpace();
+    if (next->getId() != S::Equals) return next;
+    Token* value = m_tokens.nextToken();
+    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
+    if (value->getId() == S::EndOfInput || value->getId() == S::TagEnd || value->getId() == S::EmptyTagEnd) {
+      if (action == AttributeAction::DropValue) m_output.write('=');
+      return value;
+    }
+    Token* after = m_tokens.nextToken();
+    const unsigned id = after->getId();
+    const bool separated = isWhiteSpace(id) || id == S::TagEnd || id == S::EmptyTagEnd || id == S::EndOfInput;
+    if (action == AttributeAction::DropValue && !separated) {
+      m_output.write('=');
+      m_output.write(value->getView());
+    } else if (action == AttributeAction::Drop && !separated) {
+      // Nothing may run on where the attribute was: it stays as written.
+      m_output.write(' ');
+      m_output.write(token->getView());
+      m_output.write('=');
+      m_output.write(value->getView());
+    }
+    return after;
   }
 
   // Text between tags, its character references in their shortest form
@@ -571,6 +631,7 @@ class OptimizingPass {
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     trackForeignContent(text.substr(1), true);
     trackRawText(text.substr(1), true);
+    planAttributes(token);
     m_styleSheetNext = false;
     if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && equalsName(text.substr(1), "style", true)) {
       // Its attributes go through the pass; its text is minified.
@@ -643,6 +704,9 @@ class OptimizingPass {
   lib::Output& m_output;
   TTokens& m_tokens;
   std::string_view m_input;
+  // The attributes of the tag in progress that are left out or lose their
+  // value, by the address of their name in the input.
+  std::vector<std::pair<const char*, AttributeAction>> m_plannedAttributes;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;

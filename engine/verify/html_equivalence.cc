@@ -243,12 +243,26 @@ std::optional<Difference> Comparison::compareElements(const Event& x, const Even
   if (!sameElementName(a, b)) return difference(DifferenceKind::Element, x, 0, y, 0);
   // Gumbo keeps one attribute per name, so equal counts and every attribute
   // of one side found on the other make equal sets.
+  std::vector<HTML::AttributeAction> actions;
+  if (m_options.redundantAttributesMayGo && a.tag_namespace == GUMBO_NAMESPACE_HTML) {
+    std::vector<HTML::TagAttribute> attributes;
+    for (unsigned i = 0; i < a.attributes.length; ++i) {
+      const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
+      attributes.push_back({attribute.name, attribute.value, true, '"'});
+    }
+    actions = HTML::decideAttributes(elementName(a), attributes, false, true);
+  }
+  unsigned dropped = 0;
   for (unsigned i = 0; i < a.attributes.length; ++i) {
     const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
     const GumboAttribute* other = findAttribute(b.attributes, attribute);
+    if (!other && i < actions.size() && actions[i] == HTML::AttributeAction::Drop) {
+      ++dropped;
+      continue;
+    }
     if (!other || !sameValue(a, attribute, *other)) return attributeDifference(x, &attribute, y, other);
   }
-  for (unsigned i = 0; a.attributes.length != b.attributes.length && i < b.attributes.length; ++i) {
+  for (unsigned i = 0; a.attributes.length != b.attributes.length + dropped && i < b.attributes.length; ++i) {
     const auto& attribute = *static_cast<const GumboAttribute*>(b.attributes.data[i]);
     if (!findAttribute(a.attributes, attribute)) return attributeDifference(x, nullptr, y, &attribute);
   }

@@ -52,6 +52,7 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     options.colorAttributes.clear();
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
     options.booleanAttributesByPresence = rules.isBooleanAttributes();
+    options.redundantAttributesMayGo = rules.isRedundantAttributes();
 
     long long in = 0, out = 0;
     int pages = 0;

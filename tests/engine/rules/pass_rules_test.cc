@@ -119,6 +119,36 @@ const RuleCase kCharRefCases[] = {
 
 TEST(PassRulesTest, CharacterReferences) { runCases(kCharRefCases); }
 
+const Setup kQuotes = [](Trimcore& r) { r.setDeleteQuotes(true); };
+const Setup kBooleans = [](Trimcore& r) {
+  r.setBooleanAttributes(true);
+  r.setDeleteQuotes(true);
+};
+const Setup kRedundant = [](Trimcore& r) {
+  r.setRedundantAttributes(true);
+  r.setDeleteQuotes(true);
+};
+
+const RuleCase kAttributeCases[] = {
+    {"a boolean attribute loses its value", kBooleans, "<input checked=\"checked\" type=checkbox>",
+     "<input checked type=checkbox>"},
+    {"also an empty one, before />", kBooleans, "<option selected=\"\"/>", "<option selected/>"},
+    {"with white space around =", kBooleans, "<input disabled = disabled >", "<input disabled >"},
+    {"not an attribute named twice", kBooleans, "<input checked=checked checked=x>",
+     "<input checked=checked checked=x>"},
+    {"not hidden (it has a state beyond on), nor a value naming a boolean", kBooleans,
+     "<p hidden=hidden title=checked>", "<p hidden=hidden title=checked>"},
+    {"a JavaScript type goes", kRedundant, "<script type=\"text/javascript\" src=a.js></script>",
+     "<script src=a.js></script>"},
+    {"a style sheet type goes", kRedundant, "<style type=\"text/css\">p{}</style>", "<style>p{}</style>"},
+    {"a form's get method goes", kRedundant, "<form method=\"GET\" action=x>", "<form action=x>"},
+    {"another type stays", kRedundant, "<script type=module src=a.js>", "<script type=module src=a.js>"},
+    {"rule off: values stay", kQuotes, "<input checked=\"checked\"><form method=get>",
+     "<input checked=checked><form method=get>"},
+};
+
+TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
+
 const Setup kFragments = [](Trimcore& r) {
   r.setTemplateFragments(true);
   r.setDeleteQuotes(true);
@@ -128,7 +158,6 @@ const Setup kFragmentsAndRefs = [](Trimcore& r) {
   kFragments(r);
   r.setCharacterReferences(true);
 };
-const Setup kQuotes = [](Trimcore& r) { r.setDeleteQuotes(true); };
 
 const RuleCase kFragmentCases[] = {
     {"a fragment inside a tag stays whole", kFragments, "<p {% if a == kind %} class=\"x\">",
