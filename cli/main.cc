@@ -1,6 +1,7 @@
 // trimlet: makes HTML files smaller from the command line.
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "run.h"
 
@@ -56,6 +57,19 @@ int main(int argc, char** argv) {
           },
           "N", "jobs"))
       ->type_name("N");
+  std::vector<std::string> ruleSwitches;
+  std::string ruleNames;
+  for (const std::string& name : HTML::RuleOverrides::names()) ruleNames += (ruleNames.empty() ? "" : ", ") + name;
+  app.add_option("--rule", ruleSwitches,
+                 "Turn one rule on or off over the settings in force (repeatable; later ones win): " + ruleNames)
+      ->type_name("NAME=on|off")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](const std::string& value) {
+            HTML::RuleOverrides probe;
+            return probe.add(value).value_or(std::string());
+          },
+          "NAME=on|off", "rule"));
   auto* verify = app.add_flag("--verify", options.verify,
                               "Check every result with an HTML5 parser before it replaces or becomes anything; a "
                               "file whose meaning would change, or that is past the check's limits, is left as it "
@@ -114,6 +128,7 @@ int main(int argc, char** argv) {
     return trimlet_cli::usageError(e.what());
   }
 
+  for (const std::string& text : ruleSwitches) options.rules.add(text);
   if (options.paths.empty() && options.list.empty() && !options.printConfig)
     return trimlet_cli::usageError("name a PATH to optimize, or --list FILE.fls");
   if (output->count() > 0 && options.outputDir.empty()) return trimlet_cli::usageError("-o needs a folder");

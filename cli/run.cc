@@ -76,6 +76,8 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   trimlet::verify::CompareOptions options;
   options.colorAttributes.clear();
   for (const std::string& name : rules.colorAttributes()) options.colorAttributes.insert(name);
+  options.booleanAttributesByPresence = rules.dropsBooleanValues();
+  options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
   return options;
 }
 
@@ -197,6 +199,7 @@ int run(const RunOptions& options) {
   std::optional<HTML::FileOptimizer> rules;
   try {
     rules = loadSettings(settingsPath);
+    rules->overrideRules(options.rules);
   } catch (...) {
     std::cerr << "trimlet: settings " << settingsPath << ": " << HTML::failureReason(std::current_exception()) << "\n";
     return kExitUsage;

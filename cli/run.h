@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/default_masks.h"
+#include "batch/file_optimizer.h"
 #include "verify/page_limits.h"
 
 namespace trimlet_cli {
@@ -38,6 +39,8 @@ struct RunOptions {
   bool dryRun = false;
   // Writes the settings in force as a settings document, and nothing else.
   bool printConfig = false;
+  // Rule switches over the settings in force.
+  HTML::RuleOverrides rules;
 };
 
 // Writes a usage error with the hint to the help; returns kExitUsage.

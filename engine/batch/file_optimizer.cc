@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,29 @@ bool alreadyHolds(const std::string& target, std::string_view bytes, const std::
 }
 
 }  // namespace
+
+std::optional<std::string> RuleOverrides::add(std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return "\"" + std::string(text) + "\" is not NAME=on or NAME=off";
+  const std::string_view name = text.substr(0, equals), state = text.substr(equals + 1);
+  if (state != "on" && state != "off") {
+    return "\"" + std::string(text) + "\": the state is on or off, not \"" + std::string(state) + "\"";
+  }
+  const std::vector<std::string> known = names();
+  if (std::find(known.begin(), known.end(), name) == known.end()) {
+    std::string list;
+    for (const std::string& each : known) list += (list.empty() ? "" : ", ") + each;
+    return "\"" + std::string(name) + "\" names no rule; the rules are " + list;
+  }
+  m_switches.emplace_back(std::string(name), state == "on");
+  return std::nullopt;
+}
+
+std::vector<std::string> RuleOverrides::names() {
+  std::vector<std::string> result{"all"};
+  for (std::string_view name : Trimcore::ruleNames()) result.emplace_back(name);
+  return result;
+}
 
 FileOptimizer::FileOptimizer(std::unique_ptr<Trimcore> rules) : m_rules(std::move(rules)) {}
 
@@ -75,6 +99,20 @@ std::string FileOptimizer::settingsDocument() const {
 std::vector<std::string> FileOptimizer::colorAttributes() const {
   const auto& names = m_rules->getColorAttributes();
   return std::vector<std::string>(names.begin(), names.end());
+}
+
+bool FileOptimizer::dropsBooleanValues() const { return m_rules->isBooleanAttributes(); }
+
+bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isRedundantAttributes(); }
+
+void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
+  for (const auto& [name, on] : overrides.switches()) {
+    if (name == "all") {
+      for (std::string_view each : Trimcore::ruleNames()) m_rules->setRuleByName(each, on);
+    } else {
+      m_rules->setRuleByName(name, on);
+    }
+  }
 }
 
 FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& hooks) {

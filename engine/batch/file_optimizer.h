@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "trimlet_export.h"
@@ -16,6 +17,23 @@
 namespace HTML {
 
 class Trimcore;
+
+// Rule switches set over the settings in force, such as a command line's
+// "--rule char-refs=off"; later ones win.
+class TRIMLET_API RuleOverrides {
+ public:
+  // Reads "NAME=on" or "NAME=off"; NAME "all" names every rule. Returns why
+  // the text does not read, or nothing.
+  std::optional<std::string> add(std::string_view text);
+  bool empty() const { return m_switches.empty(); }
+  // The rule names, each with its state, in the order given.
+  const std::vector<std::pair<std::string, bool>>& switches() const { return m_switches; }
+  // The names a switch may take, "all" first.
+  static std::vector<std::string> names();
+
+ private:
+  std::vector<std::pair<std::string, bool>> m_switches;
+};
 
 class TRIMLET_API FileOptimizer {
  public:
@@ -77,6 +95,14 @@ class TRIMLET_API FileOptimizer {
 
   // Attribute names whose values the rule set reads as colours.
   std::vector<std::string> colorAttributes() const;
+  // Whether boolean attributes may lose their values: the check then reads
+  // them as present or absent.
+  bool dropsBooleanValues() const;
+  // Whether attributes that repeat a browser's default may be left out.
+  bool dropsRedundantAttributes() const;
+
+  // Applies the switches over the rule set's own.
+  void overrideRules(const RuleOverrides& overrides);
 
   // Optimizes one file. A failure leaves by exception (failureReason names
   // it) with the target as it was and no temporary left behind.

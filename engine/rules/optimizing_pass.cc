@@ -2,13 +2,19 @@
 // one, a shorter replacement, one blank or line feed for a white-space run,
 // or nothing. Each kind of token has a handler of its own in
 // OptimizingPass; a new rule for a kind of token goes into its handler.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "ascii.h"
+#include "rules/attribute_rules.h"
+#include "rules/char_refs.h"
+#include "rules/css_minifier.h"
+#include "rules/template_fragments.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -196,6 +202,21 @@ bool writePunctuation(lib::Output& output, unsigned id) {
   }
 }
 
+// The text of ">", "/>" and "=", which may come without it; empty for
+// every other id.
+std::string_view punctuationText(unsigned id) {
+  switch (id) {
+    case S::TagEnd:
+      return ">";
+    case S::EmptyTagEnd:
+      return "/>";
+    case S::Equals:
+      return "=";
+    default:
+      return {};
+  }
+}
+
 // A token as it came: punctuation by its id, everything else by its text.
 void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
@@ -209,14 +230,35 @@ void writeAsItCame(lib::Output& output, const Token* token) {
 template <class TTokens>
 class OptimizingPass {
  public:
-  OptimizingPass(Trimcore& rules, TTokens& tokens) : m_rules(rules), m_output(rules.output), m_tokens(tokens) {}
+  // `input` is the whole text the tokens come from.
+  OptimizingPass(Trimcore& rules, TTokens& tokens, std::string_view input)
+      : m_rules(rules), m_output(rules.output), m_tokens(tokens), m_input(input) {
+    // The inside of a comment is no text a reader sees, nor read with
+    // references.
+    m_charRefs = rules.characterReferences && rules.commentDepth == 0;
+    if (m_charRefs) {
+      const PageCharset charset = sniffPageCharset(input);
+      m_charRefs = charset != PageCharset::Unsafe;
+      m_utf8 = charset == PageCharset::Utf8;
+    }
+    if (rules.templateFragments && !rules.templateDelimiters.empty())
+      m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
+  }
 
   void run() {
     Token* token = m_tokens.nextToken();
     while (token->getId() != S::EndOfInput) {
       m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
-      token = m_verbatim ? passVerbatim(token) : passToken(token);
+      if (m_verbatim) {
+        token = passVerbatim(token);
+      } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
+        token = passFragment(token);
+      } else {
+        token = passToken(token);
+      }
     }
+    // A style sheet cut off by the end of input goes out as it came.
+    if (m_inStyleSheet) m_output.write(m_styleSheet);
   }
 
  private:
@@ -228,7 +270,28 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
+        if (!m_plannedAttributes.empty()) {
+          const AttributeAction action = plannedAction(token);
+          if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
+        }
         m_output.write(token->getView());
+        return m_tokens.nextToken();
+      case S::QuotedSpaced:
+        if (m_rules.styleSheets && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+            trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+          return passAttributeValue(token);
+        }
+        return passSpacedValue(token);
+      case S::Equals:
+        if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word) return passEquals();
+        m_output.write('=');
+        return m_tokens.nextToken();
+      case S::Text:
+        return passText(token);
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+        writeAsItCame(m_output, token);
+        if (m_styleSheetNext) beginStyleSheet();
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -249,9 +312,70 @@ class OptimizingPass {
         trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
       m_verbatim = false;
       S::f_spaceCRLFStore = false;
+      if (m_inStyleSheet) endStyleSheet();
+    } else if (m_inStyleSheet) {
+      // The style sheet is gathered whole and written at its closing tag.
+      const std::string_view punctuation = punctuationText(token->getId());
+      m_styleSheet.append(punctuation.empty() ? token->getView() : punctuation);
+      return m_tokens.nextToken();
     }
     writeAsItCame(m_output, token);
     return m_tokens.nextToken();
+  }
+
+  // From the end of a style element's opening tag, its text is gathered as
+  // it came, up to its closing tag.
+  void beginStyleSheet() {
+    m_styleSheetNext = false;
+    m_inStyleSheet = true;
+    m_styleSheet.clear();
+    m_verbatim = true;
+    m_verbatimTag = "style";
+    S::f_spaceCRLFStore = true;
+  }
+
+  // A style sheet in its shortest form; one that holds what could have ended
+  // the element earlier than the tag that ends it here is written as it came.
+  void endStyleSheet() {
+    m_inStyleSheet = false;
+    if (containsStyleEnd(m_styleSheet)) {
+      m_output.write(m_styleSheet);
+      return;
+    }
+    m_cssScratch.clear();
+    minifyStyleSheet(m_styleSheet, m_cssScratch);
+    m_output.write(m_cssScratch);
+  }
+
+  static bool containsStyleEnd(std::string_view text) {
+    for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
+      if (trimlet::startsWithIgnoringCase(text.substr(at + 2), "style")) return true;
+    }
+    return false;
+  }
+
+  // The text of script, style and the other raw-text elements is read
+  // without references; only the rule for references needs to know.
+  void trackRawText(std::string_view name, bool opening) {
+    if (!m_charRefs || name.size() > 9) return;
+    trimlet::asciiLowerInto(name, m_nameScratch);
+    // Raw text holds no elements: only its own closing tag ends it.
+    if (opening && m_rawTextTag.empty() && !decodesCharRefsInside(m_nameScratch)) {
+      m_rawTextTag = m_nameScratch;
+    } else if (!opening && m_nameScratch == m_rawTextTag) {
+      m_rawTextTag.clear();
+    }
+  }
+
+  // Foreign content (svg, math) reads a style element as markup, not as a
+  // style sheet; the depth counts their open elements.
+  void trackForeignContent(std::string_view name, bool opening) {
+    if (!equalsName(name, "svg", true) && !equalsName(name, "math", true)) return;
+    if (opening) {
+      ++m_foreignDepth;
+    } else if (m_foreignDepth > 0) {
+      --m_foreignDepth;
+    }
   }
 
   // A white-space run becomes one blank or line feed where it keeps two
@@ -260,8 +384,206 @@ class OptimizingPass {
     const char space = whiteSpaceChar(token->getId());
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
-    if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
+    // An attribute left out takes the white space before it along.
+    const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    if (!dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)))
+      m_output.write(space);
     m_nextAfterWhiteSpace = true;
+    return next;
+  }
+
+  // Where a token's bytes start in the input, or npos for one whose text
+  // is not a view of the input (white space and punctuation as a rule).
+  std::size_t offsetOf(const Token* token) const {
+    const std::string_view view = token->getView();
+    if (view.empty() || view.data() < m_input.data() || view.data() >= m_input.data() + m_input.size())
+      return std::string_view::npos;
+    return static_cast<std::size_t>(view.data() - m_input.data());
+  }
+
+  // Whether the token reaches into the next template fragment; fragments
+  // that lay in regions copied as they came are passed by.
+  bool startsFragment(const Token* token) {
+    const std::size_t begin = offsetOf(token);
+    if (begin == std::string_view::npos) return false;
+    while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].end <= begin) ++m_nextFragment;
+    return m_nextFragment < m_fragments.size() && begin + token->getView().size() > m_fragments[m_nextFragment].begin;
+  }
+
+  // A template fragment goes out as the input's bytes: from the start of
+  // the first token it touches up to the start of the first token that
+  // begins after it (and after any token or fragment reaching past it).
+  Token* passFragment(Token* token) {
+    const std::size_t begin = offsetOf(token);
+    // The end of the last token taken whose place is known.
+    std::size_t reached = begin + token->getView().size();
+    std::size_t end = std::max(reached, m_fragments[m_nextFragment].end);
+    Token* next = m_tokens.nextToken();
+    for (;;) {
+      while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].begin < end) {
+        end = std::max(end, m_fragments[m_nextFragment].end);
+        ++m_nextFragment;
+      }
+      if (next->getId() == S::EndOfInput) {
+        // What is left after the fragment goes out as it came.
+        end = reached >= end ? reached : m_input.size();
+        break;
+      }
+      const std::size_t at = offsetOf(next);
+      if (at == std::string_view::npos) {
+        // A token without a view starts where the last one ended: past the
+        // fragment, it goes on as usual.
+        if (reached >= end) {
+          end = reached;
+          break;
+        }
+      } else {
+        if (at >= end) {
+          end = at;
+          break;
+        }
+        reached = at + next->getView().size();
+        end = std::max(end, reached);
+      }
+      next = m_tokens.nextToken();
+    }
+    m_output.write(m_input.substr(begin, end - begin));
+    m_nextAfterWhiteSpace = false;
+    return next;
+  }
+
+  // Reads the attributes of the opening tag whose name is `token` and keeps
+  // what the rules for boolean and redundant attributes decide for them.
+  void planAttributes(const Token* token) {
+    m_plannedAttributes.clear();
+    if (!m_rules.booleanAttributes && !m_rules.redundantAttributes) return;
+    const std::size_t at = offsetOf(token);
+    if (at == std::string_view::npos) return;
+    const std::string_view name = token->getView().substr(1);
+    const std::vector<TagAttribute> attributes = readTagAttributes(m_input.substr(at + token->getView().size()));
+    const std::vector<AttributeAction> actions =
+        decideAttributes(name, attributes, m_rules.booleanAttributes, m_rules.redundantAttributes);
+    for (std::size_t i = 0; i < attributes.size() && i < actions.size(); ++i)
+      if (actions[i] != AttributeAction::Keep) m_plannedAttributes.emplace_back(attributes[i].name.data(), actions[i]);
+  }
+
+  // What was decided for the attribute whose name is this token.
+  AttributeAction plannedAction(const Token* token) const {
+    if (token->getId() != S::Word) return AttributeAction::Keep;
+    const char* name = token->getView().data();
+    for (const auto& [planned, action] : m_plannedAttributes)
+      if (planned == name) return action;
+    return AttributeAction::Keep;
+  }
+
+  // An attribute left out, or written as its name alone. A value that the
+  // bytes after it would join is kept.
+  Token* passPlannedAttribute(Token* token, AttributeAction action) {
+    if (action == AttributeAction::DropValue) m_output.write(token->getView());
+    Token* next = m_tokens.nextToken();
+    if (isWhiteSpace(next->getId())) next = skipWhiteSpace();
+    if (next->getId() != S::Equals) return next;
+    Token* value = m_tokens.nextToken();
+    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
+    if (value->getId() == S::EndOfInput || value->getId() == S::TagEnd || value->getId() == S::EmptyTagEnd) {
+      if (action == AttributeAction::DropValue) m_output.write('=');
+      return value;
+    }
+    Token* after = m_tokens.nextToken();
+    const unsigned id = after->getId();
+    const bool separated = isWhiteSpace(id) || id == S::TagEnd || id == S::EmptyTagEnd || id == S::EndOfInput;
+    if (action == AttributeAction::DropValue && !separated) {
+      m_output.write('=');
+      m_output.write(value->getView());
+    } else if (action == AttributeAction::Drop && !separated) {
+      // Nothing may run on where the attribute was: it stays as written.
+      m_output.write(' ');
+      m_output.write(token->getView());
+      m_output.write('=');
+      m_output.write(value->getView());
+    }
+    return after;
+  }
+
+  // Text between tags, its character references in their shortest form
+  // where an HTML parser reads them.
+  Token* passText(Token* token) {
+    const std::string_view text = token->getView();
+    if (!m_charRefs || !m_rawTextTag.empty() || text.find('&') == std::string_view::npos) {
+      m_output.write(text);
+      return m_tokens.nextToken();
+    }
+    CharRefContext context;
+    context.place = CharRefPlace::Text;
+    context.utf8 = m_utf8;
+    const unsigned prev = m_tokens.getPrevToken(0)->getId();
+    // After white space or a tag nothing written can join the run.
+    context.beforeUnknown = !(m_afterWhiteSpace || prev == S::TagEnd || prev == S::EmptyTagEnd || prev == S::TagClose);
+    m_refScratch.clear();
+    shortenCharRefs(text, context, m_refScratch);
+    m_output.write(m_refScratch);
+    return m_tokens.nextToken();
+  }
+
+  // `value` (inside its quotes, if any) with its references shortened, in
+  // m_refScratch, or `value` itself when the rule is off.
+  std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
+    if (!m_charRefs || value.find('&') == std::string_view::npos) return value;
+    CharRefContext context;
+    context.place = place;
+    context.utf8 = m_utf8;
+    context.beforeUnknown = false;
+    context.openEnd = place == CharRefPlace::UnquotedValue;
+    m_refScratch.clear();
+    shortenCharRefs(value, context, m_refScratch);
+    return m_refScratch;
+  }
+
+  // A quoted value that holds white space, or one in single quotes.
+  Token* passSpacedValue(Token* token) {
+    const std::string_view text = token->getView();
+    const char quote = text.empty() ? 0 : text[0];
+    if (m_tokens.getPrevToken(0)->getId() != S::Equals || text.size() < 2 || (quote != '"' && quote != '\'') ||
+        text.back() != quote) {
+      m_output.write(text);
+      return m_tokens.nextToken();
+    }
+    m_output.write(quote);
+    m_output.write(shortenedValue(text.substr(1, text.size() - 2),
+                                  quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue));
+    m_output.write(quote);
+    return m_tokens.nextToken();
+  }
+
+  // The "=" of an attribute: an empty value goes with it where the bytes
+  // after it cannot join the bare name; any other value goes on as usual.
+  Token* passEquals() {
+    Token* value = m_tokens.nextToken();
+    // White space after "=" goes in any case.
+    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
+    const std::string_view text = value->getView();
+    if ((value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) || (text != "\"\"" && text != "''")) {
+      m_output.write('=');
+      return value;
+    }
+    Token* next = m_tokens.nextToken();
+    char space = 0;
+    if (isWhiteSpace(next->getId())) {
+      const char run = whiteSpaceChar(next->getId());
+      Token* prev = m_tokens.getPrevToken(0);
+      next = skipWhiteSpace();
+      // A value in single quotes is no quoted value to the scanner.
+      if (m_rules.isNeedSpace(prev, run, next, true) || (text == "''" && next->getId() == S::Equals)) space = run;
+    }
+    std::string following;
+    if (space != 0) following += space;
+    const std::string_view punctuation = punctuationText(next->getId());
+    following += punctuation.empty() ? next->getView().substr(0, 4) : punctuation;
+    if (!mayDropEmptyValue(text, following)) {
+      m_output.write('=');
+      m_output.write(text);
+    }
+    if (space != 0) m_output.write(space);
     return next;
   }
 
@@ -279,6 +601,15 @@ class OptimizingPass {
 
     std::string_view value = text;
     if (quoted) value = value.substr(1, value.size() - 2);
+    // A style attribute is minified as written; one with character
+    // references would be read differently as CSS than as written.
+    if (quoted && m_rules.styleSheets && value.find('&') == std::string_view::npos &&
+        trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+      m_cssScratch.clear();
+      if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
+    }
+    if (!text.empty() && text[0] != '\'')
+      value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
@@ -315,7 +646,14 @@ class OptimizingPass {
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
-    if (info.notCompress) {
+    trackForeignContent(text.substr(1), true);
+    trackRawText(text.substr(1), true);
+    planAttributes(token);
+    m_styleSheetNext = false;
+    if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && equalsName(text.substr(1), "style", true)) {
+      // Its attributes go through the pass; its text is minified.
+      m_styleSheetNext = true;
+    } else if (info.notCompress) {
       m_verbatim = true;
       m_verbatimTag.assign(m_scratch);
       S::f_spaceCRLFStore = true;
@@ -328,6 +666,8 @@ class OptimizingPass {
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
+    trackForeignContent(closeTagName(text), false);
+    trackRawText(closeTagName(text), false);
     if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
     return m_tokens.nextToken();
   }
@@ -380,6 +720,20 @@ class OptimizingPass {
   Trimcore& m_rules;
   lib::Output& m_output;
   TTokens& m_tokens;
+  std::string_view m_input;
+  // The attributes of the tag in progress that are left out or lose their
+  // value, by the address of their name in the input.
+  std::vector<std::pair<const char*, AttributeAction>> m_plannedAttributes;
+  // The template fragments of the input, and the first one not yet passed.
+  std::vector<FragmentSpan> m_fragments;
+  std::size_t m_nextFragment = 0;
+  // Whether character references are shortened, and read as UTF-8.
+  bool m_charRefs = false;
+  bool m_utf8 = false;
+  // The raw-text element that is open, or empty.
+  std::string m_rawTextTag;
+  std::string m_refScratch;
+  std::string m_nameScratch;
   // Inside an element whose content goes out unchanged, and its name.
   bool m_verbatim = false;
   std::string m_verbatimTag;
@@ -388,6 +742,14 @@ class OptimizingPass {
   bool m_afterWhiteSpace = false;
   bool m_nextAfterWhiteSpace = false;
   std::string m_scratch;
+  // How many svg and math elements are open.
+  int m_foreignDepth = 0;
+  // The opening tag of a style element is in progress; its style sheet is
+  // being gathered into m_styleSheet.
+  bool m_styleSheetNext = false;
+  bool m_inStyleSheet = false;
+  std::string m_styleSheet;
+  std::string m_cssScratch;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
@@ -454,7 +816,7 @@ void Trimcore::passOver(TProvider& source) {
   scanner.init(source);
   cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<TProvider>> tokens(scanner, kHistorySize);
   StoreFlagGuard storeFlag;
-  OptimizingPass(*this, tokens).run();
+  OptimizingPass(*this, tokens, std::string_view(source.data(), source.size())).run();
 }
 
 template <class TProvider>

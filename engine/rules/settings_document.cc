@@ -1,6 +1,7 @@
 // The settings document: reading a rule set from "Trimlet" XML and writing
 // one back.
 #include <memory>
+#include <stdexcept>
 
 #include "ascii.h"
 #include "rules/default_settings.h"
@@ -88,6 +89,31 @@ void Trimcore::loadFromXML(DXml::Node* root) {
     DXml::Node* element = root->findChild(name, false);
     if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
   }
+
+  // These rules came later: a document that does not name one leaves it off.
+  for (const auto& [name, flag] : ruleSwitches()) {
+    *flag = false;
+    DXml::Node* element = root->findChild(name, false);
+    if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
+  }
+  std::string error;
+  DXml::Node* delimiters = root->findChild("TemplateDelimiters", false);
+  const std::string text = delimiters && delimiters->hasAttribute("value") ? delimiters->getAttribute("value", "")
+                                                                           : std::string(kDefaultFragmentDelimiters);
+  if (!setTemplateDelimiters(text, error)) throw std::invalid_argument("TemplateDelimiters: " + error);
+}
+
+std::vector<std::pair<const char*, bool*>> Trimcore::ruleSwitches() {
+  return {
+      {"OptionalTags", &optionalTags},
+      {"InvisibleWhiteSpace", &invisibleWhiteSpace},
+      {"CharacterReferences", &characterReferences},
+      {"EmptyValues", &emptyValues},
+      {"StyleSheets", &styleSheets},
+      {"BooleanAttributes", &booleanAttributes},
+      {"RedundantAttributes", &redundantAttributes},
+      {"TemplateFragments", &templateFragments},
+  };
 }
 
 void Trimcore::toXML(DXml::Document* document) {
@@ -133,6 +159,9 @@ void Trimcore::toXML(DXml::Document* document) {
       {"DeleteCRLF", deleteCRLF},
   };
   for (const auto& [name, on] : switches) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
+  for (const auto& [name, flag] : ruleSwitches())
+    appendElement(root, name)->setAttribute("value", *flag ? "true" : "false");
+  appendElement(root, "TemplateDelimiters")->setAttribute("value", getTemplateDelimitersText());
 }
 
 }  // namespace HTML

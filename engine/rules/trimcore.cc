@@ -55,7 +55,10 @@ void Trimcore::TagInfo::setChangeTo(const std::string& newName) {
 
 Trimcore::exception::~exception() = default;
 
-Trimcore::Trimcore() { init(); }
+Trimcore::Trimcore() {
+  std::string error;
+  parseFragmentDelimiters(kDefaultFragmentDelimiters, templateDelimiters, error);
+}
 
 Trimcore::Trimcore(const Trimcore& other) { copyFrom(other); }
 
@@ -82,6 +85,43 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteDoubleSpaces = other.deleteDoubleSpaces;
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
+  optionalTags = other.optionalTags;
+  invisibleWhiteSpace = other.invisibleWhiteSpace;
+  characterReferences = other.characterReferences;
+  emptyValues = other.emptyValues;
+  styleSheets = other.styleSheets;
+  booleanAttributes = other.booleanAttributes;
+  redundantAttributes = other.redundantAttributes;
+  templateFragments = other.templateFragments;
+  templateDelimiters = other.templateDelimiters;
+}
+
+const std::vector<std::string_view>& Trimcore::ruleNames() {
+  static const std::vector<std::string_view> names = {
+      "optional-tags",      "invisible-space",      "char-refs",          "empty-values", "style-sheets",
+      "boolean-attributes", "redundant-attributes", "template-fragments",
+  };
+  return names;
+}
+
+bool Trimcore::setRuleByName(std::string_view name, bool on) {
+  bool* const flags[] = {&optionalTags, &invisibleWhiteSpace, &characterReferences, &emptyValues,
+                         &styleSheets,  &booleanAttributes,   &redundantAttributes, &templateFragments};
+  const auto& names = ruleNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) {
+      *flags[i] = on;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Trimcore::setTemplateDelimiters(std::string_view text, std::string& error) {
+  std::vector<FragmentDelimiters> pairs;
+  if (!parseFragmentDelimiters(text, pairs, error)) return false;
+  templateDelimiters = std::move(pairs);
+  return true;
 }
 
 void Trimcore::clearTags() {

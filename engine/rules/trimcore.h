@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "io/output.h"
 #include "rules/name_filter.h"
+#include "rules/template_fragments.h"
 #include "trimlet_export.h"
 
 namespace cpp_ptk {
@@ -79,6 +82,39 @@ class TRIMLET_API Trimcore {
   void setDeleteComments(bool on) { deleteComments = on; }
   void setConvertColors(bool on) { convertColors = on; }
   void setDeleteQuotes(bool on) { deleteQuotesFromValues = on; }
+
+  // The rules beyond white space, comments, quotes and colours; each is off
+  // unless the settings turn it on.
+  bool isOptionalTags() const { return optionalTags; }
+  bool isInvisibleWhiteSpace() const { return invisibleWhiteSpace; }
+  bool isCharacterReferences() const { return characterReferences; }
+  bool isEmptyValues() const { return emptyValues; }
+  bool isStyleSheets() const { return styleSheets; }
+  bool isBooleanAttributes() const { return booleanAttributes; }
+  bool isRedundantAttributes() const { return redundantAttributes; }
+  bool isTemplateFragments() const { return templateFragments; }
+  void setOptionalTags(bool on) { optionalTags = on; }
+  void setInvisibleWhiteSpace(bool on) { invisibleWhiteSpace = on; }
+  void setCharacterReferences(bool on) { characterReferences = on; }
+  void setEmptyValues(bool on) { emptyValues = on; }
+  void setStyleSheets(bool on) { styleSheets = on; }
+  void setBooleanAttributes(bool on) { booleanAttributes = on; }
+  void setRedundantAttributes(bool on) { redundantAttributes = on; }
+  void setTemplateFragments(bool on) { templateFragments = on; }
+
+  // The command-line names of those rules ("char-refs", ...), in the order
+  // of the settings document.
+  static const std::vector<std::string_view>& ruleNames();
+  // Turns the rule of that command-line name on or off; false for a name
+  // that names no rule.
+  bool setRuleByName(std::string_view name, bool on);
+
+  // The delimiters of template fragments, in their text form.
+  const std::vector<FragmentDelimiters>& getTemplateDelimiters() const { return templateDelimiters; }
+  std::string getTemplateDelimitersText() const { return formatFragmentDelimiters(templateDelimiters); }
+  // Returns false and says why in `error`, keeping the delimiters in force,
+  // for a text that does not read as delimiters.
+  bool setTemplateDelimiters(std::string_view text, std::string& error);
 
   // The entry stored under exactly this name, or the default entry.
   TagInfo* getTagInfo(const std::string& name);
@@ -185,6 +221,8 @@ class TRIMLET_API Trimcore {
   // value itself when it is no colour or the form would not be shorter.
   std::string_view shortenColor(std::string_view value, std::string& scratch) const;
   void copyFrom(const Trimcore& other);
+  // The settings-document element of each rule that is off when absent.
+  std::vector<std::pair<const char*, bool*>> ruleSwitches();
 
   TagMap tags;
   TagInfo defaultTagInfo;
@@ -197,6 +235,15 @@ class TRIMLET_API Trimcore {
   bool deleteDoubleSpaces = true;
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
+  bool optionalTags = false;
+  bool invisibleWhiteSpace = false;
+  bool characterReferences = false;
+  bool emptyValues = false;
+  bool styleSheets = false;
+  bool booleanAttributes = false;
+  bool redundantAttributes = false;
+  bool templateFragments = false;
+  std::vector<FragmentDelimiters> templateDelimiters;
   // Where the pass writes: the sink of the pass in progress, or a capture.
   lib::Output output;
   // How deep the comment passes nest right now.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "ascii.h"
+#include "rules/attribute_rules.h"
+#include "verify/css_tokens.h"
 #include "verify/document_walker.h"
 #include "verify/html_document.h"
 
@@ -130,6 +132,19 @@ std::string doctypeExcerpt(const HtmlDocument& document) {
   return shorten(text + '>');
 }
 
+// Whether the event is the text of an HTML style element, or the end of one:
+// a style sheet compares by its CSS tokens.
+bool isStyleSheetText(const Event& event) {
+  return event.kind == EventKind::Text && event.node->parent && isElement(*event.node->parent) &&
+         event.node->parent->v.element.tag == GUMBO_TAG_STYLE &&
+         event.node->parent->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+}
+
+bool isStyleEnd(const Event& event) {
+  return event.kind == EventKind::Close && event.node->v.element.tag == GUMBO_TAG_STYLE &&
+         event.node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
+}
+
 class Comparison {
  public:
   Comparison(const HtmlDocument& original, const HtmlDocument& optimized, const CompareOptions& options)
@@ -140,7 +155,7 @@ class Comparison {
  private:
   std::optional<Difference> compareDocumentTypes() const;
   std::optional<Difference> compareElements(const Event& x, const Event& y) const;
-  bool sameValue(const GumboAttribute& a, const GumboAttribute& b) const;
+  bool sameValue(const GumboElement& element, const GumboAttribute& a, const GumboAttribute& b) const;
   // A difference of a kind at the original's current element path.
   Difference located(DifferenceKind kind) const;
   Difference difference(DifferenceKind kind, const Event& x, std::size_t xAt, const Event& y, std::size_t yAt) const;
@@ -161,6 +176,17 @@ std::optional<Difference> Comparison::run() {
   // need not end at the same places.
   std::size_t xUsed = 0, yUsed = 0;
   while (true) {
+    if (xUsed == 0 && yUsed == 0 && (isStyleSheetText(x) || isStyleSheetText(y))) {
+      // A style sheet that minified to nothing leaves no text at all.
+      const bool xText = isStyleSheetText(x), yText = isStyleSheetText(y);
+      if ((xText || isStyleEnd(x)) && (yText || isStyleEnd(y))) {
+        if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet))
+          return difference(DifferenceKind::Text, x, x.offset, y, y.offset);
+        if (xText) x = m_a.next();
+        if (yText) y = m_b.next();
+        continue;
+      }
+    }
     if (x.kind == EventKind::Text && y.kind == EventKind::Text) {
       const std::string_view xs = x.text.substr(xUsed), ys = y.text.substr(yUsed);
       const std::size_t length = std::min(xs.size(), ys.size());
@@ -217,21 +243,40 @@ std::optional<Difference> Comparison::compareElements(const Event& x, const Even
   if (!sameElementName(a, b)) return difference(DifferenceKind::Element, x, 0, y, 0);
   // Gumbo keeps one attribute per name, so equal counts and every attribute
   // of one side found on the other make equal sets.
+  std::vector<HTML::AttributeAction> actions;
+  if (m_options.redundantAttributesMayGo && a.tag_namespace == GUMBO_NAMESPACE_HTML) {
+    std::vector<HTML::TagAttribute> attributes;
+    for (unsigned i = 0; i < a.attributes.length; ++i) {
+      const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
+      attributes.push_back({attribute.name, attribute.value, true, '"'});
+    }
+    actions = HTML::decideAttributes(elementName(a), attributes, false, true);
+  }
+  unsigned dropped = 0;
   for (unsigned i = 0; i < a.attributes.length; ++i) {
     const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
     const GumboAttribute* other = findAttribute(b.attributes, attribute);
-    if (!other || !sameValue(attribute, *other)) return attributeDifference(x, &attribute, y, other);
+    if (!other && i < actions.size() && actions[i] == HTML::AttributeAction::Drop) {
+      ++dropped;
+      continue;
+    }
+    if (!other || !sameValue(a, attribute, *other)) return attributeDifference(x, &attribute, y, other);
   }
-  for (unsigned i = 0; a.attributes.length != b.attributes.length && i < b.attributes.length; ++i) {
+  for (unsigned i = 0; a.attributes.length != b.attributes.length + dropped && i < b.attributes.length; ++i) {
     const auto& attribute = *static_cast<const GumboAttribute*>(b.attributes.data[i]);
     if (!findAttribute(a.attributes, attribute)) return attributeDifference(x, nullptr, y, &attribute);
   }
   return std::nullopt;
 }
 
-bool Comparison::sameValue(const GumboAttribute& a, const GumboAttribute& b) const {
+bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a, const GumboAttribute& b) const {
   if (std::strcmp(a.value, b.value) == 0) return true;
-  if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE || !m_options.colorAttributes.contains(a.name)) return false;
+  if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
+  if (std::strcmp(a.name, "style") == 0) return sameCss(a.value, b.value, CssText::DeclarationList);
+  if (m_options.booleanAttributesByPresence && element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+      HTML::isBooleanAttribute(elementName(element), a.name))
+    return true;
+  if (!m_options.colorAttributes.contains(a.name)) return false;
   const auto x = colorValue(a.value, m_options.colorNames);
   return x && x == colorValue(b.value, m_options.colorNames);
 }

@@ -28,6 +28,13 @@ struct CompareOptions {
   ColorNames colorNames;
   // Texts past these are not parsed, and not compared.
   PageLimits limits;
+  // HTML's boolean attributes compare as present or absent, whatever their
+  // values: for a rule set that drops those values.
+  bool booleanAttributesByPresence = false;
+  // An attribute whose value only repeats what a browser assumes (a
+  // script's JavaScript type, type="text/css", method="get") may be missing
+  // from the optimized side: for a rule set that leaves those out.
+  bool redundantAttributesMayGo = false;
 };
 
 enum class DifferenceKind {

@@ -31,7 +31,7 @@ TEST(TrimletTest, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   for (const char* option :
        {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--verify-max-size",
-        "--verify-max-depth", "--quiet", "--report", "--version", "Examples:"}) {
+        "--verify-max-depth", "--quiet", "--rule", "template-fragments", "--report", "--version", "Examples:"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const ProcessResult version = trimlet({"--version"});
@@ -70,6 +70,9 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
       {"a depth that is no number",
        {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "-4"},
        "--verify-max-depth: takes a number of elements, 1 or more\n"},
+      {"rule without a state", {dir / "site/a.html", "--rule", "char-refs"}, "NAME=on or NAME=off"},
+      {"rule state that is no state", {dir / "site/a.html", "--rule", "char-refs=yes"}, "on or off"},
+      {"rule that is no rule", {dir / "site/a.html", "--rule", "shrink=on"}, "the rules are all, optional-tags"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "rules/trimcore.h"
 #include "temp_dir.h"
@@ -29,6 +30,10 @@ const RuleVariant kVariants[] = {
        r.setDeleteQuotes(true);
        r.setConvertColors(true);
      }},
+    {"every rule on",
+     [](Trimcore& r) {
+       for (std::string_view name : Trimcore::ruleNames()) r.setRuleByName(name, true);
+     }},
     // Comments compressed through the nested pass instead of deleted.
     {"comments compressed",
      [](Trimcore& r) {
@@ -46,6 +51,8 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     trimlet::verify::CompareOptions options;
     options.colorAttributes.clear();
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
+    options.booleanAttributesByPresence = rules.isBooleanAttributes();
+    options.redundantAttributesMayGo = rules.isRedundantAttributes();
 
     long long in = 0, out = 0;
     int pages = 0;

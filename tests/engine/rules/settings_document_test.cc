@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "pass_runner.h"
@@ -170,6 +171,11 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <CompressComments value=\"true\" />\n  <DeleteComments value=\"true\" />\n"
             "  <DeleteQuotesFromValues value=\"true\" />\n  <ConvertColors value=\"false\" />\n"
             "  <DeleteDoubleSpaces value=\"true\" />\n  <DeleteCRLF value=\"true\" />\n"
+            "  <OptionalTags value=\"false\" />\n  <InvisibleWhiteSpace value=\"false\" />\n"
+            "  <CharacterReferences value=\"false\" />\n  <EmptyValues value=\"false\" />\n"
+            "  <StyleSheets value=\"false\" />\n  <BooleanAttributes value=\"false\" />\n"
+            "  <RedundantAttributes value=\"false\" />\n  <TemplateFragments value=\"false\" />\n"
+            "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "</Trimlet>\n");
   // And it reads back into the same rules.
   Trimcore again;
@@ -177,6 +183,66 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
   EXPECT_TRUE(again.isDeletingTag("font", false));
   EXPECT_EQ(again.changeTagTo("b", false), "strong");
   EXPECT_FALSE(again.isConvertColors());
+}
+
+// The rules that came later are off unless a document turns them on, and
+// each survives a trip through toXML on its own.
+TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
+  using Getter = bool (Trimcore::*)() const;
+  const struct {
+    const char* element;
+    const char* cliName;
+    Getter get;
+  } rulesTable[] = {
+      {"OptionalTags", "optional-tags", &Trimcore::isOptionalTags},
+      {"InvisibleWhiteSpace", "invisible-space", &Trimcore::isInvisibleWhiteSpace},
+      {"CharacterReferences", "char-refs", &Trimcore::isCharacterReferences},
+      {"EmptyValues", "empty-values", &Trimcore::isEmptyValues},
+      {"StyleSheets", "style-sheets", &Trimcore::isStyleSheets},
+      {"BooleanAttributes", "boolean-attributes", &Trimcore::isBooleanAttributes},
+      {"RedundantAttributes", "redundant-attributes", &Trimcore::isRedundantAttributes},
+      {"TemplateFragments", "template-fragments", &Trimcore::isTemplateFragments},
+  };
+  Trimcore absent;
+  for (const auto& rule : rulesTable) absent.setRuleByName(rule.cliName, true);
+  load(absent, "<Trimlet/>");
+  for (const auto& rule : rulesTable) EXPECT_FALSE((absent.*rule.get)()) << rule.element;
+  EXPECT_EQ(absent.getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
+
+  for (const auto& rule : rulesTable) {
+    SCOPED_TRACE(rule.element);
+    Trimcore rules;
+    load(rules, std::string("<Trimlet><") + rule.element + " value=\"-1\"/></Trimlet>");
+    for (const auto& other : rulesTable) EXPECT_EQ((rules.*other.get)(), &other == &rule) << other.element;
+    DXml::Document document;
+    rules.toXML(&document);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    for (const auto& other : rulesTable) EXPECT_EQ((again.*other.get)(), &other == &rule) << other.element;
+
+    Trimcore byName;
+    EXPECT_TRUE(byName.setRuleByName(rule.cliName, true));
+    EXPECT_TRUE((byName.*rule.get)());
+  }
+  Trimcore rules;
+  EXPECT_FALSE(rules.setRuleByName("all", true));
+  EXPECT_FALSE(rules.setRuleByName("CharacterReferences", true));
+}
+
+TEST(SettingsDocumentTest, TemplateDelimitersRoundTripAndBadOnesAreRefused) {
+  Trimcore rules;
+  load(rules, "<Trimlet><TemplateDelimiters value=\"[[ ]]; &lt;% %&gt;\"/></Trimlet>");
+  EXPECT_EQ(rules.getTemplateDelimitersText(), "[[ ]];<% %>");
+  DXml::Document document;
+  rules.toXML(&document);
+  Trimcore again;
+  again.loadFromXML(document.root());
+  EXPECT_EQ(again.getTemplateDelimiters(), rules.getTemplateDelimiters());
+
+  load(rules, "<Trimlet><TemplateDelimiters value=\"\"/></Trimlet>");
+  EXPECT_TRUE(rules.getTemplateDelimiters().empty());
+  Trimcore bad;
+  EXPECT_THROW(load(bad, "<Trimlet><TemplateDelimiters value=\"{{\"/></Trimlet>"), std::invalid_argument);
 }
 
 TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
@@ -210,6 +276,13 @@ TEST(SettingsDocumentTest, ShippedDefaults) {
   shipped.loadFromFile(std::string(TRIMLET_BIN_DIR) + "/cfg.xml");
   EXPECT_EQ(shipped.getColorsByName(), rules.getColorsByName());
   EXPECT_EQ(shipped.getTags().size(), rules.getTags().size());
+
+  for (const Trimcore* each : {&rules, &shipped}) {
+    EXPECT_TRUE(each->isOptionalTags() && each->isInvisibleWhiteSpace() && each->isCharacterReferences() &&
+                each->isEmptyValues() && each->isStyleSheets() && each->isTemplateFragments());
+    EXPECT_FALSE(each->isBooleanAttributes() || each->isRedundantAttributes());
+    EXPECT_EQ(each->getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
+  }
 }
 
 }  // namespace
