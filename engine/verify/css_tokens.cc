@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "verify/ascii.h"
+#include "ascii.h"
 
 namespace trimlet::verify {
 
