@@ -88,6 +88,17 @@ void Trimcore::loadFromXML(DXml::Node* root) {
     DXml::Node* element = root->findChild(name, false);
     if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
   }
+
+  // Rules beyond the switches above: a document without their element
+  // leaves them off.
+  const std::pair<const char*, bool*> rules[] = {
+      {"OptionalTags", &optionalTags},
+      {"InvisibleWhiteSpace", &invisibleWhiteSpace},
+  };
+  for (const auto& [name, flag] : rules) {
+    DXml::Node* element = root->findChild(name, false);
+    *flag = element && element->hasAttribute("value") && readsAsOn(element->getAttribute("value", ""));
+  }
 }
 
 void Trimcore::toXML(DXml::Document* document) {
@@ -133,6 +144,12 @@ void Trimcore::toXML(DXml::Document* document) {
       {"DeleteCRLF", deleteCRLF},
   };
   for (const auto& [name, on] : switches) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
+
+  const std::pair<const char*, bool> rules[] = {
+      {"OptionalTags", optionalTags},
+      {"InvisibleWhiteSpace", invisibleWhiteSpace},
+  };
+  for (const auto& [name, on] : rules) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
 }
 
 }  // namespace HTML

@@ -71,6 +71,8 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteDoubleSpaces = other.deleteDoubleSpaces;
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
+  optionalTags = other.optionalTags;
+  invisibleWhiteSpace = other.invisibleWhiteSpace;
 }
 
 void Trimcore::clearTags() {

@@ -72,6 +72,9 @@ class TRIMLET_API Trimcore {
   bool isDeleteComments() const { return deleteComments; }
   bool isConvertColors() const { return convertColors; }
   bool isDeleteQuotes() const { return deleteQuotesFromValues; }
+  // Tags an HTML parser infers, and white space no box renders, left out.
+  bool isOptionalTags() const { return optionalTags; }
+  bool isInvisibleWhiteSpace() const { return invisibleWhiteSpace; }
 
   // The settings document fills the switches; hosts that build a rule set
   // by hand set them here.
@@ -79,6 +82,8 @@ class TRIMLET_API Trimcore {
   void setDeleteComments(bool on) { deleteComments = on; }
   void setConvertColors(bool on) { convertColors = on; }
   void setDeleteQuotes(bool on) { deleteQuotesFromValues = on; }
+  void setOptionalTags(bool on) { optionalTags = on; }
+  void setInvisibleWhiteSpace(bool on) { invisibleWhiteSpace = on; }
 
   // The entry stored under exactly this name, or the default entry.
   TagInfo* getTagInfo(const std::string& name);
@@ -174,7 +179,8 @@ class TRIMLET_API Trimcore {
   void passOverText(const std::string& text);
   // `joinsText`: the comment stands between two pieces of text that would
   // run together without it.
-  void writeComment(const std::string& text, bool joinsText);
+  // Returns whether the comment was written.
+  bool writeComment(const std::string& text, bool joinsText);
   // The entry for a name, or the default entry, without copying the name.
   const TagInfo& findTag(std::string_view name) const;
   // The same for a name in any letter case; `scratch` holds the lower-cased
@@ -197,6 +203,9 @@ class TRIMLET_API Trimcore {
   bool deleteDoubleSpaces = true;
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
+  // Off unless a settings document or a host turns them on.
+  bool optionalTags = false;
+  bool invisibleWhiteSpace = false;
   // Where the pass writes: the sink of the pass in progress, or a capture.
   lib::Output output;
   // How deep the comment passes nest right now.

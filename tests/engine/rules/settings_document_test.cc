@@ -21,10 +21,14 @@ TEST(SettingsDocumentTest, SwitchValueSpellings) {
     const char* element;
     bool on;
   } cases[] = {
-      {"<ConvertColors value=\"0\"/>", false},     {"<ConvertColors value=\"FALSE\"/>", false},
-      {"<ConvertColors value=\"false\"/>", false}, {"<ConvertColors value=\"no\"/>", true},
-      {"<ConvertColors value=\"\"/>", true},       {"<ConvertColors value=\"-1\"/>", true},
-      {"<ConvertColors/>", true},                  {"", true},
+      {"<ConvertColors value=\"0\"/>", false},
+      {"<ConvertColors value=\"FALSE\"/>", false},
+      {"<ConvertColors value=\"false\"/>", false},
+      {"<ConvertColors value=\"no\"/>", true},
+      {"<ConvertColors value=\"\"/>", true},
+      {"<ConvertColors value=\"-1\"/>", true},
+      {"<ConvertColors/>", true},
+      {"", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.element);
@@ -34,6 +38,40 @@ TEST(SettingsDocumentTest, SwitchValueSpellings) {
     EXPECT_EQ(rules.isConvertColors(), c.on);
     // Every other switch is on: a missing element means on.
     EXPECT_TRUE(rules.isCompressComments() && rules.isDeleteComments() && rules.isDeleteQuotes());
+  }
+}
+
+// The rules beyond the first switches are off unless their element says on,
+// so that a stored document behaves as it always did.
+TEST(SettingsDocumentTest, LaterRulesAreOffWithoutTheirElement) {
+  struct Case {
+    const char* elements;
+    bool optionalTags;
+    bool invisibleWhiteSpace;
+  } cases[] = {
+      {"", false, false},
+      {"<OptionalTags value=\"true\"/>", true, false},
+      {"<InvisibleWhiteSpace value=\"1\"/>", false, true},
+      {"<OptionalTags value=\"true\"/><InvisibleWhiteSpace value=\"false\"/>", true, false},
+      {"<OptionalTags/><InvisibleWhiteSpace/>", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    Trimcore rules;
+    rules.setOptionalTags(true);
+    rules.setInvisibleWhiteSpace(true);
+    load(rules, std::string("<Trimlet>") + c.elements + "</Trimlet>");
+    EXPECT_EQ(rules.isOptionalTags(), c.optionalTags);
+    EXPECT_EQ(rules.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
+
+    // Written and read back, and carried by a copy.
+    DXml::Document document;
+    rules.toXML(&document);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    const Trimcore copy(again);
+    EXPECT_EQ(copy.isOptionalTags(), c.optionalTags);
+    EXPECT_EQ(copy.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
   }
 }
 
@@ -130,6 +168,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <CompressComments value=\"true\" />\n  <DeleteComments value=\"true\" />\n"
             "  <DeleteQuotesFromValues value=\"true\" />\n  <ConvertColors value=\"false\" />\n"
             "  <DeleteDoubleSpaces value=\"true\" />\n  <DeleteCRLF value=\"true\" />\n"
+            "  <OptionalTags value=\"false\" />\n  <InvisibleWhiteSpace value=\"false\" />\n"
             "</Trimlet>\n");
   // And it reads back into the same rules.
   Trimcore again;
@@ -152,7 +191,8 @@ TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
 TEST(SettingsDocumentTest, ShippedDefaults) {
   Trimcore rules;
   rules.loadDefaults();
-  for (const char* tag : {"pre", "textarea", "title", "script", "style"}) EXPECT_TRUE(rules.isNotCompressTag(tag, false));
+  for (const char* tag : {"pre", "textarea", "title", "script", "style"})
+    EXPECT_TRUE(rules.isNotCompressTag(tag, false));
   for (const char* tag : {"script", "style", "link"}) EXPECT_TRUE(rules.isSuppressedRemoveCommentTag(tag, false));
   for (const char* a : {"bgcolor", "color", "text", "link", "vlink", "alink", "bordercolor"})
     EXPECT_TRUE(rules.isColorAttribute(a, false));
