@@ -12,7 +12,13 @@ namespace {
 
 using Names = std::initializer_list<std::string_view>;
 
-bool isOneOf(std::string_view name, Names names) { return std::find(names.begin(), names.end(), name) != names.end(); }
+// Lengths and first letters rule out most candidates before any compare.
+bool isOneOf(std::string_view name, Names names) {
+  if (name.empty()) return false;
+  for (std::string_view candidate : names)
+    if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name) return true;
+  return false;
+}
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -182,9 +188,11 @@ bool OpenElements::holds(std::string_view name) const {
 
 void OpenElements::pop() {
   if (!m_stack.empty()) m_stack.pop_back();
+  m_modeKnown = false;
 }
 
 void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
+  m_modeKnown = false;
   while (!m_stack.empty()) {
     const std::string current = m_stack.back();
     if (current == name) {
@@ -197,16 +205,62 @@ void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
   m_reliable = false;
 }
 
+namespace {
+
+// What an open element says about the mode, told by its length first: the
+// mode is asked for at every piece of text.
+enum class ModeNode : std::uint8_t { Cell, Caption, Table, ColumnGroup, Select, Html, Other };
+
+ModeNode modeNode(std::string_view node) {
+  switch (node.size()) {
+    case 2:
+      if (node[0] != 't') return ModeNode::Other;
+      if (node[1] == 'd' || node[1] == 'h') return ModeNode::Cell;
+      return node[1] == 'r' ? ModeNode::Table : ModeNode::Other;
+    case 4:
+      return node == "html" ? ModeNode::Html : ModeNode::Other;
+    case 5:
+      return node == "table" || isTableSection(node) ? ModeNode::Table : ModeNode::Other;
+    case 6:
+      return node == "select" ? ModeNode::Select : ModeNode::Other;
+    case 7:
+      return node == "caption" ? ModeNode::Caption : ModeNode::Other;
+    case 8:
+      return node == "colgroup" ? ModeNode::ColumnGroup : ModeNode::Other;
+    default:
+      return ModeNode::Other;
+  }
+}
+
+}  // namespace
+
 OpenElements::Mode OpenElements::mode() const {
+  if (!m_modeKnown) {
+    m_mode = findMode();
+    m_modeKnown = true;
+  }
+  return m_mode;
+}
+
+OpenElements::Mode OpenElements::findMode() const {
   for (std::size_t i = m_stack.size(); i-- > 0;) {
-    const std::string& node = m_stack[i];
     const bool atTop = i + 1 == m_stack.size();
-    if (node == "td" || node == "th") return Mode::Cell;
-    if (node == "caption") return Mode::Caption;
-    if (node == "table" || node == "tr" || isTableSection(node)) return atTop ? Mode::Table : Mode::Unknown;
-    if (node == "colgroup") return atTop ? Mode::ColumnGroup : Mode::Unknown;
-    if (node == "select") return Mode::Select;
-    if (node == "html") return Mode::Body;
+    switch (modeNode(m_stack[i])) {
+      case ModeNode::Cell:
+        return Mode::Cell;
+      case ModeNode::Caption:
+        return Mode::Caption;
+      case ModeNode::Table:
+        return atTop ? Mode::Table : Mode::Unknown;
+      case ModeNode::ColumnGroup:
+        return atTop ? Mode::ColumnGroup : Mode::Unknown;
+      case ModeNode::Select:
+        return Mode::Select;
+      case ModeNode::Html:
+        return Mode::Body;
+      case ModeNode::Other:
+        break;
+    }
   }
   return Mode::Unknown;
 }
@@ -722,6 +776,7 @@ void OpenElements::endInBody(const std::string& name) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == name) {
         m_stack.resize(i);
+        m_modeKnown = false;
         return;
       }
       if (m_stack[i] == "table") break;
