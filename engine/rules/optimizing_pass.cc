@@ -255,6 +255,8 @@ class OptimizingPass {
  private:
   Token* passToken(Token* token) {
     m_content = false;
+    // A model that stopped keeps every tag: it need not be fed any more.
+    if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
       if (m_inTag || m_open.inRawText()) {
         followInsideTagOrRawText(token);
@@ -294,6 +296,7 @@ class OptimizingPass {
   // Inside a verbatim region every token goes out exactly as it came, up to
   // the closing tag of the region's element.
   Token* passVerbatim(Token* token) {
+    if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
       if (m_inTag || m_open.inRawText()) {
         followInsideTagOrRawText(token);
@@ -327,7 +330,10 @@ class OptimizingPass {
   // stay before `next`, or no box renders it; tells the model of open
   // elements about it.
   bool keepsWhiteSpaceRun(Token* next) {
-    const bool drop = m_dropWhiteSpace && m_open.canDropWhiteSpace(describe(next, false));
+    // The kind of the next token settles most runs; only a tag that may go
+    // or be renamed needs the lookup.
+    const bool drop = m_dropWhiteSpace && m_open.canDropWhiteSpace(describe(next, false, false)) &&
+                      m_open.canDropWhiteSpace(describe(next, false));
     m_open.whiteSpace();
     return !drop;
   }
@@ -363,12 +369,13 @@ class OptimizingPass {
 
   // The token a decision reads ahead, as the output will hold it: under its
   // new name when renamed, and as unknown when it is deleted.
-  NextToken describe(Token* token, bool afterWhiteSpace) {
+  NextToken describe(Token* token, bool afterWhiteSpace, bool applyRules = true) {
     const std::string_view text = token->getView();
     switch (token->getId()) {
       case S::TagOpen: {
         const std::string_view name = text.substr(text.empty() ? 0 : 1);
         if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (!applyRules) return NextToken::startTag(name, afterWhiteSpace);
         const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
         if (info.deleting) return NextToken::other(afterWhiteSpace);
         return NextToken::startTag(info.change ? std::string_view(info.tagTo) : name, afterWhiteSpace);
@@ -376,6 +383,7 @@ class OptimizingPass {
       case S::TagClose: {
         const std::string_view name = closedTagName(text);
         if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (!applyRules) return NextToken::endTag(name, afterWhiteSpace);
         const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
         if (info.deleting) return NextToken::other(afterWhiteSpace);
         return NextToken::endTag(info.change ? closedTagName(info.closeTagTo) : name, afterWhiteSpace);
@@ -693,7 +701,7 @@ class OptimizingPass {
   // The open elements of the output, for the optional-tag and white-space
   // rules; followed only when one of them is on.
   OpenElements m_open;
-  const bool m_track;
+  bool m_track;
   const bool m_omitTags;
   const bool m_dropWhiteSpace;
   // The current token is content that its handler tells the model about.

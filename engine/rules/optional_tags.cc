@@ -20,6 +20,28 @@ bool isOneOf(std::string_view name, Names names) {
   return false;
 }
 
+// A fixed set of lower-case names: a filter by length and letters answers
+// most names that are not in it without a compare.
+class NameSet {
+ public:
+  NameSet(Names names) : m_names(names) {
+    std::sort(m_names.begin(), m_names.end());
+    for (std::string_view name : m_names) m_filter |= bit(name);
+  }
+  bool contains(std::string_view name) const {
+    return !name.empty() && (m_filter & bit(name)) != 0 && std::binary_search(m_names.begin(), m_names.end(), name);
+  }
+
+ private:
+  static std::uint64_t bit(std::string_view name) {
+    const std::size_t mix =
+        name.size() * 7 + static_cast<unsigned char>(name[0]) + static_cast<unsigned char>(name.back()) * 3;
+    return std::uint64_t{1} << (mix & 63);
+  }
+  std::vector<std::string_view> m_names;
+  std::uint64_t m_filter = 0;
+};
+
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowered(std::string_view name) {
@@ -39,100 +61,131 @@ bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
 }
 
 bool isVoid(std::string_view name) {
-  return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "embed", "hr", "img", "input", "keygen", "link",
-                        "meta", "param", "source", "track", "wbr"});
+  static const NameSet kNames{"area",  "base",   "basefont", "bgsound", "br",    "embed",  "hr",    "img",
+                              "input", "keygen", "link",     "meta",    "param", "source", "track", "wbr"};
+
+  return kNames.contains(name);
 }
 
 // Elements whose inside the tokenizer reads as text up to their end tag.
 bool isRawText(std::string_view name) {
-  return isOneOf(name, {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript"});
+  static const NameSet kNames{"script", "style",   "title",    "textarea", "xmp",
+                              "iframe", "noembed", "noframes", "noscript"};
+
+  return kNames.contains(name);
 }
 
 bool isFormatting(std::string_view name) {
-  return isOneOf(name,
-                 {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+  static const NameSet kNames{"a",    "b", "big",   "code",   "em",     "font", "i",
+                              "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+
+  return kNames.contains(name);
 }
 
 // The "special" elements that stop the search for an open li, dd or dt.
 bool isSpecial(std::string_view name) {
-  return isOneOf(name, {"address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
-                        "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
-                        "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
-                        "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
-                        "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
-                        "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
-                        "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
-                        "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
-                        "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
-                        "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
-                        "ul",         "wbr",      "xmp"});
+  static const NameSet kNames{
+      "address",  "applet",   "area",     "article", "aside",   "base",     "basefont",   "bgsound", "blockquote",
+      "body",     "br",       "button",   "caption", "center",  "col",      "colgroup",   "dd",      "details",
+      "dir",      "div",      "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure",  "footer",
+      "form",     "frame",    "frameset", "h1",      "h2",      "h3",       "h4",         "h5",      "h6",
+      "head",     "header",   "hgroup",   "hr",      "html",    "iframe",   "img",        "input",   "keygen",
+      "li",       "link",     "listing",  "main",    "marquee", "menu",     "meta",       "nav",     "noembed",
+      "noframes", "noscript", "object",   "ol",      "p",       "param",    "plaintext",  "pre",     "script",
+      "search",   "section",  "select",   "source",  "style",   "summary",  "table",      "tbody",   "td",
+      "template", "textarea", "tfoot",    "th",      "thead",   "title",    "tr",         "track",   "ul",
+      "wbr",      "xmp"};
+
+  return kNames.contains(name);
 }
 
-bool isHeading(std::string_view name) { return isOneOf(name, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
+bool isHeading(std::string_view name) {
+  static const NameSet kNames{"h1", "h2", "h3", "h4", "h5", "h6"};
+  return kNames.contains(name);
+}
 
 // Start tags that close an open p element first ("table" only outside
 // quirks mode).
 bool closesParagraph(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name,
-                 {"address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",    "div",
-                  "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "header", "hgroup", "hr",
-                  "listing", "main",     "menu",       "nav",        "ol",     "p",       "pre",    "search", "section",
-                  "summary", "table",    "ul",         "li",         "dd",     "dt",      "xmp"});
+  static const NameSet kNames{"address", "article", "aside",  "blockquote", "center",     "details", "dialog",
+                              "dir",     "div",     "dl",     "fieldset",   "figcaption", "figure",  "footer",
+                              "form",    "header",  "hgroup", "hr",         "listing",    "main",    "menu",
+                              "nav",     "ol",      "p",      "pre",        "search",     "section", "summary",
+                              "table",   "ul",      "li",     "dd",         "dt",         "xmp"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // The start tags after which the HTML standard lets "</p>" be left out.
 bool endsParagraphForOmission(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name, {"address",    "article", "aside",  "blockquote", "details", "div",     "dl",    "fieldset",
-                        "figcaption", "figure",  "footer", "form",       "header",  "hgroup",  "hr",    "main",
-                        "menu",       "nav",     "ol",     "p",          "pre",     "section", "table", "ul"});
+  static const NameSet kNames{"address", "article",  "aside",      "blockquote", "details", "div",
+                              "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",
+                              "header",  "hgroup",   "hr",         "main",       "menu",    "nav",
+                              "ol",      "p",        "pre",        "section",    "table",   "ul"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // End tags that close the elements whose end tags are implied, and then
 // their own element: the parents whose end lets such an end tag go.
 bool closesImplied(std::string_view name) {
-  return isOneOf(name, {"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
-                        "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
-                        "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
-                        "summary", "ul",      "li",    "dd",         "dt"});
+  static const NameSet kNames{"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+                              "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+                              "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
+                              "summary", "ul",      "li",    "dd",         "dt"};
+
+  return kNames.contains(name);
 }
 
 bool isImplied(std::string_view name) {
-  return isOneOf(name, {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"});
+  static const NameSet kNames{"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"};
+
+  return kNames.contains(name);
 }
 
-bool isTableSection(std::string_view name) { return isOneOf(name, {"tbody", "thead", "tfoot"}); }
+bool isTableSection(std::string_view name) {
+  static const NameSet kNames{"tbody", "thead", "tfoot"};
+  return kNames.contains(name);
+}
 
 bool isTableStructure(std::string_view name) {
-  return isOneOf(name, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+  static const NameSet kNames{"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
+
+  return kNames.contains(name);
 }
 
 // Elements that belong in head: after the head closed, their start tag
 // reopens it, and a body start tag before them cannot be left out.
 bool isHeadContent(std::string_view name) {
-  return isOneOf(name, {"base", "basefont", "bgsound", "link", "meta", "noframes", "noscript", "script", "style",
-                        "template", "title"});
+  static const NameSet kNames{"base",     "basefont", "bgsound", "link",     "meta", "noframes",
+                              "noscript", "script",   "style",   "template", "title"};
+
+  return kNames.contains(name);
 }
 
 // Elements the model does not follow at all.
 bool stopsModel(std::string_view name) {
-  return isOneOf(
-      name, {"html", "body", "head", "frameset", "frame", "template", "plaintext", "image", "isindex", "rb", "rtc"});
+  static const NameSet kNames{"html",      "body",  "head",    "frameset", "frame", "template",
+                              "plaintext", "image", "isindex", "rb",       "rtc"};
+
+  return kNames.contains(name);
 }
 
 // HTML start tags that break out of svg and math.
 bool leavesForeignContent(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name, {"b",      "big",    "blockquote", "body", "br",    "center", "code", "dd",  "div",   "dl",
-                        "dt",     "em",     "embed",      "font", "head",  "hr",     "i",    "img", "li",    "listing",
-                        "menu",   "meta",   "nobr",       "ol",   "p",     "pre",    "ruby", "s",   "small", "span",
-                        "strong", "strike", "sub",        "sup",  "table", "tt",     "u",    "ul",  "var"});
+  static const NameSet kNames{
+      "b",    "big",  "blockquote", "body", "br",     "center", "code",    "dd",   "div",   "dl",   "dt", "em", "embed",
+      "font", "head", "hr",         "i",    "img",    "li",     "listing", "menu", "meta",  "nobr", "ol", "p",  "pre",
+      "ruby", "s",    "small",      "span", "strong", "strike", "sub",     "sup",  "table", "tt",   "u",  "ul", "var"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // Foreign elements whose content is read as HTML again.
 bool isIntegrationPoint(std::string_view name) {
-  return isOneOf(name, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+  static const NameSet kNames{"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
+
+  return kNames.contains(name);
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -194,7 +247,7 @@ void OpenElements::pop() {
 void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
   m_modeKnown = false;
   while (!m_stack.empty()) {
-    const std::string current = m_stack.back();
+    const std::string& current = m_stack.back();
     if (current == name) {
       m_stack.pop_back();
       return;
@@ -595,10 +648,12 @@ void OpenElements::startInBody(const std::string& name) {
   }
   if (name == "li" || name == "dd" || name == "dt") {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
-      const std::string node = m_stack[i];
+      const std::string& node = m_stack[i];
       const bool matches = name == "li" ? node == "li" : (node == "dd" || node == "dt");
       if (matches) {
-        popThrough(node, false);
+        // A copy: popping ends the element the name lives in.
+        const std::string found = node;
+        popThrough(found, false);
         break;
       }
       if (isSpecial(node) && !isOneOf(node, {"address", "div", "p"})) break;
