@@ -386,12 +386,13 @@ void OpenElements::tokenInNoscript(std::string_view text) {
     return;
   }
   if (text.size() >= 2 && text[0] == '<' && isLetter(text[1])) {
-    const std::string name = lowered(text.substr(1));
+    const std::string lowerName = lowered(text.substr(1));
+    const std::string_view name = lowerName;
     inside.inTag = true;
     if (inside.inHead) {
       if (name == "link" || name == "meta") return;
       if (name == "style") {
-        inside.open.push_back(name);
+        inside.open.emplace_back(name);
         inside.pendingRawText = name;
         return;
       }
@@ -408,7 +409,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       return;
     }
     if (isVoid(name)) return;
-    inside.open.push_back(name);
+    inside.open.emplace_back(name);
     if (isRawText(name)) inside.pendingRawText = name;
     return;
   }
@@ -488,9 +489,10 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
     m_reliable = false;
     return;
   }
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   if (!m_foreign.empty()) {
-    startInForeign(name, selfClosing);
+    startInForeign(lowerName, selfClosing);
     return;
   }
   if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
@@ -499,7 +501,7 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
       m_reliable = false;
       return;
     }
-    if (!selfClosing) m_foreign.push_back(name);
+    if (!selfClosing) m_foreign.emplace_back(name);
     return;
   }
   switch (m_phase) {
@@ -580,7 +582,7 @@ void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
   if (!selfClosing) m_foreign.push_back(name);
 }
 
-void OpenElements::startInBody(const std::string& name) {
+void OpenElements::startInBody(std::string_view name) {
   if (stopsModel(name) || name == "svg" || name == "math") {
     // Foreign content is followed only from inside the body.
     m_reliable = false;
@@ -706,7 +708,7 @@ void OpenElements::startInBody(const std::string& name) {
   push(name);
 }
 
-void OpenElements::startInTable(const std::string& name) {
+void OpenElements::startInTable(std::string_view name) {
   auto clearToTable = [this] {
     while (top() == "tr" || isTableSection(top())) pop();
   };
@@ -740,9 +742,10 @@ void OpenElements::startInTable(const std::string& name) {
 
 void OpenElements::endTag(std::string_view rawName, bool omitted) {
   if (!m_reliable) return;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   if (inRawText()) {
-    textInRaw("</" + name + ">");
+    textInRaw("</" + lowerName + ">");
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
@@ -799,7 +802,7 @@ void OpenElements::endTag(std::string_view rawName, bool omitted) {
   m_reliable = false;
 }
 
-void OpenElements::endInBody(const std::string& name) {
+void OpenElements::endInBody(std::string_view name) {
   const Mode current = mode();
   if (current == Mode::Unknown) {
     m_reliable = false;
@@ -871,6 +874,12 @@ bool OpenElements::mayOmitStartTag(std::string_view name) {
 bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
   if (!next.afterWhiteSpace) return true;
   if (!m_dropsWhiteSpace) return false;
+  // Inside the body, white space after these end tags stands in their
+  // parent, which never drops it: known without a copy of the model.
+  if (endTag && m_phase == Phase::InBody) {
+    static const NameSet kInBodyFlow{"li", "dt", "dd", "p", "rt", "rp", "option", "optgroup"};
+    if (kInBodyFlow.contains(lowered(name))) return false;
+  }
   // The model as it stands after the tag, where the white space comes.
   OpenElements after(*this);
   if (endTag) {
@@ -885,7 +894,8 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other) return false;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   const std::string nextName = lowered(next.name);
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   const Mode current = mode();
@@ -959,7 +969,8 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other || next.kind == K::Comment) return false;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   const std::string nextName = lowered(next.name);
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;

@@ -142,9 +142,9 @@ class TRIMLET_API OpenElements {
   // would pop a formatting element, which the parser would bring back later.
   void popThrough(std::string_view name, bool formattingAllowed);
   void closeParagraph();
-  void startInBody(const std::string& name);
-  void startInTable(const std::string& name);
-  void endInBody(const std::string& name);
+  void startInBody(std::string_view name);
+  void startInTable(std::string_view name);
+  void endInBody(std::string_view name);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
   void startInForeign(const std::string& name, bool selfClosing);
