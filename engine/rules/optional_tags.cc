@@ -3,6 +3,7 @@
 #include "rules/optional_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -20,26 +21,31 @@ bool isOneOf(std::string_view name, Names names) {
   return false;
 }
 
-// A fixed set of lower-case names: a filter by length and letters answers
-// most names that are not in it without a compare.
+// A fixed set of lower-case names in a small open-addressed table: most
+// names that are not in it meet an empty slot without a compare.
 class NameSet {
  public:
-  NameSet(Names names) : m_names(names) {
-    std::sort(m_names.begin(), m_names.end());
-    for (std::string_view name : m_names) m_filter |= bit(name);
+  NameSet(Names names) {
+    for (std::string_view name : names) {
+      std::size_t slot = hash(name);
+      while (!m_slots[slot].empty()) slot = (slot + 1) % kSlots;
+      m_slots[slot] = name;
+    }
   }
   bool contains(std::string_view name) const {
-    return !name.empty() && (m_filter & bit(name)) != 0 && std::binary_search(m_names.begin(), m_names.end(), name);
+    if (name.empty()) return false;
+    for (std::size_t slot = hash(name); !m_slots[slot].empty(); slot = (slot + 1) % kSlots)
+      if (m_slots[slot] == name) return true;
+    return false;
   }
 
  private:
-  static std::uint64_t bit(std::string_view name) {
-    const std::size_t mix =
-        name.size() * 7 + static_cast<unsigned char>(name[0]) + static_cast<unsigned char>(name.back()) * 3;
-    return std::uint64_t{1} << (mix & 63);
+  static constexpr std::size_t kSlots = 256;
+  static std::size_t hash(std::string_view name) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * 31 + at(0) * 7 + at(name.size() - 1) * 13 + at(name.size() / 2)) % kSlots;
   }
-  std::vector<std::string_view> m_names;
-  std::uint64_t m_filter = 0;
+  std::array<std::string_view, kSlots> m_slots{};
 };
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -241,20 +247,21 @@ bool OpenElements::holds(std::string_view name) const {
 
 void OpenElements::pop() {
   if (!m_stack.empty()) m_stack.pop_back();
-  m_modeKnown = false;
+  m_modes.resize(m_stack.size());
 }
 
 void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
-  m_modeKnown = false;
   while (!m_stack.empty()) {
     const std::string& current = m_stack.back();
     if (current == name) {
       m_stack.pop_back();
+      m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && isFormatting(current)) break;
     m_stack.pop_back();
   }
+  m_modes.resize(m_stack.size());
   m_reliable = false;
 }
 
@@ -287,35 +294,38 @@ ModeNode modeNode(std::string_view node) {
 
 }  // namespace
 
-OpenElements::Mode OpenElements::mode() const {
-  if (!m_modeKnown) {
-    m_mode = findMode();
-    m_modeKnown = true;
-  }
-  return m_mode;
-}
+OpenElements::Mode OpenElements::mode() const { return m_modes.empty() ? Mode::Unknown : m_modes.back(); }
 
-OpenElements::Mode OpenElements::findMode() const {
-  for (std::size_t i = m_stack.size(); i-- > 0;) {
-    const bool atTop = i + 1 == m_stack.size();
-    switch (modeNode(m_stack[i])) {
-      case ModeNode::Cell:
-        return Mode::Cell;
-      case ModeNode::Caption:
-        return Mode::Caption;
-      case ModeNode::Table:
-        return atTop ? Mode::Table : Mode::Unknown;
-      case ModeNode::ColumnGroup:
-        return atTop ? Mode::ColumnGroup : Mode::Unknown;
-      case ModeNode::Select:
-        return Mode::Select;
-      case ModeNode::Html:
-        return Mode::Body;
-      case ModeNode::Other:
-        break;
-    }
+void OpenElements::push(std::string_view name) {
+  // The first element from the top that says something decides the mode;
+  // a table row or section, or a column group, decides it only on top.
+  const Mode below = mode();
+  Mode now = below;
+  switch (modeNode(name)) {
+    case ModeNode::Cell:
+      now = Mode::Cell;
+      break;
+    case ModeNode::Caption:
+      now = Mode::Caption;
+      break;
+    case ModeNode::Table:
+      now = Mode::Table;
+      break;
+    case ModeNode::ColumnGroup:
+      now = Mode::ColumnGroup;
+      break;
+    case ModeNode::Select:
+      now = Mode::Select;
+      break;
+    case ModeNode::Html:
+      now = Mode::Body;
+      break;
+    case ModeNode::Other:
+      if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
+      break;
   }
-  return Mode::Unknown;
+  m_stack.emplace_back(name);
+  m_modes.push_back(now);
 }
 
 void OpenElements::doctype(bool html5) {
@@ -834,7 +844,7 @@ void OpenElements::endInBody(std::string_view name) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == name) {
         m_stack.resize(i);
-        m_modeKnown = false;
+        m_modes.resize(i);
         return;
       }
       if (m_stack[i] == "table") break;
@@ -862,13 +872,15 @@ void OpenElements::endInBody(std::string_view name) {
 }
 
 bool OpenElements::mayOmitEndTag(std::string_view name) {
-  const std::string lower = lowered(name);
-  return isOneOf(lower, {"li", "dt", "dd", "p", "rt", "rp", "optgroup", "option", "colgroup", "caption", "thead",
-                         "tbody", "tfoot", "tr", "td", "th", "head", "body", "html"});
+  static const NameSet kNames{"li",    "dt",    "dd",    "p",  "rt", "rp", "optgroup", "option", "colgroup", "caption",
+                              "thead", "tbody", "tfoot", "tr", "td", "th", "head",     "body",   "html"};
+  if (name.size() > 8) return false;
+  return kNames.contains(lowered(name));
 }
 
 bool OpenElements::mayOmitStartTag(std::string_view name) {
-  return isOneOf(lowered(name), {"html", "head", "body", "tbody", "colgroup"});
+  static const NameSet kNames{"html", "head", "body", "tbody", "colgroup"};
+  return name.size() >= 4 && name.size() <= 8 && kNames.contains(lowered(name));
 }
 
 bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {

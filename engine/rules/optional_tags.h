@@ -129,14 +129,10 @@ class TRIMLET_API OpenElements {
   enum class Mode : std::uint8_t { Body, Table, ColumnGroup, Cell, Caption, Select, Unknown };
 
   Mode mode() const;
-  Mode findMode() const;
   const std::string& top() const;
   const std::string& below(std::size_t depth) const;
   bool holds(std::string_view name) const;
-  void push(std::string_view name) {
-    m_stack.emplace_back(name);
-    m_modeKnown = false;
-  }
+  void push(std::string_view name);
   void pop();
   // Pops up to and including the nearest `name`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
@@ -154,10 +150,9 @@ class TRIMLET_API OpenElements {
   bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
-  // mode() as the stack stands, asked at every piece of text: kept until
-  // the stack changes.
-  mutable Mode m_mode = Mode::Unknown;
-  mutable bool m_modeKnown = false;
+  // The mode with each open element on top, in step with m_stack: the
+  // mode is asked for at every piece of text.
+  std::vector<Mode> m_modes;
   Phase m_phase = Phase::BeforeHtml;
   bool m_reliable = true;
   bool m_html5Doctype = false;
