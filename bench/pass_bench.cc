@@ -1,5 +1,6 @@
 // The whole optimizing pass with the shipped default rules, from memory to
-// an output file, against the baseline loop over the same bytes.
+// an output file, against the baseline loop over the same bytes; and the
+// same with the optional-tag and invisible white-space rules on.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +28,10 @@ std::string outputPath() {
 void BM_Pass(benchmark::State& state) {
   HTML::Trimcore rules;
   rules.loadDefaults();
+  if (state.range(0) != 0) {
+    rules.setOptionalTags(true);
+    rules.setInvisibleWhiteSpace(true);
+  }
   const std::string out = outputPath();
   std::remove(out.c_str());
   std::size_t written = 0;
@@ -45,13 +50,16 @@ void BM_Pass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(trimlet_bench::BM_Baseline)->Name("BM_Baseline")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Pass)->Unit(benchmark::kMillisecond);
+// 0: the defaults as they are; 1: with the tag and white-space rules on.
+BENCHMARK(BM_Pass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   trimlet_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("pass", "BM_Pass", "BM_Baseline", static_cast<double>(corpusBytes()));
+  reporter.printRatio("pass", "BM_Pass/0", "BM_Baseline", static_cast<double>(corpusBytes()));
+  reporter.printRatio("pass with tag and white-space rules", "BM_Pass/1", "BM_Baseline",
+                      static_cast<double>(corpusBytes()));
   benchmark::Shutdown();
   return 0;
 }

@@ -4,6 +4,7 @@
 // OptimizingPass; a new rule for a kind of token goes into its handler.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
 #include "rules/css_minifier.h"
+#include "rules/optional_tags.h"
 #include "rules/template_fragments.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
@@ -222,6 +224,40 @@ void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
 }
 
+// The characters of a token as written: punctuation and white space that
+// come without text by what stands for them.
+std::string_view writtenText(const Token* token) {
+  switch (token->getId()) {
+    case S::TagEnd:
+      return ">";
+    case S::EmptyTagEnd:
+      return "/>";
+    case S::Equals:
+      return "=";
+    case S::Blanks:
+      return token->getView().empty() ? std::string_view(" ") : token->getView();
+    case S::LineBreaks:
+      return token->getView().empty() ? std::string_view("\n") : token->getView();
+    default:
+      return token->getView();
+  }
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The name of a closing-tag text closed by ">" at once, or empty.
+std::string_view closedTagName(std::string_view text) {
+  if (text.size() < 4 || text.back() != '>') return {};
+  return text.substr(2, text.size() - 3);
+}
+
+// Whether a tag the scanner read from "<!--" is one whole comment to a
+// parser too, ending at its only "-->".
+bool isWholeComment(std::string_view tag) {
+  return tag.size() >= 7 && tag.starts_with("<!--") && tag.find("-->") == tag.size() - 3 && tag[4] != '>' &&
+         !tag.substr(4).starts_with("->") && tag.find("--!>") == std::string_view::npos;
+}
+
 }  // namespace
 
 // One run of the pass over a token stream. Every handler writes the token
@@ -232,7 +268,16 @@ class OptimizingPass {
  public:
   // `input` is the whole text the tokens come from.
   OptimizingPass(Trimcore& rules, TTokens& tokens, std::string_view input)
-      : m_rules(rules), m_output(rules.output), m_tokens(tokens), m_input(input) {
+      : m_rules(rules),
+        m_output(rules.output),
+        m_tokens(tokens),
+        m_input(input),
+        // Comments compressed by a nested pass are no part of the
+        // document's tree: only the outermost pass follows it.
+        m_track(rules.commentDepth == 0 && (rules.optionalTags || rules.invisibleWhiteSpace)),
+        m_omitTags(rules.optionalTags),
+        m_dropWhiteSpace(rules.invisibleWhiteSpace) {
+    m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     // The inside of a comment is no text a reader sees, nor read with
     // references.
     m_charRefs = rules.characterReferences && rules.commentDepth == 0;
@@ -243,6 +288,9 @@ class OptimizingPass {
     }
     if (rules.templateFragments && !rules.templateDelimiters.empty())
       m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
+    // Template fragments go out unread, so the model of open elements
+    // cannot follow a page that has any: it keeps every tag there.
+    if (!m_fragments.empty()) m_track = false;
   }
 
   void run() {
@@ -256,6 +304,7 @@ class OptimizingPass {
       } else {
         token = passToken(token);
       }
+      m_atStart = false;
     }
     // A style sheet cut off by the end of input goes out as it came.
     if (m_inStyleSheet) m_output.write(m_styleSheet);
@@ -263,6 +312,16 @@ class OptimizingPass {
 
  private:
   Token* passToken(Token* token) {
+    m_content = false;
+    // A model that stopped keeps every tag: it need not be fed any more.
+    if (m_track && !m_open.isReliable()) m_track = false;
+    if (m_track) {
+      if (m_inTag || m_open.inRawText()) {
+        followInsideTagOrRawText(token);
+      } else {
+        m_content = true;
+      }
+    }
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
@@ -274,22 +333,28 @@ class OptimizingPass {
           const AttributeAction action = plannedAction(token);
           if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
         }
+        if (m_content) followText(token->getView());
         m_output.write(token->getView());
         return m_tokens.nextToken();
       case S::QuotedSpaced:
+        // Content the model does not read: it stops.
+        if (m_content) m_open.unknown();
         if (m_rules.styleSheets && m_tokens.getPrevToken(0)->getId() == S::Equals &&
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
       case S::Equals:
+        if (m_content) followText("=");
         if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word) return passEquals();
         m_output.write('=');
         return m_tokens.nextToken();
       case S::Text:
+        if (m_content) followText(token->getView());
         return passText(token);
       case S::TagEnd:
       case S::EmptyTagEnd:
+        if (m_content) m_open.unknown();
         writeAsItCame(m_output, token);
         if (m_styleSheetNext) beginStyleSheet();
         return m_tokens.nextToken();
@@ -300,6 +365,13 @@ class OptimizingPass {
       case S::Comment:
         return passComment(token);
       default:
+        if (m_content) {
+          if (token->getId() == S::Text || token->getId() == S::Equals) {
+            followText(writtenText(token));
+          } else {
+            m_open.unknown();
+          }
+        }
         writeAsItCame(m_output, token);
         return m_tokens.nextToken();
     }
@@ -308,6 +380,14 @@ class OptimizingPass {
   // Inside a verbatim region every token goes out exactly as it came, up to
   // the closing tag of the region's element.
   Token* passVerbatim(Token* token) {
+    if (m_track && !m_open.isReliable()) m_track = false;
+    if (m_track) {
+      if (m_inTag || m_open.inRawText()) {
+        followInsideTagOrRawText(token);
+      } else {
+        followContent(token);
+      }
+    }
     if (token->getId() == S::TagClose &&
         trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
       m_verbatim = false;
@@ -386,8 +466,9 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
-    if (!dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)))
-      m_output.write(space);
+    bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
+    if (keep && m_content) keep = keepsWhiteSpaceRun(next);
+    if (keep) m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
   }
@@ -587,6 +668,197 @@ class OptimizingPass {
     return next;
   }
 
+  // Whether a white-space run in content that the rules above keep must
+  // stay before `next`, or no box renders it; tells the model of open
+  // elements about it.
+  bool keepsWhiteSpaceRun(Token* next) {
+    // The kind of the next token settles most runs; only a tag that may go
+    // or be renamed needs the lookup.
+    const bool drop = m_dropWhiteSpace && m_open.canDropWhiteSpace(describe(next, false, false)) &&
+                      m_open.canDropWhiteSpace(describe(next, false));
+    m_open.whiteSpace();
+    return !drop;
+  }
+
+  // Reads ahead from the token after a tag that may be left out: past a
+  // white-space run, to the token that follows. `spaceKept` tells whether
+  // the rules that compress white space keep the run.
+  struct LookAhead {
+    Token* next;
+    char space = 0;
+    bool spaceKept = false;
+  };
+  LookAhead readAhead() {
+    LookAhead ahead{m_tokens.nextToken()};
+    if (isWhiteSpace(ahead.next->getId())) {
+      ahead.space = whiteSpaceChar(ahead.next->getId());
+      Token* prev = m_tokens.getPrevToken(0);
+      ahead.next = skipWhiteSpace();
+      ahead.spaceKept = m_rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsEqualsApart(prev, ahead.next);
+    }
+    return ahead;
+  }
+
+  // Writes the white-space run read ahead, once the tag before it is
+  // decided and told to the model; returns the token to go on with.
+  Token* finishAhead(const LookAhead& ahead) {
+    if (ahead.space != 0) {
+      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) m_output.write(ahead.space);
+      m_nextAfterWhiteSpace = true;
+    }
+    return ahead.next;
+  }
+
+  // The token a decision reads ahead, as the output will hold it: under its
+  // new name when renamed, and as unknown when it is deleted.
+  NextToken describe(Token* token, bool afterWhiteSpace, bool applyRules = true) {
+    const std::string_view text = token->getView();
+    switch (token->getId()) {
+      case S::TagOpen: {
+        const std::string_view name = text.substr(text.empty() ? 0 : 1);
+        if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (!applyRules) return NextToken::startTag(name, afterWhiteSpace);
+        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
+        if (info.deleting) return NextToken::other(afterWhiteSpace);
+        return NextToken::startTag(info.change ? std::string_view(info.tagTo) : name, afterWhiteSpace);
+      }
+      case S::TagClose: {
+        const std::string_view name = closedTagName(text);
+        if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (!applyRules) return NextToken::endTag(name, afterWhiteSpace);
+        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
+        if (info.deleting) return NextToken::other(afterWhiteSpace);
+        return NextToken::endTag(info.change ? closedTagName(info.closeTagTo) : name, afterWhiteSpace);
+      }
+      case S::Comment:
+        return NextToken::comment(afterWhiteSpace);
+      case S::EndOfInput:
+        return NextToken::endOfInput(afterWhiteSpace);
+      case S::Text:
+      case S::Word:
+      case S::Quoted:
+      case S::Equals:
+        return NextToken::text(writtenText(token), afterWhiteSpace);
+      default:
+        return NextToken::other(afterWhiteSpace);
+    }
+  }
+
+  // Text in content, as written; a byte order mark at the very start is no
+  // content to a parser.
+  void followText(std::string_view text) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (m_atStart && text.starts_with(kByteOrderMark)) {
+      text.remove_prefix(kByteOrderMark.size());
+      if (text.empty()) return;
+    }
+    m_open.text(text);
+  }
+
+  // Starts following a tag from its "<name" as written.
+  void beginTag(std::string_view name) {
+    m_inTag = true;
+    m_doctypeState = 0;
+    m_instructionHoldsEnd = false;
+    if (!name.empty() && isLetter(name[0])) {
+      m_pending = Pending::StartTag;
+      m_pendingName.assign(name);
+    } else if (name.starts_with('?')) {
+      m_pending = Pending::Instruction;
+    } else if (trimlet::equalsIgnoringCase(name, "!doctype")) {
+      m_pending = Pending::Doctype;
+    } else {
+      m_pending = Pending::Other;
+      m_open.unknown();
+    }
+  }
+
+  // A token inside a followed tag, or inside raw text.
+  void followInsideTagOrRawText(Token* token) {
+    const unsigned id = token->getId();
+    if (!m_inTag) {
+      // Raw text: a tag inside that the rules delete or rename is no longer
+      // the text the model reads.
+      if (id == S::TagOpen || id == S::TagClose) {
+        const std::string_view text = token->getView();
+        const Trimcore::TagInfo& info =
+            m_rules.findTagLowering(id == S::TagOpen ? text.substr(1) : closeTagName(text), m_lookScratch);
+        if (info.deleting || info.change) m_open.unknown();
+      }
+      m_open.text(writtenText(token));
+      return;
+    }
+    switch (id) {
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+        m_inTag = false;
+        switch (m_pending) {
+          case Pending::StartTag:
+            m_open.startTag(m_pendingName, id == S::EmptyTagEnd);
+            break;
+          case Pending::Doctype:
+            m_open.doctype(m_doctypeState == 2 && id == S::TagEnd);
+            break;
+          case Pending::Instruction:
+            // A parser reads "<?" as a comment up to its first ">".
+            if (m_instructionHoldsEnd) {
+              m_open.unknown();
+            } else {
+              m_open.comment({});
+            }
+            break;
+          case Pending::Other:
+            break;
+        }
+        return;
+      case S::TagOpen:
+      case S::TagClose:
+        // A tag without its end: the parser and the scanner part ways.
+        m_inTag = false;
+        m_open.unknown();
+        return;
+      case S::Blanks:
+      case S::LineBreaks:
+        m_doctypeState = m_doctypeState == 0 ? 1 : -1;
+        return;
+      default:
+        m_doctypeState =
+            m_doctypeState == 1 && id == S::Word && trimlet::equalsIgnoringCase(token->getView(), "html") ? 2 : -1;
+        if (token->getView().find('>') != std::string_view::npos) m_instructionHoldsEnd = true;
+    }
+  }
+
+  // A token of content that goes out as it came, in a verbatim region.
+  void followContent(Token* token) {
+    switch (token->getId()) {
+      case S::TagOpen:
+        beginTag(token->getView().substr(1));
+        return;
+      case S::TagClose: {
+        const std::string_view name = closedTagName(token->getView());
+        if (name.empty() || !isLetter(name[0])) {
+          m_open.unknown();
+        } else {
+          m_open.endTag(name, false);
+        }
+        return;
+      }
+      case S::Comment:
+        if (isWholeComment(token->getView())) {
+          m_open.comment(token->getView());
+        } else {
+          m_open.unknown();
+        }
+        return;
+      case S::Blanks:
+      case S::LineBreaks:
+        m_open.whiteSpace();
+        return;
+      default:
+        followText(writtenText(token));
+    }
+  }
+
   // An attribute value after "=". Quotes come off only where an HTML parser
   // reads the bare value back as the same value: so the decision waits for
   // the token after the value, and for the white space after it.
@@ -595,10 +867,13 @@ class OptimizingPass {
     const bool quoted = !text.empty() && text[0] == '"';
     if (quoted && (text.size() < 2 || text.back() != '"')) {
       // Cut off by the end of input: written as it came.
+      if (m_content) followText(text);
       m_output.write(text);
       return m_tokens.nextToken();
     }
 
+    // After a "=" in content, the value is text.
+    if (m_content) followText(text);
     std::string_view value = text;
     if (quoted) value = value.substr(1, value.size() - 2);
     // A style attribute is minified as written; one with character
@@ -659,8 +934,32 @@ class OptimizingPass {
       S::f_spaceCRLFStore = true;
     }
     if (info.deleting) return skipRemovedOpeningTag();
-    m_output.write(info.change ? std::string_view(info.tagWithLTTo) : text);
-    return m_tokens.nextToken();
+    const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
+    if (!m_content) {
+      m_output.write(written);
+      return m_tokens.nextToken();
+    }
+    beginTag(written.substr(1));
+    if (m_pending != Pending::StartTag || !m_omitTags || info.notCompress ||
+        !OpenElements::mayOmitStartTag(m_pendingName)) {
+      m_output.write(written);
+      return m_tokens.nextToken();
+    }
+    // A start tag the parser may infer: only one without attributes, and
+    // only by what follows its ">".
+    Token* next = m_tokens.nextToken();
+    if (next->getId() != S::TagEnd) {
+      m_output.write(written);
+      return next;
+    }
+    m_inTag = false;
+    const LookAhead ahead = readAhead();
+    if (!m_open.canOmitStartTag(m_pendingName, false, describe(ahead.next, ahead.spaceKept))) {
+      m_output.write(written);
+      m_output.write(">");
+    }
+    m_open.startTag(m_pendingName);
+    return finishAhead(ahead);
   }
 
   Token* passTagClose(Token* token) {
@@ -668,14 +967,42 @@ class OptimizingPass {
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
     trackForeignContent(closeTagName(text), false);
     trackRawText(closeTagName(text), false);
-    if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
-    return m_tokens.nextToken();
+    if (info.deleting) return m_tokens.nextToken();
+    const std::string_view written = info.change ? std::string_view(info.closeTagTo) : text;
+    if (!m_content) {
+      m_output.write(written);
+      return m_tokens.nextToken();
+    }
+    const std::string_view name = closedTagName(written);
+    if (name.empty() || !isLetter(name[0])) {
+      m_open.unknown();
+      m_output.write(written);
+      return m_tokens.nextToken();
+    }
+    if (!m_omitTags || !OpenElements::mayOmitEndTag(name)) {
+      m_open.endTag(name, false);
+      m_output.write(written);
+      return m_tokens.nextToken();
+    }
+    // The closing tag stays in the history while the decision reads ahead.
+    const LookAhead ahead = readAhead();
+    const bool omit = m_open.canOmitEndTag(name, describe(ahead.next, ahead.spaceKept));
+    if (!omit) m_output.write(written);
+    m_open.endTag(name, omit);
+    return finishAhead(ahead);
   }
 
   Token* passComment(Token* token) {
     const Token* prev = m_tokens.getPrevToken(0);
-    m_rules.writeComment(token->getText(),
-                         !m_afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
+    const bool written = m_rules.writeComment(
+        token->getText(), !m_afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
+    if (m_content && written) {
+      if (isWholeComment(token->getView())) {
+        m_open.comment(token->getView());
+      } else {
+        m_open.unknown();
+      }
+    }
     return m_tokens.nextToken();
   }
 
@@ -692,6 +1019,8 @@ class OptimizingPass {
           return token;
         case S::TagOpen:
         case S::TagClose:
+          // Written as it came, past the rules: the model cannot follow.
+          if (m_track) m_open.unknown();
           m_output.write(token->getView());
           return m_tokens.nextToken();
         default:
@@ -750,6 +1079,28 @@ class OptimizingPass {
   bool m_inStyleSheet = false;
   std::string m_styleSheet;
   std::string m_cssScratch;
+  // Lower-cased names of tokens read ahead, apart from m_scratch, which may
+  // hold the name of the tag being decided.
+  std::string m_lookScratch;
+
+  // The open elements of the output, for the optional-tag and white-space
+  // rules; followed only when one of them is on.
+  OpenElements m_open;
+  bool m_track;
+  const bool m_omitTags;
+  const bool m_dropWhiteSpace;
+  // The current token is content that its handler tells the model about.
+  bool m_content = false;
+  // The first token of the input is being passed.
+  bool m_atStart = true;
+  // Between a followed "<name" and its end, and what the tag is.
+  enum class Pending : std::uint8_t { StartTag, Doctype, Instruction, Other };
+  bool m_inTag = false;
+  Pending m_pending = Pending::Other;
+  std::string m_pendingName;
+  // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
+  int m_doctypeState = 0;
+  bool m_instructionHoldsEnd = false;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
@@ -771,16 +1122,19 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   return !isOneOf(name, {"p", "td", "tr", "frame", "table"}, lowerName);
 }
 
-void Trimcore::writeComment(const std::string& text, bool joinsText) {
+bool Trimcore::writeComment(const std::string& text, bool joinsText) {
   if (deleteComments) {
     // A comment that keeps the text before it from running into the text
     // after it stays too.
-    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) output.write(text);
-    return;
+    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) {
+      output.write(text);
+      return true;
+    }
+    return false;
   }
   if (!compressComments || commentDepth >= kMaxCommentDepth) {
     output.write(text);
-    return;
+    return true;
   }
   constexpr std::size_t kOpenLength = 4;  // "<!--"
   std::size_t end = text.size();
@@ -803,11 +1157,12 @@ void Trimcore::writeComment(const std::string& text, bool joinsText) {
   }
   if (!scanned || !staysOneComment(compressed)) {
     output.write(text);
-    return;
+    return true;
   }
   output.write("<!--");
   output.write(compressed);
   output.write("-->");
+  return true;
 }
 
 template <class TProvider>

@@ -3,6 +3,7 @@
 #include "rules/optional_tags.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -12,7 +13,40 @@ namespace {
 
 using Names = std::initializer_list<std::string_view>;
 
-bool isOneOf(std::string_view name, Names names) { return std::find(names.begin(), names.end(), name) != names.end(); }
+// Lengths and first letters rule out most candidates before any compare.
+bool isOneOf(std::string_view name, Names names) {
+  if (name.empty()) return false;
+  for (std::string_view candidate : names)
+    if (candidate.size() == name.size() && candidate[0] == name[0] && candidate == name) return true;
+  return false;
+}
+
+// A fixed set of lower-case names in a small open-addressed table: most
+// names that are not in it meet an empty slot without a compare.
+class NameSet {
+ public:
+  NameSet(Names names) {
+    for (std::string_view name : names) {
+      std::size_t slot = hash(name);
+      while (!m_slots[slot].empty()) slot = (slot + 1) % kSlots;
+      m_slots[slot] = name;
+    }
+  }
+  bool contains(std::string_view name) const {
+    if (name.empty()) return false;
+    for (std::size_t slot = hash(name); !m_slots[slot].empty(); slot = (slot + 1) % kSlots)
+      if (m_slots[slot] == name) return true;
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 256;
+  static std::size_t hash(std::string_view name) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * 31 + at(0) * 7 + at(name.size() - 1) * 13 + at(name.size() / 2)) % kSlots;
+  }
+  std::array<std::string_view, kSlots> m_slots{};
+};
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -33,100 +67,131 @@ bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
 }
 
 bool isVoid(std::string_view name) {
-  return isOneOf(name, {"area", "base", "basefont", "bgsound", "br", "embed", "hr", "img", "input", "keygen", "link",
-                        "meta", "param", "source", "track", "wbr"});
+  static const NameSet kNames{"area",  "base",   "basefont", "bgsound", "br",    "embed",  "hr",    "img",
+                              "input", "keygen", "link",     "meta",    "param", "source", "track", "wbr"};
+
+  return kNames.contains(name);
 }
 
 // Elements whose inside the tokenizer reads as text up to their end tag.
 bool isRawText(std::string_view name) {
-  return isOneOf(name, {"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript"});
+  static const NameSet kNames{"script", "style",   "title",    "textarea", "xmp",
+                              "iframe", "noembed", "noframes", "noscript"};
+
+  return kNames.contains(name);
 }
 
 bool isFormatting(std::string_view name) {
-  return isOneOf(name,
-                 {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+  static const NameSet kNames{"a",    "b", "big",   "code",   "em",     "font", "i",
+                              "nobr", "s", "small", "strike", "strong", "tt",   "u"};
+
+  return kNames.contains(name);
 }
 
 // The "special" elements that stop the search for an open li, dd or dt.
 bool isSpecial(std::string_view name) {
-  return isOneOf(name, {"address",    "applet",   "area",   "article", "aside",     "base",     "basefont", "bgsound",
-                        "blockquote", "body",     "br",     "button",  "caption",   "center",   "col",      "colgroup",
-                        "dd",         "details",  "dir",    "div",     "dl",        "dt",       "embed",    "fieldset",
-                        "figcaption", "figure",   "footer", "form",    "frame",     "frameset", "h1",       "h2",
-                        "h3",         "h4",       "h5",     "h6",      "head",      "header",   "hgroup",   "hr",
-                        "html",       "iframe",   "img",    "input",   "keygen",    "li",       "link",     "listing",
-                        "main",       "marquee",  "menu",   "meta",    "nav",       "noembed",  "noframes", "noscript",
-                        "object",     "ol",       "p",      "param",   "plaintext", "pre",      "script",   "search",
-                        "section",    "select",   "source", "style",   "summary",   "table",    "tbody",    "td",
-                        "template",   "textarea", "tfoot",  "th",      "thead",     "title",    "tr",       "track",
-                        "ul",         "wbr",      "xmp"});
+  static const NameSet kNames{
+      "address",  "applet",   "area",     "article", "aside",   "base",     "basefont",   "bgsound", "blockquote",
+      "body",     "br",       "button",   "caption", "center",  "col",      "colgroup",   "dd",      "details",
+      "dir",      "div",      "dl",       "dt",      "embed",   "fieldset", "figcaption", "figure",  "footer",
+      "form",     "frame",    "frameset", "h1",      "h2",      "h3",       "h4",         "h5",      "h6",
+      "head",     "header",   "hgroup",   "hr",      "html",    "iframe",   "img",        "input",   "keygen",
+      "li",       "link",     "listing",  "main",    "marquee", "menu",     "meta",       "nav",     "noembed",
+      "noframes", "noscript", "object",   "ol",      "p",       "param",    "plaintext",  "pre",     "script",
+      "search",   "section",  "select",   "source",  "style",   "summary",  "table",      "tbody",   "td",
+      "template", "textarea", "tfoot",    "th",      "thead",   "title",    "tr",         "track",   "ul",
+      "wbr",      "xmp"};
+
+  return kNames.contains(name);
 }
 
-bool isHeading(std::string_view name) { return isOneOf(name, {"h1", "h2", "h3", "h4", "h5", "h6"}); }
+bool isHeading(std::string_view name) {
+  static const NameSet kNames{"h1", "h2", "h3", "h4", "h5", "h6"};
+  return kNames.contains(name);
+}
 
 // Start tags that close an open p element first ("table" only outside
 // quirks mode).
 bool closesParagraph(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name,
-                 {"address", "article",  "aside",      "blockquote", "center", "details", "dialog", "dir",    "div",
-                  "dl",      "fieldset", "figcaption", "figure",     "footer", "form",    "header", "hgroup", "hr",
-                  "listing", "main",     "menu",       "nav",        "ol",     "p",       "pre",    "search", "section",
-                  "summary", "table",    "ul",         "li",         "dd",     "dt",      "xmp"});
+  static const NameSet kNames{"address", "article", "aside",  "blockquote", "center",     "details", "dialog",
+                              "dir",     "div",     "dl",     "fieldset",   "figcaption", "figure",  "footer",
+                              "form",    "header",  "hgroup", "hr",         "listing",    "main",    "menu",
+                              "nav",     "ol",      "p",      "pre",        "search",     "section", "summary",
+                              "table",   "ul",      "li",     "dd",         "dt",         "xmp"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // The start tags after which the HTML standard lets "</p>" be left out.
 bool endsParagraphForOmission(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name, {"address",    "article", "aside",  "blockquote", "details", "div",     "dl",    "fieldset",
-                        "figcaption", "figure",  "footer", "form",       "header",  "hgroup",  "hr",    "main",
-                        "menu",       "nav",     "ol",     "p",          "pre",     "section", "table", "ul"});
+  static const NameSet kNames{"address", "article",  "aside",      "blockquote", "details", "div",
+                              "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",
+                              "header",  "hgroup",   "hr",         "main",       "menu",    "nav",
+                              "ol",      "p",        "pre",        "section",    "table",   "ul"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // End tags that close the elements whose end tags are implied, and then
 // their own element: the parents whose end lets such an end tag go.
 bool closesImplied(std::string_view name) {
-  return isOneOf(name, {"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
-                        "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
-                        "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
-                        "summary", "ul",      "li",    "dd",         "dt"});
+  static const NameSet kNames{"address", "article", "aside", "blockquote", "button",     "center", "details", "dialog",
+                              "dir",     "div",     "dl",    "fieldset",   "figcaption", "figure", "footer",  "header",
+                              "hgroup",  "listing", "main",  "menu",       "nav",        "ol",     "pre",     "section",
+                              "summary", "ul",      "li",    "dd",         "dt"};
+
+  return kNames.contains(name);
 }
 
 bool isImplied(std::string_view name) {
-  return isOneOf(name, {"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"});
+  static const NameSet kNames{"dd", "dt", "li", "optgroup", "option", "p", "rb", "rp", "rt", "rtc"};
+
+  return kNames.contains(name);
 }
 
-bool isTableSection(std::string_view name) { return isOneOf(name, {"tbody", "thead", "tfoot"}); }
+bool isTableSection(std::string_view name) {
+  static const NameSet kNames{"tbody", "thead", "tfoot"};
+  return kNames.contains(name);
+}
 
 bool isTableStructure(std::string_view name) {
-  return isOneOf(name, {"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"});
+  static const NameSet kNames{"caption", "col", "colgroup", "tbody", "td", "tfoot", "th", "thead", "tr"};
+
+  return kNames.contains(name);
 }
 
 // Elements that belong in head: after the head closed, their start tag
 // reopens it, and a body start tag before them cannot be left out.
 bool isHeadContent(std::string_view name) {
-  return isOneOf(name, {"base", "basefont", "bgsound", "link", "meta", "noframes", "noscript", "script", "style",
-                        "template", "title"});
+  static const NameSet kNames{"base",     "basefont", "bgsound", "link",     "meta", "noframes",
+                              "noscript", "script",   "style",   "template", "title"};
+
+  return kNames.contains(name);
 }
 
 // Elements the model does not follow at all.
 bool stopsModel(std::string_view name) {
-  return isOneOf(
-      name, {"html", "body", "head", "frameset", "frame", "template", "plaintext", "image", "isindex", "rb", "rtc"});
+  static const NameSet kNames{"html",      "body",  "head",    "frameset", "frame", "template",
+                              "plaintext", "image", "isindex", "rb",       "rtc"};
+
+  return kNames.contains(name);
 }
 
 // HTML start tags that break out of svg and math.
 bool leavesForeignContent(std::string_view name) {
-  return isHeading(name) ||
-         isOneOf(name, {"b",      "big",    "blockquote", "body", "br",    "center", "code", "dd",  "div",   "dl",
-                        "dt",     "em",     "embed",      "font", "head",  "hr",     "i",    "img", "li",    "listing",
-                        "menu",   "meta",   "nobr",       "ol",   "p",     "pre",    "ruby", "s",   "small", "span",
-                        "strong", "strike", "sub",        "sup",  "table", "tt",     "u",    "ul",  "var"});
+  static const NameSet kNames{
+      "b",    "big",  "blockquote", "body", "br",     "center", "code",    "dd",   "div",   "dl",   "dt", "em", "embed",
+      "font", "head", "hr",         "i",    "img",    "li",     "listing", "menu", "meta",  "nobr", "ol", "p",  "pre",
+      "ruby", "s",    "small",      "span", "strong", "strike", "sub",     "sup",  "table", "tt",   "u",  "ul", "var"};
+
+  return isHeading(name) || kNames.contains(name);
 }
 
 // Foreign elements whose content is read as HTML again.
 bool isIntegrationPoint(std::string_view name) {
-  return isOneOf(name, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+  static const NameSet kNames{"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
+
+  return kNames.contains(name);
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -182,33 +247,85 @@ bool OpenElements::holds(std::string_view name) const {
 
 void OpenElements::pop() {
   if (!m_stack.empty()) m_stack.pop_back();
+  m_modes.resize(m_stack.size());
 }
 
 void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
   while (!m_stack.empty()) {
-    const std::string current = m_stack.back();
+    const std::string& current = m_stack.back();
     if (current == name) {
       m_stack.pop_back();
+      m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && isFormatting(current)) break;
     m_stack.pop_back();
   }
+  m_modes.resize(m_stack.size());
   m_reliable = false;
 }
 
-OpenElements::Mode OpenElements::mode() const {
-  for (std::size_t i = m_stack.size(); i-- > 0;) {
-    const std::string& node = m_stack[i];
-    const bool atTop = i + 1 == m_stack.size();
-    if (node == "td" || node == "th") return Mode::Cell;
-    if (node == "caption") return Mode::Caption;
-    if (node == "table" || node == "tr" || isTableSection(node)) return atTop ? Mode::Table : Mode::Unknown;
-    if (node == "colgroup") return atTop ? Mode::ColumnGroup : Mode::Unknown;
-    if (node == "select") return Mode::Select;
-    if (node == "html") return Mode::Body;
+namespace {
+
+// What an open element says about the mode, told by its length first: the
+// mode is asked for at every piece of text.
+enum class ModeNode : std::uint8_t { Cell, Caption, Table, ColumnGroup, Select, Html, Other };
+
+ModeNode modeNode(std::string_view node) {
+  switch (node.size()) {
+    case 2:
+      if (node[0] != 't') return ModeNode::Other;
+      if (node[1] == 'd' || node[1] == 'h') return ModeNode::Cell;
+      return node[1] == 'r' ? ModeNode::Table : ModeNode::Other;
+    case 4:
+      return node == "html" ? ModeNode::Html : ModeNode::Other;
+    case 5:
+      return node == "table" || isTableSection(node) ? ModeNode::Table : ModeNode::Other;
+    case 6:
+      return node == "select" ? ModeNode::Select : ModeNode::Other;
+    case 7:
+      return node == "caption" ? ModeNode::Caption : ModeNode::Other;
+    case 8:
+      return node == "colgroup" ? ModeNode::ColumnGroup : ModeNode::Other;
+    default:
+      return ModeNode::Other;
   }
-  return Mode::Unknown;
+}
+
+}  // namespace
+
+OpenElements::Mode OpenElements::mode() const { return m_modes.empty() ? Mode::Unknown : m_modes.back(); }
+
+void OpenElements::push(std::string_view name) {
+  // The first element from the top that says something decides the mode;
+  // a table row or section, or a column group, decides it only on top.
+  const Mode below = mode();
+  Mode now = below;
+  switch (modeNode(name)) {
+    case ModeNode::Cell:
+      now = Mode::Cell;
+      break;
+    case ModeNode::Caption:
+      now = Mode::Caption;
+      break;
+    case ModeNode::Table:
+      now = Mode::Table;
+      break;
+    case ModeNode::ColumnGroup:
+      now = Mode::ColumnGroup;
+      break;
+    case ModeNode::Select:
+      now = Mode::Select;
+      break;
+    case ModeNode::Html:
+      now = Mode::Body;
+      break;
+    case ModeNode::Other:
+      if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
+      break;
+  }
+  m_stack.emplace_back(name);
+  m_modes.push_back(now);
 }
 
 void OpenElements::doctype(bool html5) {
@@ -279,12 +396,13 @@ void OpenElements::tokenInNoscript(std::string_view text) {
     return;
   }
   if (text.size() >= 2 && text[0] == '<' && isLetter(text[1])) {
-    const std::string name = lowered(text.substr(1));
+    const std::string lowerName = lowered(text.substr(1));
+    const std::string_view name = lowerName;
     inside.inTag = true;
     if (inside.inHead) {
       if (name == "link" || name == "meta") return;
       if (name == "style") {
-        inside.open.push_back(name);
+        inside.open.emplace_back(name);
         inside.pendingRawText = name;
         return;
       }
@@ -301,7 +419,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       return;
     }
     if (isVoid(name)) return;
-    inside.open.push_back(name);
+    inside.open.emplace_back(name);
     if (isRawText(name)) inside.pendingRawText = name;
     return;
   }
@@ -381,9 +499,10 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
     m_reliable = false;
     return;
   }
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   if (!m_foreign.empty()) {
-    startInForeign(name, selfClosing);
+    startInForeign(lowerName, selfClosing);
     return;
   }
   if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
@@ -392,7 +511,7 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
       m_reliable = false;
       return;
     }
-    if (!selfClosing) m_foreign.push_back(name);
+    if (!selfClosing) m_foreign.emplace_back(name);
     return;
   }
   switch (m_phase) {
@@ -473,7 +592,7 @@ void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
   if (!selfClosing) m_foreign.push_back(name);
 }
 
-void OpenElements::startInBody(const std::string& name) {
+void OpenElements::startInBody(std::string_view name) {
   if (stopsModel(name) || name == "svg" || name == "math") {
     // Foreign content is followed only from inside the body.
     m_reliable = false;
@@ -541,10 +660,12 @@ void OpenElements::startInBody(const std::string& name) {
   }
   if (name == "li" || name == "dd" || name == "dt") {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
-      const std::string node = m_stack[i];
+      const std::string& node = m_stack[i];
       const bool matches = name == "li" ? node == "li" : (node == "dd" || node == "dt");
       if (matches) {
-        popThrough(node, false);
+        // A copy: popping ends the element the name lives in.
+        const std::string found = node;
+        popThrough(found, false);
         break;
       }
       if (isSpecial(node) && !isOneOf(node, {"address", "div", "p"})) break;
@@ -597,7 +718,7 @@ void OpenElements::startInBody(const std::string& name) {
   push(name);
 }
 
-void OpenElements::startInTable(const std::string& name) {
+void OpenElements::startInTable(std::string_view name) {
   auto clearToTable = [this] {
     while (top() == "tr" || isTableSection(top())) pop();
   };
@@ -631,9 +752,10 @@ void OpenElements::startInTable(const std::string& name) {
 
 void OpenElements::endTag(std::string_view rawName, bool omitted) {
   if (!m_reliable) return;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   if (inRawText()) {
-    textInRaw("</" + name + ">");
+    textInRaw("</" + lowerName + ">");
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
@@ -690,7 +812,7 @@ void OpenElements::endTag(std::string_view rawName, bool omitted) {
   m_reliable = false;
 }
 
-void OpenElements::endInBody(const std::string& name) {
+void OpenElements::endInBody(std::string_view name) {
   const Mode current = mode();
   if (current == Mode::Unknown) {
     m_reliable = false;
@@ -722,6 +844,7 @@ void OpenElements::endInBody(const std::string& name) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == name) {
         m_stack.resize(i);
+        m_modes.resize(i);
         return;
       }
       if (m_stack[i] == "table") break;
@@ -749,18 +872,26 @@ void OpenElements::endInBody(const std::string& name) {
 }
 
 bool OpenElements::mayOmitEndTag(std::string_view name) {
-  const std::string lower = lowered(name);
-  return isOneOf(lower, {"li", "dt", "dd", "p", "rt", "rp", "optgroup", "option", "colgroup", "caption", "thead",
-                         "tbody", "tfoot", "tr", "td", "th", "head", "body", "html"});
+  static const NameSet kNames{"li",    "dt",    "dd",    "p",  "rt", "rp", "optgroup", "option", "colgroup", "caption",
+                              "thead", "tbody", "tfoot", "tr", "td", "th", "head",     "body",   "html"};
+  if (name.size() > 8) return false;
+  return kNames.contains(lowered(name));
 }
 
 bool OpenElements::mayOmitStartTag(std::string_view name) {
-  return isOneOf(lowered(name), {"html", "head", "body", "tbody", "colgroup"});
+  static const NameSet kNames{"html", "head", "body", "tbody", "colgroup"};
+  return name.size() >= 4 && name.size() <= 8 && kNames.contains(lowered(name));
 }
 
 bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
   if (!next.afterWhiteSpace) return true;
   if (!m_dropsWhiteSpace) return false;
+  // Inside the body, white space after these end tags stands in their
+  // parent, which never drops it: known without a copy of the model.
+  if (endTag && m_phase == Phase::InBody) {
+    static const NameSet kInBodyFlow{"li", "dt", "dd", "p", "rt", "rp", "option", "optgroup"};
+    if (kInBodyFlow.contains(lowered(name))) return false;
+  }
   // The model as it stands after the tag, where the white space comes.
   OpenElements after(*this);
   if (endTag) {
@@ -775,7 +906,8 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other) return false;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   const std::string nextName = lowered(next.name);
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   const Mode current = mode();
@@ -849,7 +981,8 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other || next.kind == K::Comment) return false;
-  const std::string name = lowered(rawName);
+  const std::string lowerName = lowered(rawName);
+  const std::string_view name = lowerName;
   const std::string nextName = lowered(next.name);
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;

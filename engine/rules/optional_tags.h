@@ -132,15 +132,15 @@ class TRIMLET_API OpenElements {
   const std::string& top() const;
   const std::string& below(std::size_t depth) const;
   bool holds(std::string_view name) const;
-  void push(std::string_view name) { m_stack.emplace_back(name); }
+  void push(std::string_view name);
   void pop();
   // Pops up to and including the nearest `name`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
   void popThrough(std::string_view name, bool formattingAllowed);
   void closeParagraph();
-  void startInBody(const std::string& name);
-  void startInTable(const std::string& name);
-  void endInBody(const std::string& name);
+  void startInBody(std::string_view name);
+  void startInTable(std::string_view name);
+  void endInBody(std::string_view name);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
   void startInForeign(const std::string& name, bool selfClosing);
@@ -150,6 +150,9 @@ class TRIMLET_API OpenElements {
   bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
+  // The mode with each open element on top, in step with m_stack: the
+  // mode is asked for at every piece of text.
+  std::vector<Mode> m_modes;
   Phase m_phase = Phase::BeforeHtml;
   bool m_reliable = true;
   bool m_html5Doctype = false;

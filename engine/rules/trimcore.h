@@ -75,6 +75,9 @@ class TRIMLET_API Trimcore {
   bool isDeleteComments() const { return deleteComments; }
   bool isConvertColors() const { return convertColors; }
   bool isDeleteQuotes() const { return deleteQuotesFromValues; }
+  // Tags an HTML parser infers, and white space no box renders, left out.
+  bool isOptionalTags() const { return optionalTags; }
+  bool isInvisibleWhiteSpace() const { return invisibleWhiteSpace; }
 
   // The settings document fills the switches; hosts that build a rule set
   // by hand set them here.
@@ -210,7 +213,8 @@ class TRIMLET_API Trimcore {
   void passOverText(const std::string& text);
   // `joinsText`: the comment stands between two pieces of text that would
   // run together without it.
-  void writeComment(const std::string& text, bool joinsText);
+  // Returns whether the comment was written.
+  bool writeComment(const std::string& text, bool joinsText);
   // The entry for a name, or the default entry, without copying the name.
   const TagInfo& findTag(std::string_view name) const;
   // The same for a name in any letter case; `scratch` holds the lower-cased

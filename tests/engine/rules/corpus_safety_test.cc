@@ -40,6 +40,12 @@ const RuleVariant kVariants[] = {
        r.setDeleteComments(false);
        r.setCompressComments(true);
      }},
+    // Tags the parser infers and white space no box renders left out.
+    {"optional tags and invisible white space",
+     [](Trimcore& r) {
+       r.setOptionalTags(true);
+       r.setInvisibleWhiteSpace(true);
+     }},
 };
 
 TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {

@@ -43,6 +43,40 @@ TEST(SettingsDocumentTest, SwitchValueSpellings) {
   }
 }
 
+// The rules beyond the first switches are off unless their element says on,
+// so that a stored document behaves as it always did.
+TEST(SettingsDocumentTest, LaterRulesAreOffWithoutTheirElement) {
+  struct Case {
+    const char* elements;
+    bool optionalTags;
+    bool invisibleWhiteSpace;
+  } cases[] = {
+      {"", false, false},
+      {"<OptionalTags value=\"true\"/>", true, false},
+      {"<InvisibleWhiteSpace value=\"1\"/>", false, true},
+      {"<OptionalTags value=\"true\"/><InvisibleWhiteSpace value=\"false\"/>", true, false},
+      {"<OptionalTags/><InvisibleWhiteSpace/>", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elements);
+    Trimcore rules;
+    rules.setOptionalTags(true);
+    rules.setInvisibleWhiteSpace(true);
+    load(rules, std::string("<Trimlet>") + c.elements + "</Trimlet>");
+    EXPECT_EQ(rules.isOptionalTags(), c.optionalTags);
+    EXPECT_EQ(rules.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
+
+    // Written and read back, and carried by a copy.
+    DXml::Document document;
+    rules.toXML(&document);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    const Trimcore copy(again);
+    EXPECT_EQ(copy.isOptionalTags(), c.optionalTags);
+    EXPECT_EQ(copy.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
+  }
+}
+
 TEST(SettingsDocumentTest, RootNameInAnyCaseAndOtherRootsLoadNothing) {
   for (const char* root : {"trimlet", "TRIMLET", "Trimlet"}) {
     Trimcore rules;

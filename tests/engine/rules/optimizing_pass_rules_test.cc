@@ -1,0 +1,148 @@
+// The optional-tag and invisible white-space rules through the optimizing
+// pass: what each leaves out, where it must not, and that a rule set
+// without them writes what it always wrote.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "pass_runner.h"
+#include "rules/trimcore.h"
+#include "verify/html_equivalence.h"
+
+namespace {
+
+using HTML::Trimcore;
+using Setup = std::function<void(Trimcore&)>;
+using trimlet_test::optimize;
+
+const Setup kOff;
+const Setup kTags = [](Trimcore& r) { r.setOptionalTags(true); };
+const Setup kSpace = [](Trimcore& r) { r.setInvisibleWhiteSpace(true); };
+const Setup kBoth = [](Trimcore& r) {
+  r.setOptionalTags(true);
+  r.setInvisibleWhiteSpace(true);
+};
+const Setup kBothDeleteComments = [](Trimcore& r) {
+  kBoth(r);
+  r.setDeleteComments(true);
+};
+const Setup kBothCompressComments = [](Trimcore& r) {
+  kBoth(r);
+  r.setCompressComments(true);
+};
+const Setup kBothBToP = [](Trimcore& r) {
+  kBoth(r);
+  r.addChangeTag("x-li", "li", true);
+};
+const Setup kBothDeleteFont = [](Trimcore& r) {
+  kBoth(r);
+  r.addDeletingTag("font", true);
+};
+const Setup kBothPreVerbatim = [](Trimcore& r) {
+  kBoth(r);
+  r.addNotCompressTag("pre", true);
+  r.addNotCompressTag("script", true);
+};
+
+struct RuleCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  std::string output;
+  // Whether a parser builds the same document from both: not so where a
+  // rule of old renames or deletes tags.
+  bool sameDocument = true;
+};
+
+const std::string kPage =
+    "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>x</p>\n</body>\n</html>\n";
+
+const RuleCase kCases[] = {
+    // Optional end tags.
+    {"list items", kBoth, "<ul><li>a</li><li>b</li></ul>", "<ul><li>a<li>b</ul>"},
+    {"list items, rules off", kOff, "<ul><li>a</li><li>b</li></ul>", "<ul><li>a</li><li>b</li></ul>"},
+    {"white space between items keeps their end tags", kBoth, "<ul>\n<li>a</li>\n<li>b</li>\n</ul>",
+     "<ul>\n<li>a</li>\n<li>b</li>\n</ul>"},
+    {"item followed by text", kBoth, "<ul><li>a</li>b</ul>", "<ul><li>a</li>b</ul>"},
+    {"item followed by a kept comment", kBoth, "<ul><li>a</li><!--c--><li>b</ul>", "<ul><li>a</li><!--c--><li>b</ul>"},
+    {"misnested item stops the model", kBoth, "<ul><li><b>a</li></b><li>b</li></ul>",
+     "<ul><li><b>a</li></b><li>b</li></ul>"},
+    {"upper-case tags", kBoth, "<UL><LI>a</LI><LI>b</LI></UL>", "<UL><LI>a<LI>b</UL>"},
+    {"paragraphs", kBoth, "<div><p>a</p><p>b</p></div>", "<div><p>a<p>b</div>"},
+    {"paragraph before inline content", kBoth, "<p>a</p><span>b</span>", "<p>a</p><span>b</span>"},
+    {"paragraph in a link", kBoth, "<a href=x><p>a</p></a>", "<a href=x><p>a</p></a>"},
+    {"paragraph before white space and a div", kBoth, "<p>a</p> <div>b</div>", "<p>a</p> <div>b</div>"},
+    // The pass drops the blank before a "<p>" by its own rule: then nothing
+    // stands between the two.
+    {"paragraph before white space and a paragraph", kBoth, "<div><p>a</p> <p>b</p></div>", "<div><p>a<p>b</div>"},
+    {"options", kBoth, "<select><option>a</option><option>b</option></select>", "<select><option>a<option>b</select>"},
+    {"terms and definitions", kBoth, "<dl><dt>a</dt><dd>b</dd></dl>", "<dl><dt>a<dd>b</dl>"},
+    {"renamed tag counts under its new name", kBothBToP, "<ul><x-li>a</x-li><li>b</li></ul>", "<ul><li>a<li>b</ul>",
+     false},
+    // Reading ahead sees a deleted tag as unknown: the end tags next to it
+    // stay.
+    {"deleted tag is no content", kBothDeleteFont, "<ul><li>a</li><font><li>b</li></font></ul>",
+     "<ul><li>a</li><li>b</li></ul>", false},
+
+    // Tables.
+    {"table", kBoth, "<table> <tr> <td> x </td> <td>y</td> </tr> </table>", "<table><tr><td> x<td>y</table>"},
+    {"table, rules off", kOff, "<table> <tr> <td> x </td> <td>y</td> </tr> </table>",
+     "<table><tr><td> x</td><td>y</td></tr></table>"},
+    {"table body without attributes", kBoth, "<table>\n<tbody>\n<tr><td>1</td></tr>\n</tbody>\n</table>",
+     "<table><tr><td>1</table>"},
+    {"table body with attributes", kBoth, "<table><tbody class=x><tr><td>1</td></tr></tbody></table>",
+     "<table><tbody class=x><tr><td>1</table>"},
+    {"white space in a table, only the space rule", kSpace, "<table>\n<thead>\n<tr><th>h</th></tr>\n</thead>\n</table>",
+     "<table><thead><tr><th>h</th></tr></thead></table>"},
+    {"text in a table is left alone", kBoth, "<table> x <tr><td>1</td></tr></table>",
+     "<table> x<tr><td>1</td></tr></table>"},
+
+    // The document's frame.
+    // The line break that ends the body is text of the body, and keeps the
+    // paragraph's end tag.
+    {"whole page", kBoth, kPage, "<!DOCTYPE html><title>t</title><p>x</p>\n"},
+    {"whole page, rules off", kOff, kPage,
+     "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body><p>x</p>\n</body>\n</html>"},
+    {"whole page, only the tag rule", kTags, kPage,
+     "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<p>x</p>\n\n"},
+    {"whole page, only the space rule", kSpace, kPage,
+     "<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p>\n</body></html>"},
+    {"html with attributes", kBoth, "<!DOCTYPE html><html lang=en><head></head><body>x</body></html>",
+     "<!DOCTYPE html><html lang=en>x"},
+    {"comment after the body start tag", kBoth, "<html><head></head><body><!--c-->x</body></html>", "<body><!--c-->x"},
+    // Reading ahead cannot see past a comment that goes: the tag stays.
+    {"deleted comment keeps the body start tag", kBothDeleteComments,
+     "<html><head></head><body><!--c-->x</body></html>", "<body>x"},
+    {"white space in the head before a script", kBoth, "<head>\n<script>a b</script>\n<meta charset=utf-8>\n</head>",
+     "<script>a b</script><meta charset=utf-8>"},
+    {"verbatim regions are followed", kBothPreVerbatim,
+     "<head>\n<script>\n if (a</b) x;\n</script>\n</head>\n<body><div><pre>\n<p>a</p>\n</pre><p>b</p></div>",
+     "<script>\n if (a</b) x;\n</script><div><pre>\n<p>a</p>\n</pre><p>b</div>"},
+    {"white space after the body", kBoth, "<body><div>x</div></body>\n\n</html>\n", "<div>x</div>"},
+    {"white space in the body stays", kBoth, "<body><b>a</b> <i>b</i></body>", "<b>a</b> <i>b</i>"},
+    {"a paragraph breaking out of svg stops the model", kBoth, "<div><svg><p></p></svg><p>a</p></div>",
+     "<div><svg><p></p></svg><p>a</p></div>"},
+};
+
+TEST(OptimizingPassRulesTest, LeavesOutWhatTheParserInfers) {
+  for (const RuleCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = optimize(c.setup, c.input);
+    EXPECT_EQ(output, c.output);
+    // Whatever the rules leave out, a parser builds the same document.
+    if (c.setup && c.sameDocument) {
+      const auto result = trimlet::verify::compareHtml(c.input, output, {});
+      EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    }
+  }
+}
+
+// A comment compressed by a pass of its own holds markup that is no part of
+// the document's tree: nothing is left out inside it.
+TEST(OptimizingPassRulesTest, NothingIsLeftOutInsideComments) {
+  EXPECT_EQ(optimize(kBothCompressComments, "<ul><li><!-- <ul><li>a</li><li>b</li></ul> --></li></ul>"),
+            "<ul><li><!--<ul><li>a</li><li>b</li></ul>--></ul>");
+}
+
+}  // namespace
