@@ -75,9 +75,6 @@ class TRIMLET_API Trimcore {
   bool isDeleteComments() const { return deleteComments; }
   bool isConvertColors() const { return convertColors; }
   bool isDeleteQuotes() const { return deleteQuotesFromValues; }
-  // Tags an HTML parser infers, and white space no box renders, left out.
-  bool isOptionalTags() const { return optionalTags; }
-  bool isInvisibleWhiteSpace() const { return invisibleWhiteSpace; }
 
   // The settings document fills the switches; hosts that build a rule set
   // by hand set them here.
