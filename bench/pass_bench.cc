@@ -1,11 +1,13 @@
 // The whole optimizing pass with the shipped default rules, from memory to
 // an output file, against the baseline loop over the same bytes; and the
-// same with the optional-tag and invisible white-space rules on.
+// same with the rules beyond white space, comments, quotes and colours all
+// off (the pass as it was before them) and all on.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "baseline.h"
 #include "corpus.h"
@@ -25,12 +27,13 @@ std::string outputPath() {
   return (dir / "trimlet-pass-bench.html").string();
 }
 
-void BM_Pass(benchmark::State& state) {
+enum class Rules { Shipped, NoneOfTheLaterRules, EveryRule };
+
+void BM_Pass(benchmark::State& state, Rules which) {
   HTML::Trimcore rules;
   rules.loadDefaults();
-  if (state.range(0) != 0) {
-    rules.setOptionalTags(true);
-    rules.setInvisibleWhiteSpace(true);
+  for (std::string_view name : HTML::Trimcore::ruleNames()) {
+    if (which != Rules::Shipped) rules.setRuleByName(name, which == Rules::EveryRule);
   }
   const std::string out = outputPath();
   std::remove(out.c_str());
@@ -50,16 +53,18 @@ void BM_Pass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(trimlet_bench::BM_Baseline)->Name("BM_Baseline")->Unit(benchmark::kMillisecond);
-// 0: the defaults as they are; 1: with the tag and white-space rules on.
-BENCHMARK(BM_Pass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, shipped, Rules::Shipped)->Name("BM_Pass")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, no_later_rules, Rules::NoneOfTheLaterRules)
+    ->Name("BM_PassWithoutLaterRules")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Pass, every_rule, Rules::EveryRule)->Name("BM_PassEveryRule")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   trimlet_bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("pass", "BM_Pass/0", "BM_Baseline", static_cast<double>(corpusBytes()));
-  reporter.printRatio("pass with tag and white-space rules", "BM_Pass/1", "BM_Baseline",
-                      static_cast<double>(corpusBytes()));
+  reporter.printRatio("pass", "BM_Pass", "BM_Baseline", static_cast<double>(corpusBytes()));
+  reporter.printRatio("pass with every rule", "BM_PassEveryRule", "BM_Baseline", static_cast<double>(corpusBytes()));
   benchmark::Shutdown();
   return 0;
 }

@@ -56,7 +56,14 @@ TemplateFragmentFinder::TemplateFragmentFinder(std::vector<FragmentDelimiters> p
   std::stable_sort(m_pairs.begin(), m_pairs.end(), [](const FragmentDelimiters& a, const FragmentDelimiters& b) {
     return a.open.size() > b.open.size();
   });
-  for (const FragmentDelimiters& pair : m_pairs) m_firstBytes[static_cast<unsigned char>(pair.open[0])] = true;
+  for (const FragmentDelimiters& pair : m_pairs) {
+    m_firstBytes[static_cast<unsigned char>(pair.open[0])] = true;
+    if (pair.open.size() > 1) {
+      m_secondBytes[static_cast<unsigned char>(pair.open[1])] = true;
+    } else {
+      std::fill(std::begin(m_secondBytes), std::end(m_secondBytes), true);
+    }
+  }
 }
 
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from) const {
@@ -71,6 +78,7 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
                                           std::vector<std::size_t>& closes) const {
   for (std::size_t i = from; i < text.size(); ++i) {
     if (!m_firstBytes[static_cast<unsigned char>(text[i])]) continue;
+    if (i + 1 < text.size() && !m_secondBytes[static_cast<unsigned char>(text[i + 1])]) continue;
     const std::string_view rest = text.substr(i);
     for (std::size_t p = 0; p < m_pairs.size(); ++p) {
       const FragmentDelimiters& pair = m_pairs[p];

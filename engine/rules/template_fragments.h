@@ -61,6 +61,9 @@ class TRIMLET_API TemplateFragmentFinder {
 
   std::vector<FragmentDelimiters> m_pairs;  // longest opening delimiters first
   bool m_firstBytes[256] = {};
+  // The second bytes of the opening delimiters (every byte when one is a
+  // single byte): most first bytes in a page ("<" of a tag) fail here.
+  bool m_secondBytes[256] = {};
 };
 
 }  // namespace HTML

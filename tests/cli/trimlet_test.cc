@@ -133,6 +133,26 @@ TEST(TrimletTest, OneFileOrStandardInputToStandardOutput) {
   EXPECT_EQ(readFile(dir / "a.html"), kPage);
 }
 
+TEST(TrimletTest, RuleSwitchesApplyOverTheSettingsInForce) {
+  const std::string page = "<style> p { top : 0 } </style><p title=\"&#39;\">x";
+  const struct {
+    std::vector<std::string> rules;
+    const char* output;
+  } cases[] = {
+      {{}, "<style>p{top:0}</style><p title=\"'\">x"},
+      {{"--rule", "style-sheets=off"}, "<style> p { top : 0 } </style><p title=\"'\">x"},
+      {{"--rule", "all=off"}, "<style> p { top : 0 } </style><p title=&#39;>x"},
+      {{"--rule", "all=off", "--rule", "char-refs=on"}, "<style> p { top : 0 } </style><p title=\"'\">x"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.rules;
+    args.push_back("-");
+    const ProcessResult r = trimlet(args, page);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.output) << args.front();
+  }
+}
+
 TEST(TrimletTest, BadFilesFailAloneAndLoseNothing) {
   TempDir dir;
   writeFile(dir / "site/good.html", kPage);

@@ -254,6 +254,49 @@ TEST(HtmlEquivalenceTest, OptionsAddColourNamesAndAttributes) {
   }
 }
 
+TEST(HtmlEquivalenceTest, StyleSheetsCompareAsCss) {
+  const struct {
+    const char* original;
+    const char* optimized;
+    bool equal;
+  } cases[] = {
+      {"<style> a > b { color : red ; } </style>", "<style>a>b{color:red}</style>", true},
+      {"<style>/* nothing */</style><p>x", "<style></style><p>x", true},
+      {"<style>a b{c:d}</style>", "<style>ab{c:d}</style>", false},
+      {"<style>a{c:d}</style>", "<style></style>", false},
+      {"<p style=\"color : red ; \">x", "<p style=color:red>x", true},
+      {"<p style=\"margin: 0 auto\">x", "<p style=margin:0auto>x", false},
+      // Only HTML's style element holds a style sheet.
+      {"<svg><style> a { b : c } </style></svg>", "<svg><style>a{b:c}</style></svg>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    EXPECT_EQ(compareHtml(c.original, c.optimized).equal(), c.equal);
+  }
+}
+
+TEST(HtmlEquivalenceTest, BooleanAndRedundantAttributesWhenTheOptionsSaySo) {
+  CompareOptions options;
+  options.booleanAttributesByPresence = true;
+  options.redundantAttributesMayGo = true;
+  const struct {
+    const char* original;
+    const char* optimized;
+  } cases[] = {
+      {"<input checked=checked>", "<input checked>"},
+      {"<script type=text/javascript></script>", "<script></script>"},
+      {"<form method=get></form>", "<form></form>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    EXPECT_TRUE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_FALSE(compareHtml(c.original, c.optimized).equal());
+  }
+  // A value that is no boolean's, and a type that is not the default, still count.
+  EXPECT_FALSE(compareHtml("<p title=x>", "<p title>", options).equal());
+  EXPECT_FALSE(compareHtml("<script type=module></script>", "<script></script>", options).equal());
+}
+
 TEST(HtmlEquivalenceTest, EveryCorpusPageEqualsItself) {
   int pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TRIMLET_CORPUS_DIR)) {
