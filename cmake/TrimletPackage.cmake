@@ -38,6 +38,9 @@ settings.")
 
 set(CPACK_DEBIAN_TRIMDESK_PACKAGE_NAME trimdesk)
 set(CPACK_COMPONENT_TRIMDESK_DEPENDS trimlet)
+# Qt loads its SVG plugins at run time, so no library scan finds them: without
+# them the program's SVG icons are blank squares.
+set(CPACK_DEBIAN_TRIMDESK_PACKAGE_DEPENDS libqt6svg6)
 set(CPACK_DEBIAN_TRIMDESK_DESCRIPTION
     "fast, safe HTML shrinker (desktop program)
 Trimdesk makes a site's HTML files smaller without changing how they render,

@@ -52,6 +52,14 @@ typedef int (*TrimifyFunction)(const char* fileListText, char* errorBuffer, Trim
 int Trimify(const char* fileListText, char* errorBuffer, TrimletProgressCallback progress,
             TrimletBeforeProcessCallback beforeProcess);
 
+/* TrimletFailureReason: why the file being reported failed, in the engine's
+ * own words ("Permission denied"), for hosts that show reasons beside the
+ * fixed message. Valid during a report of state TRIMLET_STATE_FAILED, on the
+ * thread that receives it; an empty text at any other time. */
+#define TRIMLET_FAILURE_REASON_SYMBOL "TrimletFailureReason"
+typedef const char* (*TrimletFailureReasonFunction)(void);
+const char* TrimletFailureReason(void);
+
 /* trimlet_minify, the in-memory entry point: optimizes HTML held in memory into a
  * buffer that the library allocates.
  *

@@ -1,5 +1,7 @@
 #include "main/destination_panel.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +21,7 @@ namespace {
 constexpr int kPinButtonWidthPx = 18;
 constexpr int kPinButtonHeightPx = 20;
 constexpr int kLogHeightPx = 89;
+constexpr int kCaptionSlackPx = 8;  // the group box's own frame, which its margins leave out in some styles
 }  // namespace
 
 DestinationPanel::DestinationPanel(QWidget* parent) : QGroupBox(QStringLiteral("Destination"), parent) {
@@ -133,7 +136,17 @@ void DestinationPanel::SetPanelWidth(int width) {
   if (!isVisible()) resize(width, height());
 }
 
+int DestinationPanel::CaptionWidth() const {
+  // The choice captions read whole: the first shares its row with the pin button.
+  const QMargins margins = layout()->contentsMargins();
+  const QMargins box = contentsMargins();
+  const int choices =
+      std::max(m_itself->sizeHint().width() + layout()->spacing() + kPinButtonWidthPx, m_toFolder->sizeHint().width());
+  return choices + margins.left() + margins.right() + box.left() + box.right() + kCaptionSlackPx;
+}
+
 void DestinationPanel::SetStoredWidth(int width) {
+  width = std::max(width, CaptionWidth());
   m_slide.SetStoredWidth(width);
   SetPanelWidth(width);
 }

@@ -44,8 +44,10 @@ class DestinationPanel : public QGroupBox {
   void SlideIn();
   // Slides out, or hides at once; a pinned panel stays.
   void SlideOut(bool atOnce);
-  // Opens the panel to width from now on, and gives it that width now.
+  // Opens the panel to width from now on, and gives it that width now; never
+  // narrower than CaptionWidth, the width its captions need to read whole.
   void SetStoredWidth(int width);
+  int CaptionWidth() const;
   // Takes the width the user gave the panel as the one it opens to.
   void StoreWidth();
 

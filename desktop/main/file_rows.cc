@@ -38,11 +38,13 @@ void RefreshSizes(FileTable& table, bool copyToFolder, const QString& destinatio
         } else {
           record.state = kStateNotProcessed;
           record.originalSize = GetFileSize(file);
+          record.failReason.clear();
         }
       } else {
         record.state = kStateFailed;
         record.originalSize = 0;
         record.compressSize = 0;
+        record.failReason = QStringLiteral("The file is not there any more");
       }
     });
   }

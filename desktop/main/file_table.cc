@@ -90,6 +90,8 @@ QString DisplayText(const FileRecord& record, FileField field) {
     case FileField::kCompressSize:
       return record.compressSize ? FormatThousands(*record.compressSize) : QString();
     case FileField::kCopressRate:
+      // A failed file has no result to compare.
+      if (record.state == kStateFailed) return {};
       return record.copressRate < 1 ? QString() : QString::number(record.copressRate) + u'%';
     case FileField::kState:
       if (record.state == kStateProcessed) return QStringLiteral("Processed");
@@ -103,6 +105,18 @@ QString DisplayText(const FileRecord& record, FileField field) {
       return record.rootPath;
   }
   return {};
+}
+
+bool SameRecord(const FileRecord& a, const FileRecord& b) {
+  return a.fileName == b.fileName && a.originalSize == b.originalSize && a.compressSize == b.compressSize &&
+         a.copressRate == b.copressRate && a.state == b.state && a.path == b.path && a.localPath == b.localPath &&
+         a.rootPath == b.rootPath && a.failReason == b.failReason;
+}
+
+QString FailureHint(const FileRecord& record) {
+  if (record.state != kStateFailed) return {};
+  const QString state = DisplayText(record, FileField::kState);
+  return record.failReason.isEmpty() ? state : state + QStringLiteral(": ") + record.failReason;
 }
 
 void ApplyBeforePost(FileRecord& record) {
@@ -134,8 +148,11 @@ FileTable::RowId FileTable::Insert(FileRecord record) {
 bool FileTable::Update(RowId id, const std::function<void(FileRecord&)>& edit) {
   auto it = m_rows.find(id);
   if (it == m_rows.end()) return false;
+  const FileRecord before = it->second.record;
   edit(it->second.record);
   ApplyBeforePost(it->second.record);
+  // An edit that leaves the row as it was (a Refresh over unchanged files) is no change to save.
+  if (SameRecord(before, it->second.record)) return true;
   SortChanged();
   Changed();
   return true;
@@ -311,7 +328,7 @@ FileTotals FileTable::Totals() const {
     const FileRecord& record = entry.record;
     ++totals.files;
     totals.originalBytes += record.originalSize.value_or(0);
-    if (record.compressSize) {
+    if (record.compressSize && record.state != kStateFailed) {
       ++totals.optimizedFiles;
       totals.optimizedBytes += *record.compressSize;
       originalOfOptimized += record.originalSize.value_or(0);

@@ -43,10 +43,15 @@ struct FileRecord {
   QString path;
   QString localPath;
   QString rootPath;
+  QString failReason;  // why the last run failed the file, in the engine's words; not saved
 };
 
 // The display text of a field: grouped sizes, "N%" rates from 1 up, the state's words.
 QString DisplayText(const FileRecord& record, FileField field);
+// Whether two rows hold the same values in every field.
+bool SameRecord(const FileRecord& a, const FileRecord& b);
+// What a failed row says of itself: "Wrong processed file: <reason>"; empty for other rows.
+QString FailureHint(const FileRecord& record);
 // The rule every stored row obeys: the rounded rate and Path from RootPath and LocalPath.
 void ApplyBeforePost(FileRecord& record);
 

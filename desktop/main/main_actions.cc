@@ -14,6 +14,7 @@ QAction* MakeAction(QWidget* owner, const ActionSpec& spec) {
   action->setStatusTip(hint);
   action->setToolTip(hint);
   if (*spec.icon) action->setIcon(AppIcon(QLatin1String(spec.icon)));
+  action->setProperty(kIconNameProperty, QLatin1String(spec.icon));
   action->setShortcuts(spec.keys);
   owner->addAction(action);
   return action;

@@ -43,6 +43,9 @@ struct ActionSpec {
   QList<QKeySequence> keys;
 };
 
+// The property that keeps the icon name an action was made with.
+inline constexpr const char* kIconNameProperty = "trimdeskIconName";
+
 // Makes the action of spec, child of owner; the action's shortcuts work
 // wherever the focus is in owner's window while owner is enabled.
 QAction* MakeAction(QWidget* owner, const ActionSpec& spec);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,11 +30,14 @@
 #include "main/file_grid_view.h"
 #include "main/file_rows.h"
 #include "main/status_texts.h"
+#include "main/window_memory.h"
 #include "options/options_dialog.h"
 #include "options/settings_startup.h"
+#include "run/destination_check.h"
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "util/file_dialogs.h"
+#include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
 #include "util/shell_open.h"
@@ -44,7 +48,8 @@ namespace trimdesk {
 
 namespace {
 
-constexpr QSize kInitialSize(730, 513);
+// Wide enough for the status bar's counters of a list of thousands of files.
+constexpr QSize kInitialSize(940, 560);
 constexpr QSize kMinimumSize(400, 250);
 constexpr QSize kToolIconSize(32, 32);
 constexpr int kStatusRefreshMs = 200;
@@ -63,6 +68,9 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_paths(paths), m_documents(paths, m_table, *this) {
   resize(kInitialSize);
   setMinimumSize(kMinimumSize);
+  // The program's icon, for this window and for every dialog it opens.
+  if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(AppIcon(QStringLiteral("trimlet")));
+  setWindowIcon(QApplication::windowIcon());
   CreateClientArea();
   CreateActions();
   CreateMenus();
@@ -82,6 +90,8 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent)
   setAcceptDrops(true);
   SetCopyToFolder(true);
   SetDestinationFolder(m_options->DefaultDestination());
+  RestoreWindowMemory();
+  m_lastDestination = {IsCopyToFolder(), FolderText()};
   m_panel->SetStoredWidth(std::max(m_options->DestWidth(), kPanelMinWidth));
   m_panel->SlideOut(true);
   UpdateOptimizeAction();
@@ -123,7 +133,13 @@ void TfMain::CreateClientArea() {
   connect(m_grid, &QTableView::customContextMenuRequested, this, &TfMain::pmFilesPopup);
 
   m_panel = new DestinationPanel;
-  connect(m_panel, &DestinationPanel::DestinationChanged, this, [this] { m_table.SetModified(true); });
+  connect(m_panel, &DestinationPanel::DestinationChanged, this, [this] {
+    // A click on the choice already made, or the same text again, changes nothing a user would save.
+    const std::pair<bool, QString> now{IsCopyToFolder(), FolderText()};
+    if (now == m_lastDestination) return;
+    m_lastDestination = now;
+    m_table.SetModified(true);
+  });
   connect(m_panel, &DestinationPanel::WidthStored, this, &TfMain::StoreDestinationWidth);
 
   m_splitter = new QSplitter(Qt::Horizontal);
@@ -181,7 +197,7 @@ void TfMain::CreateActions() {
       {{&MainActions::saveAs, "aSaveAs", "Save As", "Save As", "document-save-as", Keys{}}, &TfMain::aSaveAsExecute},
       {{&MainActions::addFiles, "aAddFiles", "&Add Files", "Add Files", "list-add", Keys{Qt::ALT | Qt::Key_Insert}},
        &TfMain::aAddFilesExecute},
-      {{&MainActions::addDir, "aAddDir", "Add &Folder", "Add folder", "folder-new",
+      {{&MainActions::addDir, "aAddDir", "Add &Folder", "Add folder", "add-folder",
         Keys{Qt::CTRL | Qt::Key_Insert, Qt::CTRL | Qt::Key_Plus}},
        &TfMain::aAddDirExecute},
       {{&MainActions::options, "aOptions", "Options", "Options", "preferences-system", Keys{}},
@@ -191,7 +207,7 @@ void TfMain::CreateActions() {
         Keys{Qt::CTRL | Qt::Key_Delete}},
        &TfMain::aClearListExecute},
       {{&MainActions::clearSelection, "aClearSelection", "&Delete Selected Files", "Delete selected files",
-        "edit-delete", Keys{Qt::Key_Delete}},
+        "remove-files", Keys{Qt::Key_Delete}},
        &TfMain::aClearSelectionExecute},
       {{&MainActions::selectAll, "aSelectAll", "&Select All", "Select all", "edit-select-all", Keys{}},
        &TfMain::aSelectAllExecute},
@@ -405,7 +421,32 @@ void TfMain::aOptimizeExecute() {
     m_panel->SlideIn();
     return;
   }
+  if (IsCopyToFolder() && !DestinationAccepted()) return;
   StartRun();
+}
+
+bool TfMain::DestinationAccepted() {
+  const QString folder = m_panel->GetDestinationFolder();
+  // Said once here rather than once for every file by the run.
+  if (const std::optional<QString> problem = DestinationWriteProblem(folder)) {
+    ShowError(this, *problem);
+    m_panel->SlideIn();
+    return false;
+  }
+  std::vector<FileTable::RowId> rows;
+  for (FileTable::RowId id : m_table.AllRows()) {
+    if (m_table.Find(id)->state == kStateNotProcessed) rows.push_back(id);
+  }
+  const DestinationClash clash = CheckDestinationClash(m_table, rows, folder);
+  if (clash.refusal) {
+    ShowError(this, *clash.refusal);
+    return false;
+  }
+  if (clash.warning && AskYesNo(this, *clash.warning) != Answer::kYes) {
+    m_panel->SlideIn();
+    return false;
+  }
+  return true;
 }
 
 void TfMain::StartRun() {
@@ -539,7 +580,32 @@ void TfMain::closeEvent(QCloseEvent* event) {
     return;
   }
   m_documents.WriteRecent();
+  SaveWindowMemory();
   event->accept();
+}
+
+QString TfMain::WindowMemoryPath() const { return m_paths.dataFolder + QLatin1String(kWindowMemoryFile); }
+
+void TfMain::RestoreWindowMemory() {
+  const WindowMemory memory = ReadWindowMemory(WindowMemoryPath());
+  if (memory.copyToFolder) SetCopyToFolder(*memory.copyToFolder);
+  if (memory.destinationFolder) SetDestinationFolder(*memory.destinationFolder);
+  if (!memory.geometry.isEmpty()) restoreGeometry(memory.geometry);
+  QHeaderView* header = m_grid->horizontalHeader();
+  for (int column = 0; column < std::min<int>(int(memory.columnWidths.size()), header->count()); ++column) {
+    header->resizeSection(column, memory.columnWidths[column]);
+  }
+}
+
+void TfMain::SaveWindowMemory() {
+  WindowMemory memory;
+  memory.copyToFolder = IsCopyToFolder();
+  memory.destinationFolder = FolderText();
+  memory.geometry = saveGeometry();
+  const QHeaderView* header = m_grid->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) memory.columnWidths << header->sectionSize(column);
+  // Forgetting the window's place is no reason to keep the program open.
+  (void)WriteWindowMemory(WindowMemoryPath(), memory);
 }
 
 void TfMain::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <QMainWindow>
@@ -118,6 +119,12 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   void aClearSelectionExecute();
   void aSelectAllExecute();
   void aOptimizeExecute();
+  // Checks a run's destination folder and says what is wrong once; false refuses the run.
+  // The destination, place, size and column widths kept from one start to the next.
+  QString WindowMemoryPath() const;
+  void RestoreWindowMemory();
+  void SaveWindowMemory();
+  bool DestinationAccepted();
   void StartRun();
   void aRefreshExecute();
   void aViewOriginalExecute();
@@ -152,6 +159,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   QAction* m_miSepOpenedFiles = nullptr;
   QActionGroup* m_viewGroup = nullptr;
   std::array<QAction*, 4> m_viewItems = {};
+  std::pair<bool, QString> m_lastDestination;  // copy to folder, folder text
   std::array<QLabel*, 5> m_statusPanels = {};
 
   FolderScanQueue* m_scans = nullptr;

@@ -34,6 +34,14 @@ std::optional<quint32> ColorFromHex(const QString& text) {
   return value;
 }
 
+bool IsDarkColor(quint32 value) {
+  // The eye's weights of red, green and blue (ITU-R BT.601), against the middle of the range.
+  const int red = int((value >> 16) & 0xFF);
+  const int green = int((value >> 8) & 0xFF);
+  const int blue = int(value & 0xFF);
+  return 299 * red + 587 * green + 114 * blue < 128 * 1000;
+}
+
 quint32 SwapRedBlue(quint32 value) { return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF); }
 
 QString StripTagBrackets(const QString& text) {

@@ -18,6 +18,8 @@ std::optional<quint32> ColorFromHex(const QString& text);
 bool IsSafeColorName(const QString& name);
 // Exchanges the lowest and the third byte of the low 24 bits; 0xRRGGBB <-> 0xBBGGRR.
 quint32 SwapRedBlue(quint32 value);
+// Whether text on the colour 0xRRGGBB reads better in white than in black.
+bool IsDarkColor(quint32 value);
 // Drops one leading "<" and one trailing ">" where present.
 QString StripTagBrackets(const QString& text);
 

@@ -51,6 +51,7 @@ TfColorEditor::TfColorEditor(const QString& caption, const QString& name, quint3
   m_pTestColor->setFixedSize(kSwatchSize);
   m_pTestColor->setAutoFillBackground(true);
   m_swatchText = new QLabel(m_pTestColor);
+  m_swatchText->setObjectName(QStringLiteral("swatchText"));
   m_swatchText->setAlignment(Qt::AlignCenter);
   m_swatchText->setWordWrap(true);
   m_swatchText->setGeometry(m_pTestColor->rect());
@@ -78,6 +79,10 @@ void TfColorEditor::eValueChange() {
     palette.setColor(QPalette::Window, QColor(screen & 0xFF, (screen >> 8) & 0xFF, (screen >> 16) & 0xFF));
     m_pTestColor->setPalette(palette);
     m_swatchText->clear();
+    // The warning is written on the last good colour, so it takes the colour that reads on it.
+    QPalette text = m_swatchText->palette();
+    text.setColor(QPalette::WindowText, IsDarkColor(*value & 0xFFFFFF) ? Qt::white : Qt::black);
+    m_swatchText->setPalette(text);
   } else {
     m_swatchText->setText(QStringLiteral("Wrong color format"));
   }

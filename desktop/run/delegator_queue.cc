@@ -7,15 +7,16 @@
 namespace trimdesk {
 
 TAddFileDelegator::TAddFileDelegator(const QString& fileName, int originalSize, int newSize, int state,
-                                     const QString& message, int fileIndex)
-    : m_info{state, originalSize, newSize, fileName, message, fileIndex} {}
+                                     const QString& message, int fileIndex, const QString& reason)
+    : m_info{state, originalSize, newSize, fileName, message, fileIndex, reason} {}
 
 int TAddFileDelegator::Execute(TFilesList& results, ProgressSink& progress) {
   results.Add(m_info);
   // A size that could not be read (-1) moves nothing.
   progress.SetGaugePosition(progress.GaugePosition() + std::max(0, m_info.originalSize));
   if (m_info.state == kStateFailed) progress.CountError();
-  progress.AddResultRow(m_info.fileName, m_info.originalSize, m_info.newSize, m_info.state, m_info.message);
+  progress.AddResultRow(m_info.fileName, m_info.originalSize, m_info.newSize, m_info.state,
+                        m_info.state == kStateFailed ? FailureText(m_info.message, m_info.reason) : m_info.message);
   return progress.CancelFlag();
 }
 

@@ -25,7 +25,7 @@ class TDelegator {
 class TAddFileDelegator final : public TDelegator {
  public:
   TAddFileDelegator(const QString& fileName, int originalSize, int newSize, int state, const QString& message,
-                    int fileIndex);
+                    int fileIndex, const QString& reason = QString());
   // Returns the cancel flag, as the report's answer would be.
   int Execute(TFilesList& results, ProgressSink& progress) override;
 

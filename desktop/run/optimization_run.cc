@@ -76,8 +76,13 @@ int OnProgress(int, const char* relativePath, int originalSize, int newSize, int
   OptimizationRun* run = g_currentRun.load();
   if (!run) return 0;
   if (ReportHook()) ReportHook()();
+  // The fixed message stays as it came; the engine's reason travels beside it.
+  QString reason;
+  if (state == kStateFailed && run->m_failureReason) {
+    if (const char* text = run->m_failureReason()) reason = QString::fromUtf8(text);
+  }
   run->m_queue.Append(std::make_unique<TAddFileDelegator>(QString::fromUtf8(relativePath), originalSize, newSize, state,
-                                                          QString::fromUtf8(message), run->m_fileIndex));
+                                                          QString::fromUtf8(message), run->m_fileIndex, reason));
   return run->CancelFlag();
 }
 
@@ -114,6 +119,7 @@ void OptimizationRun::Work() {
     ShowErrorAndWait(MissingEntryText());
     library.unload();
   } else {
+    m_failureReason = reinterpret_cast<TrimletFailureReasonFunction>(library.resolve(TRIMLET_FAILURE_REASON_SYMBOL));
     std::vector<char> text(size_t(m_fileList.size()) + kFileListSlackBytes, 0);
     std::memcpy(text.data(), m_fileList.constData(), size_t(m_fileList.size()));
     std::vector<char> error(TRIMIFY_ERROR_BUFFER_SIZE, 0);
@@ -129,6 +135,7 @@ void OptimizationRun::Work() {
       m_resultCode = -1;
       m_errorText = QStringLiteral("Unknown exception");
     }
+    m_failureReason = nullptr;
     library.unload();
     // A refused work order or a broken-off batch is not a quiet end.
     if (m_resultCode != 0) ShowErrorAndWait(FailedCallText(m_errorText));

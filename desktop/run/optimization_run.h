@@ -91,6 +91,7 @@ class OptimizationRun : public QObject {
 
   // Worker only, until the running flag is cleared.
   int m_fileIndex = -1;
+  TrimletFailureReasonFunction m_failureReason = nullptr;  // none when the library has no such entry
   int m_resultCode = 0;
   QString m_errorText;
 

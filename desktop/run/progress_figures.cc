@@ -27,9 +27,11 @@ int ProgressFigures::AddResultRow(const QString& fileName, int originalSize, int
   ResultRow& row = m_rows.back();
   row.cells[kResultFile] = fileName;
   if (originalSize >= 0) row.cells[kResultOriginal] = FormatThousands(originalSize);
-  if (newSize >= 0) row.cells[kResultCompressed] = FormatThousands(newSize);
-  row.cells[kResultState] = state == kStateFailed ? message : kOkText;
-  if (originalSize >= 0 && newSize >= 0) {
+  const bool failed = state == kStateFailed;
+  // A failed file wrote nothing: it has no compressed size, no ratio and stays out of the totals.
+  if (newSize >= 0 && !failed) row.cells[kResultCompressed] = FormatThousands(newSize);
+  row.cells[kResultState] = failed ? message : kOkText;
+  if (originalSize >= 0 && newSize >= 0 && !failed) {
     const qint64 ratio = originalSize <= 0 ? 0 : DivideRoundHalfEven(qint64(newSize) * kPercent, originalSize);
     row.cells[kResultRatio] = QString::number(ratio) + QStringLiteral(" %");
     m_originalBytes += originalSize;

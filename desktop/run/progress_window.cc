@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolTip>
@@ -34,9 +35,10 @@ constexpr std::chrono::milliseconds kDrainSlice(40);
 constexpr int kRowHeightPx = 18;
 // Narrower than the file names need, so that every column fits the window;
 // the State column takes what is left, and cut-off texts show in full as hints.
-constexpr int kColumnWidthsPx[kResultColumnCount] = {240, 80, 80, 48, 80};
+constexpr int kColumnWidthsPx[kResultColumnCount] = {230, 80, 80, 48, 80};
 constexpr const char* kHeaders[kResultColumnCount] = {"File", "Original size", "Compressed size", "Ratio", "State"};
 constexpr int kCellPaddingPx = 2;
+constexpr int kMinFileColumnPx = 160;
 constexpr int kGaugeHeightPx = 24;
 constexpr int kPanel2SidePx = 25;
 constexpr int kLowerPanelHeightPx = 36;
@@ -133,7 +135,17 @@ void TfProgress::BuildLayout() {
   header->setHighlightSections(false);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setStretchLastSection(true);
-  for (int column = 0; column < kResultColumnCount; ++column) header->resizeSection(column, kColumnWidthsPx[column]);
+  // Every title reads whole in the font of the day; the file names give up what that takes.
+  const QFontMetrics metrics = header->fontMetrics();
+  const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin) + 2 * kCellPaddingPx;
+  int widened = 0;  // what the number columns took beyond their usual widths
+  for (int column = 1; column < kResultColumnCount; ++column) {
+    const int width =
+        std::max(kColumnWidthsPx[column], metrics.horizontalAdvance(QString::fromLatin1(kHeaders[column])) + margin);
+    header->resizeSection(column, width);
+    if (column != kResultState) widened += width - kColumnWidthsPx[column];
+  }
+  header->resizeSection(kResultFile, std::max(kMinFileColumnPx, kColumnWidthsPx[kResultFile] - widened));
   m_sgFiles->viewport()->installEventFilter(this);
   m_sgFiles->setCurrentIndex(m_model->index(0, 0));
 
@@ -295,6 +307,10 @@ void TfProgress::timerTimer() {
   m_ended = true;
   m_timer->stop();
   m_lCurFile->clear();
+  // A run that went through every file is complete, whatever sizes changed
+  // or failed on the way; nothing is left to estimate.
+  if (m_cancelFlag == 0) m_gProgress->setValue(m_gProgress->maximum());
+  m_lEstimatedTime->clear();
   m_bbCancel->setText(QStringLiteral("Close"));
   if (m_cancelFlag < 0) m_bbCancel->setEnabled(true);
 }

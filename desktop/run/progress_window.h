@@ -46,6 +46,7 @@ class TfProgress : public QDialog, public ProgressSink {
   QTableView* Grid() const { return m_sgFiles; }
   QPushButton* Button() const { return m_bbCancel; }
   QProgressBar* Gauge() const { return m_gProgress; }
+  QLabel* EstimatedTime() const { return m_lEstimatedTime; }
   PieGauge* RatioGauge() const { return m_gRatio; }
   QFrame* HiddenLinesArea() const { return m_panel2; }
   bool Ended() const { return m_ended; }

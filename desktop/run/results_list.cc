@@ -16,6 +16,12 @@ const TFileInfo* TFilesList::Find(const QString& name) const {
   return nullptr;
 }
 
+QString FailureText(const QString& message, const QString& reason) {
+  if (reason.isEmpty()) return message;
+  if (message.isEmpty()) return reason;
+  return message + QStringLiteral(": ") + reason;
+}
+
 QString ResultKey(const FileRecord& record) { return IncludeSlash(record.localPath) + record.fileName; }
 
 void ApplyResults(FileTable& table, const std::vector<FileTable::RowId>& sentRows, const TFilesList& results) {
@@ -31,8 +37,10 @@ void ApplyResults(FileTable& table, const std::vector<FileTable::RowId>& sentRow
     if (!info || !record || record->state != kStateNotProcessed) continue;
     if (ResultKey(*record).compare(info->fileName, Qt::CaseInsensitive) != 0) continue;
     table.Update(sentRows[i], [info](FileRecord& row) {
-      row.compressSize = info->newSize < 0 ? std::nullopt : std::optional<qint64>(info->newSize);
+      const bool failed = info->state == kStateFailed;
+      row.compressSize = info->newSize < 0 || failed ? std::nullopt : std::optional<qint64>(info->newSize);
       row.state = info->state;
+      row.failReason = failed ? (info->reason.isEmpty() ? info->message : info->reason) : QString();
     });
   }
 }

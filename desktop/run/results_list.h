@@ -19,7 +19,11 @@ struct TFileInfo {
   QString fileName;  // the path relative to the file's root folder
   QString message;
   int fileIndex = -1;  // the file's place in the run's work order, counted from 0
+  QString reason;      // why a failed file failed, in the engine's words; may be empty
 };
+
+// What a failed file's row says: the report's message, then its reason when there is one.
+QString FailureText(const QString& message, const QString& reason);
 
 // Results in the order they arrived, keyed by their lower-cased file name; duplicates are kept.
 class TFilesList {
@@ -47,7 +51,8 @@ QString ResultKey(const FileRecord& record);
 // equal relative paths below different roots each get their own result. A
 // later report of the same file overrides an earlier one. Rows that are gone,
 // no longer in state 1, or whose name does not match the report are left
-// alone; a row without a report (a cancelled run) stays in state 1.
+// alone; a row without a report (a cancelled run) stays in state 1. A failed
+// row keeps no compressed size (nothing was written) and keeps its reason.
 void ApplyResults(FileTable& table, const std::vector<FileTable::RowId>& sentRows, const TFilesList& results);
 
 }  // namespace trimdesk

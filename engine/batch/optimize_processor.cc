@@ -13,6 +13,14 @@
 #include "batch/file_system.h"
 #include "rules/dxml.h"
 
+namespace {
+// The reason of the failed file being reported, for TrimletFailureReason.
+thread_local std::string t_reportedReason;
+}  // namespace
+
+// Declared in trimlet.h; exported here.
+extern "C" TRIMLET_API const char* TrimletFailureReason(void) { return t_reportedReason.c_str(); }
+
 namespace HTML {
 
 std::string OptimizeProcessor::f_errStr;
@@ -58,8 +66,11 @@ void OptimizeProcessor::loadFromFile(const std::string& path) {
 
 int OptimizeProcessor::report(int completedCount, const FileInfo& info, int originalSize, int newSize, int state) {
   if (!progressCallBack) return 0;
-  return progressCallBack(completedCount, info.relativePath.c_str(), originalSize, newSize, state,
-                          state == TRIMLET_STATE_FAILED ? kFailedMessage : "");
+  if (state == TRIMLET_STATE_FAILED) t_reportedReason = lastError;
+  const int answer = progressCallBack(completedCount, info.relativePath.c_str(), originalSize, newSize, state,
+                                      state == TRIMLET_STATE_FAILED ? kFailedMessage : "");
+  t_reportedReason.clear();
+  return answer;
 }
 
 bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& info, int& completedCount) {

@@ -132,6 +132,7 @@ int main(int argc, char* argv[]) {
         record.compressSize = 14877;
       } else if (record.fileName == "contact.htm") {
         record.state = kStateFailed;
+        record.failReason = QStringLiteral("Cannot Open File : contact.htm");
       }
     });
   }
@@ -140,13 +141,12 @@ int main(int argc, char* argv[]) {
   window.Table().SetCurrent(window.Table().ViewRow(1));
   window.Table().Select(window.Table().ViewRow(1));
   window.EndListUpdate(window.Table().ViewRow(1));
-  window.resize(900, 540);
   window.show();
   window.RefreshStatus();
   bool ok = Save(&window, out + "/main.png");
 
   window.Panel()->SetPinned(true);
-  window.Panel()->Slide().SetStoredWidth(230);
+  window.Panel()->SetStoredWidth(230);
   window.Panel()->SlideIn();
   Settle(600);
   ok = Save(&window, out + "/destination.png") && ok;

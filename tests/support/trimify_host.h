@@ -20,6 +20,7 @@ struct Report {
   int newSize;
   int state;
   std::string message;
+  std::string reason;  // TrimletFailureReason() during the report
 };
 
 struct TrimifyRun {
@@ -36,6 +37,8 @@ class TrimifyHost {
     if (!m_handle) throw std::runtime_error(dlerror());
     m_trimify = reinterpret_cast<TrimifyFunction>(dlsym(m_handle, TRIMIFY_SYMBOL));
     if (!m_trimify) throw std::runtime_error("Trimify not found");
+    failureReason() = reinterpret_cast<TrimletFailureReasonFunction>(dlsym(m_handle, TRIMLET_FAILURE_REASON_SYMBOL));
+    if (!failureReason()) throw std::runtime_error("TrimletFailureReason not found");
   }
   ~TrimifyHost() { dlclose(m_handle); }
 
@@ -58,12 +61,16 @@ class TrimifyHost {
     static TrimifyRun* run = nullptr;
     return run;
   }
+  static TrimletFailureReasonFunction& failureReason() {
+    static TrimletFailureReasonFunction function = nullptr;
+    return function;
+  }
   static int& stopAt() {
     static int n = 0;
     return n;
   }
   static int onProgress(int count, const char* path, int originalSize, int newSize, int state, const char* message) {
-    current()->reports.push_back({count, path, originalSize, newSize, state, message});
+    current()->reports.push_back({count, path, originalSize, newSize, state, message, failureReason()()});
     return stopAt() != 0 && static_cast<int>(current()->reports.size()) == stopAt();
   }
   static int onBefore(const char* path) {

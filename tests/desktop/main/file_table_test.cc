@@ -273,6 +273,12 @@ class FileTableTest : public QObject {
     table.Update(id, [](FileRecord& r) { r.state = kStateProcessed; });
     QVERIFY(table.Modified());
     QVERIFY(table.TakeTotalsChanged());
+    // An edit that leaves the row as it was changes nothing to save.
+    table.SetModified(false);
+    table.TakeTotalsChanged();
+    table.Update(id, [](FileRecord& r) { r.state = kStateProcessed; });
+    QVERIFY(!table.Modified());
+    QVERIFY(!table.TakeTotalsChanged());
     table.SetModified(false);
     table.Recreate();
     QVERIFY(table.Modified());

@@ -6,15 +6,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "adding/folder_scan.h"
 #include "main/destination_panel.h"
 #include "main/file_grid_view.h"
 #include "main/file_rows.h"
+#include "main/main_actions.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
 #include "support/recording_messages.h"
@@ -102,7 +107,8 @@ class MainWindowTest : public QObject {
     QVERIFY(window.StartupMessage().isEmpty());
     QVERIFY(window.Panel()->IsCopyToFolder());
     QCOMPARE(window.Panel()->GetDestinationFolder(), dir.filePath("out"));  // shown even though it does not exist
-    QCOMPARE(window.Panel()->Slide().StoredWidth(), kPanelMinWidth);
+    // Never narrower than the panel's minimum, nor than its captions need.
+    QCOMPARE(window.Panel()->Slide().StoredWidth(), std::max(kPanelMinWidth, window.Panel()->CaptionWidth()));
     QVERIFY(!window.Panel()->isVisible());
     QVERIFY(!window.Table().Modified());
     QCOMPARE(window.Panel()->LogText(),
@@ -348,6 +354,136 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(menu->isVisible());
     QVERIFY(f.window->findChild<QAction*>("miAllFiles")->isChecked());
     menu->close();
+  }
+
+  void everyActionButtonAndWindowShowsItsIcon() {
+    Fixture f;
+    // An icon that is set but cannot be drawn (an SVG without Qt's SVG plugins) is a blank square.
+    auto draws = [](const QIcon& icon) {
+      if (icon.isNull()) return false;
+      const QImage image = icon.pixmap(QSize(16, 16)).toImage();
+      if (image.isNull()) return false;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (qAlpha(image.pixel(x, y)) != 0) return true;
+        }
+      }
+      return false;
+    };
+    QAction* const MainActions::*withIcons[] = {
+        &MainActions::newFileList, &MainActions::openFileList,   &MainActions::saveFileList, &MainActions::saveAs,
+        &MainActions::addFiles,    &MainActions::addDir,         &MainActions::options,      &MainActions::exit,
+        &MainActions::clearList,   &MainActions::clearSelection, &MainActions::selectAll,    &MainActions::optimize,
+        &MainActions::refresh,     &MainActions::helpTopics,     &MainActions::about};
+    for (QAction* const MainActions::*member : withIcons) {
+      const QAction* action = f.window->Actions().*member;
+      QVERIFY2(draws(action->icon()), qPrintable(action->objectName()));
+    }
+    int buttons = 0;
+    for (const QToolBar* bar : f.window->findChildren<QToolBar*>()) {
+      for (QAction* action : bar->actions()) {
+        const auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+        if (action->isSeparator() || !button || button->defaultAction() != action) continue;
+        QVERIFY2(draws(action->icon()), qPrintable(action->objectName() + " " + action->text()));
+      }
+    }
+    for (const QToolButton* button : f.window->findChildren<QToolButton*>()) {
+      // Qt's own scroll and extension arrows carry no icon of ours.
+      if (button->objectName().startsWith("qt_") || button->arrowType() != Qt::NoArrow ||
+          qobject_cast<QTabBar*>(button->parentWidget()))
+        continue;
+      ++buttons;
+      QVERIFY2(draws(button->icon()), qPrintable(button->objectName() + " " + button->text()));
+    }
+    QVERIFY(buttons >= 2);  // at least the pin and unpin buttons of the destination panel
+    QVERIFY2(draws(f.window->windowIcon()), "the main window");
+    QVERIFY2(draws(QApplication::windowIcon()), "the program's dialogs");
+  }
+
+  void iconsReadAsTheirActions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("misread");  // an icon that says something else
+    QTest::newRow("Add Folder is no new folder") << "aAddDir"
+                                                 << "folder-new";
+    QTest::newRow("Delete is no shredder") << "aClearSelection"
+                                           << "edit-delete";
+  }
+  void iconsReadAsTheirActions() {
+    QFETCH(QString, action);
+    QFETCH(QString, misread);
+    Fixture f;
+    const QAction* found = f.window->findChild<QAction*>(action);
+    QVERIFY(found);
+    QVERIFY(!found->property(kIconNameProperty).toString().isEmpty());
+    QVERIFY(found->property(kIconNameProperty).toString() != misread);
+    QVERIFY(!found->icon().pixmap(QSize(16, 16)).isNull());
+  }
+
+  void remembersDestinationPlaceAndColumnsBetweenStarts() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(OptionsValues{}));
+    RecordingMessages messages;
+    {
+      TfMain first(PathsIn(dir));
+      first.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&first));
+      first.Panel()->SetDestinationFolder(dir.filePath("out"));
+      first.resize(910, 640);
+      first.Grid()->horizontalHeader()->resizeSection(0, 333);
+      QVERIFY(first.close());
+    }
+    // Beside the recent list, in the data folder.
+    QVERIFY(QFileInfo::exists(PathsIn(dir).dataFolder + "Window.ini"));
+    TfMain second(PathsIn(dir));
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.Panel()->FolderText(), dir.filePath("out"));
+    QCOMPARE(second.size(), QSize(910, 640));
+    QCOMPARE(second.Grid()->horizontalHeader()->sectionSize(0), 333);
+    QVERIFY(!second.Table().Modified());
+  }
+
+  void onlyARealDestinationChangeMarksTheList() {
+    Fixture f;
+    f.AddRows({{"a.html", kStateNotProcessed}});
+    f.window->Table().SetModified(false);
+    // A click on the choice already made changes nothing.
+    for (QRadioButton* choice : f.window->Panel()->findChildren<QRadioButton*>()) {
+      if (choice->isChecked()) choice->click();
+    }
+    QVERIFY(!f.window->Table().Modified());
+    f.window->Panel()->SetDestinationFolder(f.dir.filePath("elsewhere"));
+    QVERIFY(f.window->Table().Modified());
+  }
+
+  void captionsReadWholeAtTheStartSizeWithThousandsOfRows() {
+    Fixture f;
+    f.window->BeginListUpdate();
+    for (int i = 0; i < 5000; ++i) {
+      FileRecord record;
+      record.fileName = QStringLiteral("page%1.html").arg(i);
+      record.rootPath = f.dir.path();
+      record.originalSize = 987654;
+      record.compressSize = 876543;
+      record.state = kStateProcessed;
+      f.window->Table().Insert(record);
+    }
+    f.window->Table().SelectAllInView();
+    f.window->EndListUpdate();
+    QTRY_VERIFY(f.window->StatusPanel(2)->text().contains("5 000"));
+    QTest::qWait(50);
+    for (int i = 1; i < 5; ++i) {
+      const QLabel* panel = f.window->StatusPanel(i);
+      QVERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
+               qPrintable(panel->text() + " in " + QString::number(panel->width())));
+    }
+    // The destination panel opens wide enough for its choices.
+    f.window->Panel()->SlideIn();
+    QTRY_VERIFY(f.window->Panel()->isVisible() && f.window->Panel()->width() >= f.window->Panel()->CaptionWidth());
+    QTest::qWait(300);
+    for (const QRadioButton* choice : f.window->Panel()->findChildren<QRadioButton*>()) {
+      QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(choice->text()));
+    }
   }
 
   void clearListAsksFirst() {

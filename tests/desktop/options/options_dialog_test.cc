@@ -93,6 +93,10 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(editor.ValueEdit()->text(), QString("#000080"));
     editor.ValueEdit()->setText("#zz");
     QCOMPARE(editor.SwatchText(), QString("Wrong color format"));
+    // Written on the navy of the last good value, the warning is white.
+    const QLabel* warning = editor.findChild<QLabel*>("swatchText");
+    QVERIFY(warning);
+    QCOMPARE(warning->palette().color(QPalette::WindowText), QColor(Qt::white));
     editor.ValueEdit()->setText("#fff");
     QCOMPARE(editor.SwatchText(), QString());
     editor.NameEdit()->setText("  pale  ");

@@ -84,6 +84,13 @@ class OptionsDocumentTest : public QObject {
     QCOMPARE(SwapRedBlue(0x123456), quint32(0x563412));
     QCOMPARE(SwapRedBlue(0xAB123456), quint32(0x563412));  // bits above 24 dropped
     QCOMPARE(SwapRedBlue(SwapRedBlue(0xFF8000)), quint32(0xFF8000));
+    // Text on a swatch: white on dark colours, black on light ones.
+    const struct {
+      quint32 value;
+      bool dark;
+    } swatches[] = {{0x000000, true},  {0x000080, true},  {0x800000, true},  {0x0000FF, true},
+                    {0x808080, false}, {0x00FF00, false}, {0xFFFF00, false}, {0xFFFFFF, false}};
+    for (const auto& swatch : swatches) QCOMPARE(IsDarkColor(swatch.value), swatch.dark);
   }
 
   void stripTagBrackets_data() {

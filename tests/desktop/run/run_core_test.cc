@@ -6,10 +6,12 @@
 #include "documents/file_list_document.h"
 #include "main/file_table.h"
 #include "run/delegator_queue.h"
+#include "run/destination_check.h"
 #include "run/optimization_run.h"
 #include "run/progress_figures.h"
 #include "run/progress_sink.h"
 #include "run/results_list.h"
+#include "support/test_files.h"
 
 using namespace trimdesk;
 
@@ -86,9 +88,9 @@ class RunCoreTest : public QObject {
     QTest::newRow("done") << 200 << 101 << 2 << QStringList{"200", "101", "50 %", "Ok"} << false << 1;
     QTest::newRow("half rounds to even up") << 200 << 103 << 2 << QStringList{"200", "103", "52 %", "Ok"} << false << 1;
     QTest::newRow("empty file") << 0 << 0 << 2 << QStringList{"0", "0", "0 %", "Ok"} << false << 1;
+    // A failed file wrote nothing: no compressed size, no ratio, not counted.
     QTest::newRow("failed with sizes") << 500 << 500 << 3
-                                       << QStringList{"500", "500", "100 %", "Error occured while process file"} << true
-                                       << 1;
+                                       << QStringList{"500", "", "", "Error occured while process file"} << true << 0;
     QTest::newRow("missing file") << -1 << -1 << 3 << QStringList{"", "", "", "Error occured while process file"}
                                   << true << 0;
     QTest::newRow("size of result unknown") << 300 << -1 << 2 << QStringList{"300", "", "", "Ok"} << false << 0;
@@ -178,6 +180,29 @@ class RunCoreTest : public QObject {
     QCOMPARE(sink.errors, 1);
     QCOMPARE(sink.figures.RowCount(), 2);
     QVERIFY(sink.figures.Row(1).Failed());
+  }
+
+  void aFailedReportShowsItsReasonAndKeepsItsMessage() {
+    TFilesList results;
+    RecordingSink sink;
+    TAddFileDelegator failed("a.html", 1000, 1000, kStateFailed, "Error occured while process file", 0,
+                             "Permission denied");
+    failed.Execute(results, sink);
+    QCOMPARE(results.At(0).message, QString("Error occured while process file"));
+    QCOMPARE(results.At(0).reason, QString("Permission denied"));
+    QCOMPARE(sink.figures.Row(0).cells[kResultState], QString("Error occured while process file: Permission denied"));
+    QCOMPARE(FailureText("Error occured while process file", ""), QString("Error occured while process file"));
+
+    FileTable table;
+    const FileTable::RowId row = AddRow(table, "a.html", "/site", "");
+    ApplyResults(table, {row}, results);
+    const FileRecord* record = table.Find(row);
+    QCOMPARE(record->state, kStateFailed);
+    QCOMPARE(record->failReason, QString("Permission denied"));
+    QCOMPARE(record->compressSize, std::optional<qint64>());
+    QCOMPARE(DisplayText(*record, FileField::kCopressRate), QString());
+    QCOMPARE(FailureHint(*record), QString("Wrong processed file: Permission denied"));
+    QCOMPARE(table.Totals().optimizedFiles, 0);
   }
 
   void queueCarriesEveryReportAcrossThreads() {
@@ -304,6 +329,60 @@ class RunCoreTest : public QObject {
     QCOMPARE(table.Find(secondRoot)->compressSize, std::optional<qint64>(400));
     QCOMPARE(table.Find(earlier)->compressSize, std::optional<qint64>());
     QCOMPARE(table.Find(mismatched)->state, kStateNotProcessed);
+  }
+
+  // ---- the destination, checked before a run ----
+
+  void destinationWriteProblems_data() {
+    QTest::addColumn<QString>("folder");  // below the temporary folder
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("existing folder") << "out" << false;
+    QTest::newRow("folders still to create") << "new/deeper" << false;
+    QTest::newRow("below a file") << "file.txt/out" << true;
+    QTest::newRow("a file itself") << "file.txt" << true;
+  }
+  void destinationWriteProblems() {
+    QFETCH(QString, folder);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("out");
+    trimdesk_test::WriteBytes(dir.filePath("file.txt"), "x");
+    const std::optional<QString> problem = DestinationWriteProblem(dir.filePath(folder));
+    QCOMPARE(problem.has_value(), refused);
+    if (problem) QVERIFY2(problem->contains(QDir::toNativeSeparators(dir.filePath("file.txt"))), qPrintable(*problem));
+    // The check leaves nothing behind.
+    QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+    QVERIFY(!QFileInfo::exists(dir.filePath("new")));
+  }
+
+  void destinationClashes_data() {
+    QTest::addColumn<QStringList>("rows");  // root|local|name
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("apart") << QStringList{"/site|sub|a.html", "/site||a.html"} << "/out" << false << false;
+    QTest::newRow("same relative path below two roots")
+        << QStringList{"/one||a.html", "/two||a.html"} << "/out" << true << false;
+    QTest::newRow("same file twice") << QStringList{"/site|sub|a.html", "/site|sub|a.html"} << "/out" << true << false;
+    QTest::newRow("a root as destination") << QStringList{"/site|sub|a.html"} << "/site" << false << true;
+    QTest::newRow("a file's folder as destination") << QStringList{"/site|sub|a.html"} << "/site/sub/" << false << true;
+    QTest::newRow("a folder below a root") << QStringList{"/site||a.html"} << "/site/out" << false << false;
+  }
+  void destinationClashes() {
+    QFETCH(QStringList, rows);
+    QFETCH(QString, destination);
+    QFETCH(bool, refused);
+    QFETCH(bool, warned);
+    FileTable table;
+    std::vector<FileTable::RowId> ids;
+    for (const QString& row : rows) {
+      const QStringList parts = row.split(u'|');
+      ids.push_back(AddRow(table, parts[2], parts[0], parts[1]));
+    }
+    const DestinationClash clash = CheckDestinationClash(table, ids, destination);
+    QCOMPARE(clash.refusal.has_value(), refused);
+    QCOMPARE(clash.warning.has_value(), warned);
   }
 
   // ---- texts of the run's error boxes ----

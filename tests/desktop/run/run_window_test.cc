@@ -1,6 +1,7 @@
 // Optimization runs through the main window and the progress window, with
 // the real engine library loaded from the program's folder.
 #include <QAction>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include "main/destination_panel.h"
+#include "main/file_grid_view.h"
 #include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
@@ -149,18 +151,110 @@ class RunWindowTest : public QObject {
     }
     QVERIFY(red >= 0);
     const QModelIndex state = progress->Grid()->model()->index(red, kResultState);
-    QCOMPARE(state.data().toString(), QString("Error occured while process file"));
+    QVERIFY(state.data().toString().startsWith("Error occured while process file: "));
     QCOMPARE(state.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QCOMPARE(progress->Grid()->model()->index(red, kResultOriginal).data().toString(), QString());
     // The State column cuts the message off; hovering it shows the whole text.
     const QRect cell = progress->Grid()->visualRect(state);
-    QCOMPARE(progress->HintAt(cell.center()), QString("Error occured while process file"));
+    QCOMPARE(progress->HintAt(cell.center()), state.data().toString());
     QCOMPARE(progress->HintAt(progress->Grid()->visualRect(state.siblingAtColumn(kResultFile)).center()), QString());
     f.Close(progress);
 
     QCOMPARE(f.Row("vanished.html")->state, kStateFailed);
     QCOMPARE(f.Row("vanished.html")->compressSize, std::optional<qint64>());
     QCOMPARE(f.Row("bing.html")->state, kStateProcessed);
+  }
+
+  void aFailedFileSaysWhyAndCountsAsNoResult() {
+    RunFixture f;
+    RecordingMessages messages;
+    f.AddPages({"bing.html"});
+    // Text the scanner refuses, and a file that is gone by the time the run reaches it.
+    WriteBytes(f.Site() + "/binary.html", QByteArray("<p>\0\xFF", 5));
+    f.window->BeginListUpdate();
+    AddFileRecord(f.window->Table(), "binary.html", f.Site(), "");
+    AddFileRecord(f.window->Table(), "vanished.html", f.Site(), "");
+    f.window->EndListUpdate();
+    TfProgress* progress = f.RunToEnd();
+    QVERIFY(progress);
+    QCOMPARE(progress->Figures().Errors(), 2);
+    QCOMPARE(progress->Figures().Files(), 1);
+    // The whole run went by: the gauge is full and nothing is left to estimate.
+    QCOMPARE(progress->Gauge()->value(), progress->Gauge()->maximum());
+    QCOMPARE(progress->EstimatedTime()->text(), QString());
+    for (int row = 0; row < progress->Figures().RowCount(); ++row) {
+      const ResultRow& result = progress->Figures().Row(row);
+      if (result.cells[kResultFile] == "bing.html") continue;
+      QVERIFY2(result.Failed(), qPrintable(result.cells[kResultFile]));
+      QVERIFY2(result.cells[kResultState].startsWith("Error occured while process file: "),
+               qPrintable(result.cells[kResultState]));
+      QVERIFY(result.cells[kResultState].size() > QString("Error occured while process file: ").size());
+      QCOMPARE(result.cells[kResultRatio], QString());
+      QCOMPARE(result.cells[kResultCompressed], QString());
+    }
+    f.Close(progress);
+
+    const FileRecord* missing = f.Row("vanished.html");
+    QCOMPARE(missing->state, kStateFailed);
+    QVERIFY2(missing->failReason.contains("Cannot Open File"), qPrintable(missing->failReason));
+    QVERIFY(!f.Row("binary.html")->failReason.isEmpty());
+    QCOMPARE(f.Row("binary.html")->compressSize, std::optional<qint64>());
+    QCOMPARE(f.Row("bing.html")->failReason, QString());
+    // Only the optimized file counts as optimized.
+    QTRY_VERIFY2(f.window->StatusPanel(3)->text().endsWith(" in 1 files"),
+                 qPrintable(f.window->StatusPanel(3)->text()));
+
+    // The main list tells why in a tooltip, and the Error Files view says it in the State column.
+    QAbstractItemModel* model = f.window->Grid()->model();
+    const int stateColumn = int(FileField::kState);
+    const int rateColumn = int(FileField::kCopressRate);
+    f.window->SetView(FileView::kError);
+    QCOMPARE(model->rowCount(), 2);
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QString state = model->index(row, stateColumn).data().toString();
+      QVERIFY2(state.startsWith("Wrong processed file: "), qPrintable(state));
+      QCOMPARE(model->index(row, 0).data(Qt::ToolTipRole).toString(), state);
+      QCOMPARE(model->index(row, rateColumn).data().toString(), QString());
+    }
+    f.window->SetView(FileView::kAll);
+  }
+
+  void aDestinationThatCannotBeWrittenIsRefusedOnce() {
+    RunFixture f;
+    RecordingMessages messages;
+    f.AddPages({"bing.html", "google.html"});
+    WriteBytes(f.dir.filePath("blocker"), "not a folder");
+    f.window->Panel()->SetDestinationFolder(f.dir.filePath("blocker/out"));
+    f.window->Actions().optimize->trigger();
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].contains("cannot be created"), qPrintable(messages.errors[0]));
+    QVERIFY(!f.window->Progress());
+    QCOMPARE(f.Row("bing.html")->state, kStateNotProcessed);
+  }
+
+  void twoFilesWithOneDestinationAreRefusedAndASourceFolderAsked() {
+    RunFixture f;
+    RecordingMessages messages;
+    f.AddPages({"bing.html"});
+    Copy(QStringLiteral(TRIMLET_CORPUS_DIR "/bing.html"), f.dir.filePath("other/bing.html"));
+    f.window->AddDirectory(f.dir.filePath("other"), {"*.html"});
+    QTRY_VERIFY(!f.window->Scanning());
+    f.window->Actions().optimize->trigger();
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY2(messages.errors[0].contains("same file"), qPrintable(messages.errors[0]));
+    QVERIFY(!f.window->Progress());
+
+    // The site itself as the destination: the user is asked, and No sends nothing.
+    f.window->BeginListUpdate();
+    for (FileTable::RowId id : f.window->Table().AllRows()) {
+      if (f.window->Table().Find(id)->rootPath.contains("other")) f.window->Table().Remove(id);
+    }
+    f.window->EndListUpdate();
+    f.window->Panel()->SetDestinationFolder(f.Site());
+    f.window->Actions().optimize->trigger();
+    QCOMPARE(messages.questions.size(), 1);
+    QVERIFY2(messages.questions[0].contains("folder the files come from"), qPrintable(messages.questions[0]));
+    QVERIFY(!f.window->Progress());
   }
 
   void cancelAfterTheFirstReportStopsAfterThatFile() {
@@ -252,6 +346,30 @@ class RunWindowTest : public QObject {
     QCOMPARE(progress->findChild<QLabel*>("lFilesCount")->text(), QString("0"));
     f.Close(progress);
     QCOMPARE(f.Row("bing.html")->state, kStateNotProcessed);
+  }
+
+  void everyColumnTitleOfTheResultsReadsWhole() {
+    RunFixture f;
+    RecordingMessages messages;
+    f.AddPages({"bing.html"});
+    TfProgress* progress = f.RunToEnd();
+    QVERIFY(progress);
+    const QHeaderView* header = progress->Grid()->horizontalHeader();
+    for (int column = 0; column < kResultColumnCount; ++column) {
+      const QString title = progress->Grid()->model()->headerData(column, Qt::Horizontal).toString();
+      QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title) + 8, qPrintable(title));
+    }
+    // The columns still fit the window: no sideways scrolling at the start size.
+    QVERIFY2(header->length() <= progress->Grid()->viewport()->width(),
+             qPrintable(QString("%1 > %2; %3 %4 %5 %6 %7")
+                            .arg(header->length())
+                            .arg(progress->Grid()->viewport()->width())
+                            .arg(header->sectionSize(0))
+                            .arg(header->sectionSize(1))
+                            .arg(header->sectionSize(2))
+                            .arg(header->sectionSize(3))
+                            .arg(header->sectionSize(4))));
+    f.Close(progress);
   }
 
   void selectionFollowsOnlyFromTheLastRow() {

@@ -142,10 +142,14 @@ TEST_F(TrimifyTest, FailedFilesAreConfinedAndLeftUntouched) {
   EXPECT_EQ(run.reports[1].originalSize, 5);
   EXPECT_EQ(run.reports[1].newSize, 5);
   EXPECT_EQ(run.reports[1].message, failed);
+  EXPECT_FALSE(run.reports[1].reason.empty());
+  EXPECT_NE(run.reports[1].reason, failed);
   EXPECT_EQ(run.reports[2].count, 1);
   EXPECT_EQ(run.reports[2].state, 3);
   EXPECT_EQ(run.reports[2].originalSize, -1);
   EXPECT_EQ(run.reports[2].newSize, -1);
+  EXPECT_NE(run.reports[2].reason.find("Cannot Open File"), std::string::npos) << run.reports[2].reason;
+  EXPECT_EQ(run.reports[3].reason, "");
   EXPECT_EQ(run.reports[3].count, 2);
   EXPECT_EQ(run.reports[3].state, 2);
   EXPECT_EQ(readFile(site() + "/2.html"), binary);
