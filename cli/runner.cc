@@ -1,16 +1,13 @@
 #include "runner.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "batch/failure_reason.h"
+#include "scanner/file_string_provider_full_read.h"
 
 namespace trimlet_cli {
 
@@ -25,16 +22,11 @@ std::string readStandardInput() {
   return text;
 }
 
-// A file read to its end, whatever size its status gives.
+// A file read to its end, whatever size its status gives, by the engine's
+// reader so that its failures are worded as those of every other file.
 std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("Cannot Open File : " + path);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The engine takes sizes that fit a signed 32-bit number.
-  if (in.bad() || text.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw std::runtime_error("Cannot Open File : " + path);
-  }
-  return text;
+  const cpp_ptk::FileStringProviderFullRead source(path);
+  return std::string(source.data(), source.size());
 }
 
 void writeStandardOutput(const std::string& bytes) {

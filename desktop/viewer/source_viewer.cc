@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "util/message_box.h"
+#include "viewer/source_loader.h"
 #include "viewer/source_text.h"
 
 namespace trimdesk {
@@ -39,6 +42,15 @@ QPlainTextEdit* SourceBox(const char* objectName) {
   return box;
 }
 
+QLabel* NoteLabel(const char* objectName) {
+  auto* note = new QLabel;
+  note->setObjectName(QLatin1String(objectName));
+  note->setContentsMargins(4, 2, 4, 2);
+  note->setWordWrap(true);
+  note->hide();
+  return note;
+}
+
 std::optional<QString> ReadText(const QString& path, QString& text, qint64& size) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.errorString();
@@ -59,15 +71,19 @@ TfViewHTMLSource::TfViewHTMLSource(QWidget* parent) : QDialog(parent) {
   m_other = SourceBox("mOptimized");
   m_mainTitle = new QLabel;
   m_otherTitle = new QLabel;
+  m_mainNote = NoteLabel("mainNote");
+  m_otherNote = NoteLabel("otherNote");
   m_mainPane = new QWidget;
   auto* mainLayout = new QVBoxLayout(m_mainPane);
   mainLayout->setContentsMargins(0, 0, 0, 0);
   mainLayout->addWidget(m_mainTitle);
+  mainLayout->addWidget(m_mainNote);
   mainLayout->addWidget(m_mHTML, 1);
   m_otherPane = new QWidget;
   auto* otherLayout = new QVBoxLayout(m_otherPane);
   otherLayout->setContentsMargins(0, 0, 0, 0);
   otherLayout->addWidget(m_otherTitle);
+  otherLayout->addWidget(m_otherNote);
   otherLayout->addWidget(m_other, 1);
   auto* splitter = new QSplitter(Qt::Horizontal);
   splitter->addWidget(m_mainPane);
@@ -83,6 +99,54 @@ TfViewHTMLSource::TfViewHTMLSource(QWidget* parent) : QDialog(parent) {
   m_sideBySide = new QCheckBox(QStringLiteral("Original and optimized side by side"));
   m_sideBySide->hide();
   status->addPermanentWidget(m_sideBySide);
+  m_progress = new QProgressBar;
+  m_progress->setObjectName(QStringLiteral("loadProgress"));
+  m_progress->setFormat(QStringLiteral("Loading %p %"));
+  m_progress->hide();
+  status->addPermanentWidget(m_progress);
+  m_cancelLoad = new QPushButton(QStringLiteral("Cancel"));
+  m_cancelLoad->setObjectName(QStringLiteral("cancelLoad"));
+  m_cancelLoad->setAutoDefault(false);
+  m_cancelLoad->hide();
+  status->addPermanentWidget(m_cancelLoad);
+  connect(m_cancelLoad, &QPushButton::clicked, this, [this] {
+    for (SourceLoader* loader : m_loaders) loader->Cancel();
+  });
+  QPlainTextEdit* const boxes[2] = {m_mHTML, m_other};
+  QLabel* const notes[2] = {m_mainNote, m_otherNote};
+  for (int pane = 0; pane < 2; ++pane) {
+    auto* loader = new SourceLoader(this);
+    m_loaders[pane] = loader;
+    QPlainTextEdit* box = boxes[pane];
+    QLabel* note = notes[pane];
+    connect(loader, &SourceLoader::progress, this, [this, pane](qint64 done, qint64 total) {
+      m_done[pane] = done;
+      m_total[pane] = total;
+      ShowLoading();
+    });
+    connect(loader, &SourceLoader::loaded, this, [this, pane, box, note](const LoadedSource& source) {
+      m_total[pane] = 0;
+      box->setPlaceholderText(QString());
+      box->setPlainText(source.text);
+      note->setText(PartialNote(source.shownBytes, source.fileSize));
+      note->setVisible(source.Partial());
+      ShowLoading();
+    });
+    connect(loader, &SourceLoader::failed, this, [this, pane, box, note](const QString& reason) {
+      m_total[pane] = 0;
+      box->setPlaceholderText(QString());
+      note->setText(QStringLiteral("Can not read the file: %1").arg(reason));
+      note->show();
+      ShowLoading();
+    });
+    connect(loader, &SourceLoader::cancelled, this, [this, pane, box, note] {
+      m_total[pane] = 0;
+      box->setPlaceholderText(QString());
+      note->setText(QStringLiteral("Loading cancelled: the file is not shown"));
+      note->show();
+      ShowLoading();
+    });
+  }
   connect(m_sideBySide, &QCheckBox::toggled, this, [this](bool on) {
     m_mainTitle->setVisible(on);
     m_otherTitle->setVisible(on);
@@ -110,25 +174,56 @@ TfViewHTMLSource::TfViewHTMLSource(QWidget* parent) : QDialog(parent) {
   timerTimer();
 }
 
+bool TfViewHTMLSource::IsLoading() const { return m_loaders[0]->IsRunning() || m_loaders[1]->IsRunning(); }
+
+void TfViewHTMLSource::ShowLoading() {
+  const qint64 total = m_total[0] + m_total[1];
+  const bool loading = total > 0;
+  m_progress->setVisible(loading);
+  m_cancelLoad->setVisible(loading);
+  if (!loading) return;
+  const qint64 done = (m_total[0] > 0 ? m_done[0] : 0) + (m_total[1] > 0 ? m_done[1] : 0);
+  m_progress->setRange(0, 1000);
+  m_progress->setValue(static_cast<int>(done * 1000 / total));
+}
+
+std::optional<QString> TfViewHTMLSource::LoadInto(int pane, const QString& path, qint64& size) {
+  QPlainTextEdit* box = pane == 0 ? m_mHTML : m_other;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.errorString();
+  size = file.size();
+  if (size <= kReadAtOnceBytes) {
+    QString text;
+    if (std::optional<QString> error = ReadText(path, text, size)) return error;
+    box->setPlainText(text);
+    return std::nullopt;
+  }
+  box->clear();
+  const QString what =
+      size > SourceLoader::kShownBytes
+          ? QStringLiteral("the first %1 of %2").arg(ReadableSize(SourceLoader::kShownBytes), ReadableSize(size))
+          : ReadableSize(size);
+  box->setPlaceholderText(QStringLiteral("Loading %1…").arg(what));
+  m_done[pane] = 0;
+  m_total[pane] = qMin(size, SourceLoader::kShownBytes);
+  m_loaders[pane]->Start(path);
+  ShowLoading();
+  return std::nullopt;
+}
+
 std::optional<QString> TfViewHTMLSource::LoadFile(const QString& path) {
-  QString text;
   qint64 size = 0;
-  if (std::optional<QString> error = ReadText(path, text, size)) return error;
-  m_mHTML->setPlainText(text);
+  if (std::optional<QString> error = LoadInto(0, path, size)) return error;
   setWindowTitle(kCaptionPrefix + path);
   return std::nullopt;
 }
 
 std::optional<QString> TfViewHTMLSource::LoadPair(const QString& originalPath, const QString& optimizedPath,
                                                   bool askedOptimized) {
-  QString original;
-  QString optimized;
   qint64 originalSize = 0;
   qint64 optimizedSize = 0;
-  if (std::optional<QString> error = ReadText(originalPath, original, originalSize)) return error;
-  if (std::optional<QString> error = ReadText(optimizedPath, optimized, optimizedSize)) return error;
-  m_mHTML->setPlainText(original);
-  m_other->setPlainText(optimized);
+  if (std::optional<QString> error = LoadInto(0, originalPath, originalSize)) return error;
+  if (std::optional<QString> error = LoadInto(1, optimizedPath, optimizedSize)) return error;
   m_mainTitle->setText(SourceTitle(false, originalSize, originalSize));
   m_otherTitle->setText(SourceTitle(true, optimizedSize, originalSize));
   m_askedOptimized = askedOptimized;

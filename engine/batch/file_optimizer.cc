@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -31,6 +33,11 @@ bool alreadyHolds(const std::string& target, std::string_view bytes, const std::
   if (!in) return false;
   const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return !in.bad() && held == bytes;
+}
+
+[[noreturn]] void copyFailed(const std::string& source, int error) {
+  throw lib::LibException(5,
+                          "Can not copy file : \"" + source + "\" (" + std::strerror(error != 0 ? error : EIO) + ")");
 }
 
 }  // namespace
@@ -159,17 +166,22 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
 }
 
 void FileOptimizer::copyUnchanged(const Job& job) {
+  // A folder opens as a stream that reads nothing.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(job.source, ignored)) copyFailed(job.source, EISDIR);
+  errno = 0;
   std::ifstream in(job.source, std::ios::binary);
-  if (!in) throw lib::LibException(5, "Can not copy file : \"" + job.source + "\"");
+  if (!in) copyFailed(job.source, errno);
   const std::string folder = std::filesystem::path(job.target).parent_path().string();
   if (!folder.empty()) lib::makeDirTree(folder);
   lib::ReplacementFile copy(job.target, job.permissionsOf);
   std::vector<char> chunk(kCopyChunkBytes);
+  errno = 0;
   while (in) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
   }
-  if (in.bad()) throw lib::LibException(5, "Can not copy file : \"" + job.source + "\"");
+  if (in.bad()) copyFailed(job.source, errno);
   copy.commit();
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -62,12 +63,19 @@ void makeDirTree(const std::string& path) {
     }
     prefix += c;
   }
-  if (!fileExists(prefix)) ok = makeOneDir(prefix);
-  if (!ok) throw LibException(7, "Can not create directory : " + path);
+  if (ok && !fileExists(prefix)) ok = makeOneDir(prefix);
+  if (!ok) {
+    // A file where a folder should be leaves EEXIST behind.
+    const int error = errno == EEXIST ? ENOTDIR : errno;
+    throw LibException(7, "Can not create directory : " + path + " (" + std::strerror(error) + ")");
+  }
 }
 
 void deleteFile(const std::string& path) {
-  if (std::remove(path.c_str()) != 0) throw LibException(1, "Can not delete file : " + path);
+  if (std::remove(path.c_str()) != 0) {
+    const int error = errno;
+    throw LibException(1, "Can not delete file : " + path + " (" + std::strerror(error) + ")");
+  }
 }
 
 void renameFile(const std::string& oldPath, const std::string& newPath) {
@@ -77,8 +85,9 @@ void renameFile(const std::string& oldPath, const std::string& newPath) {
   const bool ok = std::rename(oldPath.c_str(), newPath.c_str()) == 0;
 #endif
   if (!ok) {
-    throw LibException(
-        2, std::string("Can not rename file : ") + kQuote + oldPath + kQuote + " to " + kQuote + newPath + kQuote);
+    const int error = errno;
+    throw LibException(2, std::string("Can not rename file : ") + kQuote + oldPath + kQuote + " to " + kQuote +
+                              newPath + kQuote + " (" + std::strerror(error) + ")");
   }
 }
 

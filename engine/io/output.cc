@@ -1,6 +1,7 @@
 #include "io/output.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace lib {
 
@@ -20,14 +21,22 @@ FileSink::~FileSink() {
 
 void FileSink::open() {
   if (m_handle) std::fclose(m_handle);
+  m_error = 0;
+  errno = 0;
   m_handle = std::fopen(m_name.c_str(), "wb");
   if (!m_handle) {
-    throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write");
+    const int error = errno != 0 ? errno : EIO;
+    throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write (" +
+                              std::strerror(error) + ")");
   }
 }
 
 bool FileSink::put(const char* data, std::size_t length) {
-  return !m_handle || std::fwrite(data, 1, length, m_handle) == length;
+  if (!m_handle) return true;
+  errno = 0;
+  if (std::fwrite(data, 1, length, m_handle) == length) return true;
+  if (m_error == 0) m_error = errno != 0 ? errno : EIO;
+  return false;
 }
 
 bool FileSink::finish() {
@@ -35,11 +44,18 @@ bool FileSink::finish() {
   m_handle = nullptr;
   if (!handle) return true;
   const bool failed = std::ferror(handle) != 0;
+  errno = 0;
   const bool closeFailed = std::fclose(handle) != 0;
+  if (closeFailed && m_error == 0) m_error = errno != 0 ? errno : EIO;
+  if (failed && m_error == 0) m_error = EIO;
   return !failed && !closeFailed;
 }
 
-std::string FileSink::failureText() const { return std::string("Can not close file : ") + kQuote + m_name + kQuote; }
+std::string FileSink::failureText() const {
+  std::string text = std::string("Can not close file : ") + kQuote + m_name + kQuote;
+  if (m_error != 0) text += std::string(" (") + std::strerror(m_error) + ")";
+  return text;
+}
 
 void Output::begin(OutputSink* sink) {
   m_sink = sink;

@@ -62,6 +62,7 @@ class TRIMLET_API FileSink final : public OutputSink {
   bool put(const char* data, std::size_t length) override;
   // Closes the file; false when it held a write error or the close failed.
   bool finish() override;
+  // "Can not close file : "NAME" (the system's reason)".
   std::size_t bufferBytes() const override { return kFileBufferBytes; }
   std::string failureText() const override;
 
@@ -70,6 +71,8 @@ class TRIMLET_API FileSink final : public OutputSink {
  private:
   std::string m_name;
   std::FILE* m_handle = nullptr;
+  // The system's error of the first write or close that failed; 0 for none.
+  int m_error = 0;
 };
 
 // The front the pass writes to. Writes collect in a buffer and go to the

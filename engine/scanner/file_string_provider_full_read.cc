@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -21,39 +22,65 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The size of an open regular file, or -1 when it is not one or its status
-// cannot be read.
-long long regularFileSize(std::FILE* file) {
+// The largest input: sizes are signed 32-bit.
+constexpr long long kLargestInput = std::numeric_limits<std::int32_t>::max() - 1;
+
+// The failure to read fileName, with the reason after its name, as
+// "Cannot Open File : NAME (REASON)".
+[[noreturn]] void refuse(const std::string& fileName, const std::string& reason) {
+  throw Exception(0, fileName + " (" + reason + ")");
+}
+
+[[noreturn]] void refuseWithError(const std::string& fileName, int error) {
+  refuse(fileName, std::strerror(error != 0 ? error : EIO));
+}
+
+// The size of an open regular file; a file that is no regular file, or whose
+// status cannot be read, is refused with the reason.
+long long regularFileSize(std::FILE* file, const std::string& fileName) {
 #if defined(_WIN32)
   struct _stat64 status;
-  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFREG) == 0) return -1;
+  if (_fstat64(_fileno(file), &status) != 0) refuseWithError(fileName, errno);
+  if ((status.st_mode & _S_IFDIR) != 0) refuseWithError(fileName, EISDIR);
+  if ((status.st_mode & _S_IFREG) == 0) refuse(fileName, "not a regular file");
 #else
   struct stat status;
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  if (fstat(fileno(file), &status) != 0) refuseWithError(fileName, errno);
+  if (S_ISDIR(status.st_mode)) refuseWithError(fileName, EISDIR);
+  if (!S_ISREG(status.st_mode)) refuse(fileName, "not a regular file");
 #endif
   return static_cast<long long>(status.st_size);
+}
+
+// sizeText tells how large the file is, as far as it is known.
+[[noreturn]] void refuseTooLarge(const std::string& fileName, const std::string& sizeText) {
+  refuse(fileName, "file too large: " + sizeText + " bytes, the engine reads at most " + std::to_string(kLargestInput) +
+                       " bytes");
 }
 
 }  // namespace
 
 FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileName) : m_fileName(fileName) {
+  errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
-  if (!file) throw Exception(0, fileName);
+  if (!file) refuseWithError(fileName, errno);
 
-  // Sizes are signed 32-bit; a file that does not fit, or one that is no
-  // regular file, is refused rather than misread.
-  const long long size = regularFileSize(file.get());
-  if (size < 0 || size >= std::numeric_limits<std::int32_t>::max()) throw Exception(0, fileName);
+  // A file that does not fit, or one that is no regular file, is refused
+  // rather than misread.
+  const long long size = regularFileSize(file.get(), fileName);
+  if (size > kLargestInput) refuseTooLarge(fileName, std::to_string(size));
 
   std::unique_ptr<char[]> data(new char[static_cast<std::size_t>(size) + 1]);
   std::size_t done = 0;
+  errno = 0;
   while (done < static_cast<std::size_t>(size)) {
     const std::size_t got = std::fread(data.get() + done, 1, static_cast<std::size_t>(size) - done, file.get());
     if (got == 0) break;
     done += got;
   }
   // Never deliver bytes that were not read.
-  if (done != static_cast<std::size_t>(size) || std::ferror(file.get())) throw Exception(0, fileName);
+  if (std::ferror(file.get())) refuseWithError(fileName, errno);
+  if (done != static_cast<std::size_t>(size)) refuse(fileName, "the file became shorter while it was read");
 
   // Some files hold more than their status says (those of /proc say 0): the
   // input ends where the file ends.
@@ -62,11 +89,11 @@ FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileNa
   std::size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
     more.append(chunk, got);
-    if (done + more.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-      throw Exception(0, fileName);
+    if (done + more.size() > static_cast<std::size_t>(kLargestInput)) {
+      refuseTooLarge(fileName, "more than " + std::to_string(kLargestInput));
     }
   }
-  if (std::ferror(file.get())) throw Exception(0, fileName);
+  if (std::ferror(file.get())) refuseWithError(fileName, errno);
   if (!more.empty()) {
     std::unique_ptr<char[]> whole(new char[done + more.size() + 1]);
     std::memcpy(whole.get(), data.get(), done);

@@ -5,6 +5,7 @@
 #include "main/file_rows.h"
 #include "viewer/fade_in.h"
 #include "viewer/file_version.h"
+#include "viewer/source_loader.h"
 #include "viewer/source_text.h"
 
 using namespace trimdesk;
@@ -110,6 +111,106 @@ class ViewerCoreTest : public QObject {
     ApplyBeforePost(record);
     QCOMPARE(OptimizedFilePath(record, true, "/out"), QString("/out/sub/a.html"));
     QCOMPARE(OptimizedFilePath(record, false, "/out"), QString("/site/sub/a.html"));
+  }
+
+  // ---- loading in the background ----
+
+  void wholeCharacters_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("ASCII") << QByteArray("abc") << QByteArray("abc");
+    QTest::newRow("whole two-byte character") << QByteArray("a\xc3\xa9") << QByteArray("a\xc3\xa9");
+    QTest::newRow("cut two-byte character") << QByteArray("ab\xc3") << QByteArray("ab");
+    QTest::newRow("cut three-byte character") << QByteArray("a\xe2\x82") << QByteArray("a");
+    QTest::newRow("whole three-byte character") << QByteArray("a\xe2\x82\xac") << QByteArray("a\xe2\x82\xac");
+    QTest::newRow("cut four-byte character") << QByteArray("a\xf0\x9f\x98") << QByteArray("a");
+    QTest::newRow("Latin-1 before the end is left alone") << QByteArray("caf\xe9s") << QByteArray("caf\xe9s");
+  }
+  void wholeCharacters() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, kept);
+    QCOMPARE(WholeCharacters(bytes), kept);
+  }
+
+  void partialNote_data() {
+    QTest::addColumn<qint64>("shown");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("huge") << SourceLoader::kShownBytes << qint64(2260000000) << "Showing the first 8 MiB of 2.3 GB";
+    QTest::newRow("big") << SourceLoader::kShownBytes << qint64(212000000) << "Showing the first 8 MiB of 212.0 MB";
+    QTest::newRow("small") << qint64(100) << qint64(999) << "Showing the first 100 bytes of 999 bytes";
+  }
+  void partialNote() {
+    QFETCH(qint64, shown);
+    QFETCH(qint64, size);
+    QFETCH(QString, note);
+    QCOMPARE(PartialNote(shown, size), note);
+  }
+
+  void aHugeFileShowsItsBoundedStart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(3) * 1000 * 1000 * 1000));  // sparse: no disk space used
+    file.close();
+    SourceLoader loader;
+    QSignalSpy loaded(&loader, &SourceLoader::loaded);
+    QSignalSpy progress(&loader, &SourceLoader::progress);
+    loader.Start(path);
+    QVERIFY(loaded.wait(10000));
+    const auto source = loaded.at(0).at(0).value<LoadedSource>();
+    QCOMPARE(source.fileSize, qint64(3) * 1000 * 1000 * 1000);
+    QCOMPARE(source.shownBytes, SourceLoader::kShownBytes);
+    QCOMPARE(source.text.size(), SourceLoader::kShownBytes);
+    QVERIFY(source.Partial());
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().at(0).toLongLong(), SourceLoader::kShownBytes);
+    QCOMPARE(progress.last().at(1).toLongLong(), SourceLoader::kShownBytes);
+  }
+
+  void aLoadIsCancelled() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(qint64(3) * 1000 * 1000 * 1000));
+    file.close();
+    SourceLoader loader;
+    QSignalSpy loaded(&loader, &SourceLoader::loaded);
+    QSignalSpy cancelled(&loader, &SourceLoader::cancelled);
+    // A limit far beyond what can be read before the cancel arrives.
+    loader.Start(path, qint64(2) * 1000 * 1000 * 1000);
+    loader.Cancel();
+    QVERIFY(cancelled.wait(10000));
+    QTRY_VERIFY(!loader.IsRunning());
+    QVERIFY(loaded.isEmpty());
+  }
+
+  void aSmallFileLoadsWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<p>caf\xc3\xa9</p>\n");
+    file.close();
+    SourceLoader loader;
+    QSignalSpy loaded(&loader, &SourceLoader::loaded);
+    loader.Start(path);
+    QVERIFY(loaded.wait(10000));
+    const auto source = loaded.at(0).at(0).value<LoadedSource>();
+    QCOMPARE(source.text, QString::fromUtf8("<p>caf\xc3\xa9</p>\n"));
+    QCOMPARE(source.fileSize, qint64(13));
+    QVERIFY(!source.Partial());
+  }
+
+  void aFileThatCannotBeReadSaysWhy() {
+    QTemporaryDir dir;
+    SourceLoader loader;
+    QSignalSpy failed(&loader, &SourceLoader::failed);
+    loader.Start(dir.filePath("gone.html"));
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("No such file or directory"));
   }
 };
 

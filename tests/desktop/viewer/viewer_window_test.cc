@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "util/shell_open.h"
 #include "viewer/about_box.h"
 #include "viewer/file_version.h"
+#include "viewer/source_loader.h"
 #include "viewer/source_viewer.h"
 
 using namespace trimdesk;
@@ -83,6 +85,41 @@ class ViewerWindowTest : public QObject {
     caret.setPosition(position);
     viewer.Text()->setTextCursor(caret);
     QTRY_COMPARE(viewer.CaretPanel()->text(), panel);  // the 100 ms timer shows it
+  }
+
+  // A huge file loads behind a progress bar with a Cancel, and only its start
+  // is shown, with a note that says so.
+  void aHugeFileLoadsInTheBackground_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("loaded") << false << "Showing the first 8 MiB of 3.0 GB";
+    QTest::newRow("cancelled") << true << "Loading cancelled: the file is not shown";
+  }
+  void aHugeFileLoadsInTheBackground() {
+    QFETCH(bool, cancel);
+    QFETCH(QString, note);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("huge.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Lines of markup as far as the viewer reads, then a sparse rest that
+    // uses no disk space.
+    const QByteArray line(79, 'x');
+    for (qint64 written = 0; written < SourceLoader::kShownBytes; written += line.size() + 1) file.write(line + '\n');
+    QVERIFY(file.resize(qint64(3) * 1000 * 1000 * 1000));
+    file.close();
+    TfViewHTMLSource viewer;
+    viewer.show();
+    QCOMPARE(viewer.LoadFile(path), std::optional<QString>());
+    QVERIFY(viewer.LoadProgress()->isVisible());
+    QVERIFY(viewer.CancelLoad()->isVisible());
+    if (cancel) viewer.CancelLoad()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Note()->isVisible(), 20000);
+    QCOMPARE(viewer.Note()->text(), note);
+    QVERIFY(!viewer.IsLoading());
+    QVERIFY(!viewer.LoadProgress()->isVisible());
+    QVERIFY(!viewer.CancelLoad()->isVisible());
+    QCOMPARE(viewer.Text()->document()->characterCount() - 1, cancel ? 0 : SourceLoader::kShownBytes);
   }
 
   void originalAndOptimizedSideBySide() {

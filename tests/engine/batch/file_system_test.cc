@@ -51,7 +51,7 @@ TEST(FileSystemTest, MakeDirTreeCreatesEveryMissingFolder) {
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 7);
-    EXPECT_EQ(e.getMessage(), "Can not create directory : " + blocked);
+    EXPECT_EQ(e.getMessage(), "Can not create directory : " + blocked + " (Not a directory)");
   }
 }
 
@@ -96,7 +96,7 @@ TEST(FileSystemTest, FilesAndTheirFailures) {
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 2);
-    EXPECT_EQ(e.getMessage(), "Can not rename file : \"" + a + "\" to \"" + b + "\"");
+    EXPECT_EQ(e.getMessage(), "Can not rename file : \"" + a + "\" to \"" + b + "\" (No such file or directory)");
   }
   lib::deleteFile(b);
   try {
@@ -104,7 +104,7 @@ TEST(FileSystemTest, FilesAndTheirFailures) {
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 1);
-    EXPECT_EQ(e.getMessage(), "Can not delete file : " + b);
+    EXPECT_EQ(e.getMessage(), "Can not delete file : " + b + " (No such file or directory)");
   }
 }
 

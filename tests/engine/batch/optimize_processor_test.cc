@@ -134,7 +134,7 @@ TEST(OptimizeProcessorTest, AFailedFileCarriesItsReasonForHosts) {
   p.setProgressCallBack(&keepLastError);
   p.addFile("missing.html", dir.path().string(), "");
   p.process();
-  EXPECT_EQ(g_lastError, "Cannot Open File : " + (dir / "missing.html"));
+  EXPECT_EQ(g_lastError, "Cannot Open File : " + (dir / "missing.html") + " (No such file or directory)");
 }
 
 // What a test does when a file is reported.

@@ -63,7 +63,7 @@ TEST(OutputFileTest, OpenAndWriteFailures) {
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 5);
-    EXPECT_EQ(e.getMessage(), "Can not open file : \"" + bad + "\" for write");
+    EXPECT_EQ(e.getMessage(), "Can not open file : \"" + bad + "\" for write (No such file or directory)");
   }
   // A full disk: the write fails and close() says so instead of succeeding.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
@@ -75,7 +75,7 @@ TEST(OutputFileTest, OpenAndWriteFailures) {
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 6);
-    EXPECT_EQ(e.getMessage(), "Can not close file : \"/dev/full\"");
+    EXPECT_EQ(e.getMessage(), "Can not close file : \"/dev/full\" (No space left on device)");
   }
 }
 

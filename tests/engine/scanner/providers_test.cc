@@ -64,14 +64,18 @@ TEST(FileProviderTest, RefusesWhatItCannotReadWhole) {
   TempDir dir;
   const std::string missing = dir / "no such file.html";
   const std::string folder = dir.path().string();
-  for (const std::string& path : {missing, folder}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "No such file or directory"},
+      {folder, "Is a directory"},
+  };
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path);
     try {
       FileStringProviderFullRead provider(path);
       FAIL() << "no exception";
     } catch (const cpp_ptk::Exception& e) {
       EXPECT_EQ(e.getCode(), 0);
-      EXPECT_EQ(e.getMessage(), "Cannot Open File : " + path);
+      EXPECT_EQ(e.getMessage(), "Cannot Open File : " + path + " (" + reason + ")");
     }
   }
 }
