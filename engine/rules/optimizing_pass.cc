@@ -113,6 +113,48 @@ bool keepsEqualsApart(const Token* prev, const Token* next) {
          (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
 }
 
+// Elements whose white space a browser keeps whatever the rule set says.
+bool keepsWhiteSpace(std::string_view lowerName) {
+  return lowerName == "pre" || lowerName == "xmp" || lowerName == "listing" || lowerName == "plaintext";
+}
+
+// Elements whose content is raw text: the first closing tag of the name
+// ends them, so an opening tag inside does not nest.
+bool hasRawTextContent(std::string_view lowerName) {
+  for (std::string_view name :
+       {"script", "style", "xmp", "textarea", "title", "iframe", "noembed", "noframes", "noscript", "plaintext"})
+    if (lowerName == name) return true;
+  return false;
+}
+
+// Elements without content: a style on them starts no region.
+bool isVoidElement(std::string_view lowerName) {
+  for (std::string_view name : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+                                "source", "track", "wbr", "frame", "keygen"})
+    if (lowerName == name) return true;
+  return false;
+}
+
+// Whether a style attribute value (quotes included) makes the browser keep
+// white space: white-space (or white-space-collapse) set to a pre form,
+// preserve or break-spaces. Any such setting counts, wherever it stands.
+bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
+  const std::string_view lower = trimlet::asciiLowerInto(value, scratch);
+  constexpr std::string_view kProperty = "white-space";
+  for (std::size_t at = lower.find(kProperty); at != std::string_view::npos; at = lower.find(kProperty, at + 1)) {
+    std::string_view rest = lower.substr(at + kProperty.size());
+    if (rest.starts_with("-collapse")) rest.remove_prefix(9);
+    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
+      rest.remove_prefix(1);
+    if (!rest.starts_with(':')) continue;
+    rest.remove_prefix(1);
+    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
+      rest.remove_prefix(1);
+    if (rest.starts_with("pre") || rest.starts_with("break-spaces")) return true;
+  }
+  return false;
+}
+
 // Whether a token is a tag name not yet ended: white space after it ends
 // the name, and without it a "<" that follows would become part of the name
 // ("<div\n<p>" is a div with an attribute, "<div<p>" no div at all).
@@ -221,6 +263,7 @@ class OptimizingPass {
 
  private:
   Token* passToken(Token* token) {
+    if (!m_openTag.empty()) watchOpenTag(token);
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
@@ -243,15 +286,48 @@ class OptimizingPass {
   }
 
   // Inside a verbatim region every token goes out exactly as it came, up to
-  // the closing tag of the region's element.
+  // the closing tag that matches the region's opening tag. Opening tags of
+  // the same name nest, except in raw text; an end tag that may be left out
+  // is waited for all the same, as keeping white space is always safe.
   Token* passVerbatim(Token* token) {
-    if (token->getId() == S::TagClose &&
-        trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
+    const unsigned id = token->getId();
+    if (id == S::TagOpen && m_verbatimNests &&
+        trimlet::asciiLowerInto(token->getView().substr(1), m_scratch) == m_verbatimTag) {
+      ++m_verbatimDepth;
+    } else if (id == S::TagClose && m_verbatimTag != "plaintext" &&
+               trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag &&
+               --m_verbatimDepth == 0) {
       m_verbatim = false;
       S::f_spaceCRLFStore = false;
     }
     writeAsItCame(m_output, token);
     return m_tokens.nextToken();
+  }
+
+  // Starts a verbatim region for the element `lowerName`; the current
+  // token belongs to it already.
+  void startVerbatim(std::string_view lowerName) {
+    m_verbatim = true;
+    m_verbatimTag.assign(lowerName);
+    m_verbatimDepth = 1;
+    m_verbatimNests = !hasRawTextContent(m_verbatimTag);
+    m_openTag.clear();
+    S::f_spaceCRLFStore = true;
+  }
+
+  // Follows the attributes of an opening tag: a style that keeps white
+  // space makes the element a verbatim region from there on.
+  void watchOpenTag(Token* token) {
+    const unsigned id = token->getId();
+    if (id == S::Word || id == S::Quoted || id == S::QuotedSpaced) {
+      if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
+          trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style") &&
+          styleKeepsWhiteSpace(token->getView(), m_scratch)) {
+        startVerbatim(std::string(m_openTag));
+      }
+    } else if (!isWhiteSpace(id) && id != S::Equals) {
+      m_openTag.clear();
+    }
   }
 
   // A white-space run becomes one blank or line feed where it keeps two
@@ -315,10 +391,11 @@ class OptimizingPass {
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
-    if (info.notCompress) {
-      m_verbatim = true;
-      m_verbatimTag.assign(m_scratch);
-      S::f_spaceCRLFStore = true;
+    const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
+    if (info.notCompress || keepsWhiteSpace(name)) {
+      startVerbatim(name);
+    } else if (!info.deleting && !isVoidElement(name)) {
+      m_openTag.assign(name);
     }
     if (info.deleting) return skipRemovedOpeningTag();
     m_output.write(info.change ? std::string_view(info.tagWithLTTo) : text);
@@ -383,6 +460,13 @@ class OptimizingPass {
   // Inside an element whose content goes out unchanged, and its name.
   bool m_verbatim = false;
   std::string m_verbatimTag;
+  // How many opening tags of the region's name are open in it, and whether
+  // they nest at all.
+  int m_verbatimDepth = 0;
+  bool m_verbatimNests = true;
+  // The lower-case name of the opening tag whose attributes come now, or
+  // empty outside one.
+  std::string m_openTag;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
