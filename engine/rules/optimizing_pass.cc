@@ -88,19 +88,33 @@ class StoreFlagGuard {
   bool m_saved;
 };
 
-// Whether text that ends like this one could run together with the text
-// after it into something else: "<" into a tag, an unfinished character
-// reference such as "&am" into a reference.
-bool mayJoinWithNext(std::string_view text) {
-  if (text.empty()) return false;
-  if (text.back() == '<') return true;
-  const std::size_t ampersand = text.rfind('&');
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isReferenceByte(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '#'; }
+
+// Whether `before`, text that is written, and `after`, text that follows it
+// at once, would run together into markup that neither holds: "<" and a
+// letter into a tag ("<" + "b>"), "<!" and "--" into a comment, an
+// unfinished character reference ("&am" + "p;") into a reference.
+bool joinsIntoMarkup(std::string_view before, std::string_view after) {
+  if (before.empty() || after.empty()) return false;
+  const char c = after[0];
+  if (before.ends_with('<')) return isAsciiLetter(c) || c == '!' || c == '?' || c == '/';
+  if (before.ends_with("</")) return isAsciiLetter(c) || c == '>';
+  if (before.ends_with("<!")) return true;
+  if (before.ends_with("<!-")) return c == '-';
+  const std::size_t ampersand = before.rfind('&');
   if (ampersand == std::string_view::npos) return false;
-  for (char c : text.substr(ampersand + 1)) {
-    const bool referenceByte = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
-    if (!referenceByte) return false;
-  }
-  return true;
+  for (char b : before.substr(ampersand + 1))
+    if (!isReferenceByte(b)) return false;
+  return isReferenceByte(c) || c == ';';
+}
+
+// Whether text that starts like this could end markup that earlier text
+// began; used when that earlier text is not known any more.
+bool mayContinueMarkup(std::string_view after) {
+  return !after.empty() &&
+         (isReferenceByte(after[0]) || std::string_view("!?/->;").find(after[0]) != std::string_view::npos);
 }
 
 // White space between a tag name (or a lone "<" or "</" in a tag) and "="
@@ -243,6 +257,20 @@ void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
 }
 
+// The text a token stands for when it is written as it came.
+std::string_view writtenText(const Token* token) {
+  switch (token->getId()) {
+    case S::TagEnd:
+      return ">";
+    case S::EmptyTagEnd:
+      return "/>";
+    case S::Equals:
+      return "=";
+    default:
+      return token->getView();
+  }
+}
+
 }  // namespace
 
 // One run of the pass over a token stream. Every handler writes the token
@@ -336,7 +364,8 @@ class OptimizingPass {
     const char space = whiteSpaceChar(token->getId());
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
-    if (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next)) m_output.write(space);
+    m_wroteSpace = m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next);
+    if (m_wroteSpace) m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
   }
@@ -405,26 +434,55 @@ class OptimizingPass {
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
-    if (!info.deleting) m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
+    if (info.deleting) {
+      // A removed tag leaves no trace in the history; it stays where the
+      // text on its two sides would run together into markup.
+      const std::string removed(text);
+      Token* next = discardAndFetch();
+      if (joinsWithOutput(writtenText(next))) m_output.write(removed);
+      return next;
+    }
+    m_output.write(info.change ? std::string_view(info.closeTagTo) : text);
     return m_tokens.nextToken();
   }
 
   Token* passComment(Token* token) {
-    const Token* prev = m_tokens.getPrevToken(0);
-    m_rules.writeComment(token->getText(),
-                         !m_afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
-    return m_tokens.nextToken();
+    Token* next = m_tokens.nextToken();
+    // The comment now sits in the history, so its text stays valid.
+    m_rules.writeComment(token->getText(), joinsWithOutput(writtenText(next)));
+    return next;
+  }
+
+  // Whether the output so far and `after`, written right after it, would
+  // run together into new markup. Comments in the history may have been
+  // removed or not; either way the text before them counts, which keeps a
+  // removed comment or tag more often than needed, never less.
+  bool joinsWithOutput(std::string_view after) {
+    if (m_afterWhiteSpace && m_wroteSpace) return false;
+    for (unsigned i = 0; i < kHistorySize; ++i) {
+      const Token* prev = m_tokens.getPrevToken(i);
+      if (prev->getId() == S::EndOfInput) return false;
+      if (prev->getId() != S::Comment) return joinsIntoMarkup(writtenText(prev), after);
+    }
+    return mayContinueMarkup(after);
   }
 
   // Skips a removed opening tag up to its end; returns the token to go on
   // with. A tag without an end keeps the tag that interrupts it, unchanged.
+  // A tag whose removal would join the text on its two sides into markup
+  // is written after all.
   Token* skipRemovedOpeningTag() {
+    std::string removed(writtenText(m_tokens.getCurrentToken()));
     Token* token = discardAndFetch();
     for (;;) {
       switch (token->getId()) {
         case S::TagEnd:
-        case S::EmptyTagEnd:
-          return discardAndFetch();
+        case S::EmptyTagEnd: {
+          removed += writtenText(token);
+          Token* next = discardAndFetch();
+          if (joinsWithOutput(writtenText(next))) m_output.write(removed);
+          return next;
+        }
         case S::EndOfInput:
           return token;
         case S::TagOpen:
@@ -432,6 +490,12 @@ class OptimizingPass {
           m_output.write(token->getView());
           return m_tokens.nextToken();
         default:
+          // White space comes without its text outside verbatim regions.
+          if (isWhiteSpace(token->getId())) {
+            removed += whiteSpaceChar(token->getId());
+          } else {
+            removed += writtenText(token);
+          }
           token = discardAndFetch();
       }
     }
@@ -471,6 +535,8 @@ class OptimizingPass {
   // the next one.
   bool m_afterWhiteSpace = false;
   bool m_nextAfterWhiteSpace = false;
+  // Whether the last white-space run that the pass judged was written.
+  bool m_wroteSpace = false;
   std::string m_scratch;
 };
 
