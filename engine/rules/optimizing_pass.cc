@@ -447,9 +447,11 @@ class OptimizingPass {
   }
 
   Token* passComment(Token* token) {
+    // The text is copied first: fetching the next token may reuse the
+    // scanner's buffer behind it.
+    const std::string text(token->getText());
     Token* next = m_tokens.nextToken();
-    // The comment now sits in the history, so its text stays valid.
-    m_rules.writeComment(token->getText(), joinsWithOutput(writtenText(next)));
+    m_rules.writeComment(text, joinsWithOutput(writtenText(next)));
     return next;
   }
 
@@ -560,6 +562,10 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
 }
 
 void Trimcore::writeComment(const std::string& text, bool joinsText) {
+  if (isKeptComment(text)) {
+    output.write(text);
+    return;
+  }
   if (deleteComments) {
     // A comment that keeps the text before it from running into the text
     // after it stays too.

@@ -82,6 +82,7 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteDoubleSpaces = other.deleteDoubleSpaces;
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
+  keptCommentPrefixes = other.keptCommentPrefixes;
 }
 
 void Trimcore::clearTags() {

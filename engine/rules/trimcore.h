@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "io/output.h"
 #include "rules/name_filter.h"
@@ -79,6 +81,23 @@ class TRIMLET_API Trimcore {
   void setDeleteComments(bool on) { deleteComments = on; }
   void setConvertColors(bool on) { convertColors = on; }
   void setDeleteQuotes(bool on) { deleteQuotesFromValues = on; }
+
+  // Comments whose inside starts with one of these prefixes are
+  // instructions rather than remarks (server-side includes, conditional
+  // comments, licences): they are written as they came, never removed or
+  // compressed. Empty unless set here or by the settings document.
+  void setKeptCommentPrefixes(std::vector<std::string> prefixes) { keptCommentPrefixes = std::move(prefixes); }
+  const std::vector<std::string>& getKeptCommentPrefixes() const { return keptCommentPrefixes; }
+  // Whether a comment ("<!--" and what follows) starts with a kept prefix.
+  // Only a whole comment counts: a piece the scanner split off, kept while
+  // the rest goes, could swallow the page up to a later "-->".
+  bool isKeptComment(std::string_view comment) const {
+    if (!comment.starts_with("<!--") || !comment.ends_with("-->")) return false;
+    comment.remove_prefix(4);
+    for (const std::string& prefix : keptCommentPrefixes)
+      if (!prefix.empty() && comment.starts_with(prefix)) return true;
+    return false;
+  }
 
   // The entry stored under exactly this name, or the default entry.
   TagInfo* getTagInfo(const std::string& name);
@@ -197,6 +216,7 @@ class TRIMLET_API Trimcore {
   bool deleteDoubleSpaces = true;
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
+  std::vector<std::string> keptCommentPrefixes;
   // Where the pass writes: the sink of the pass in progress, or a capture.
   lib::Output output;
   // How deep the comment passes nest right now.

@@ -51,6 +51,14 @@ const Setup kDeleteCommentsKeepLink = [](Trimcore& r) {
 };
 const Setup kDeleteComments = [](Trimcore& r) { r.setDeleteComments(true); };
 const Setup kCompressComments = [](Trimcore& r) { r.setCompressComments(true); };
+const Setup kKeepInstructions = [](Trimcore& r) {
+  r.setDeleteComments(true);
+  r.setKeptCommentPrefixes({"#", "[if", "<![endif]", "!"});
+};
+const Setup kCompressKeepingInstructions = [](Trimcore& r) {
+  r.setCompressComments(true);
+  r.setKeptCommentPrefixes({"#"});
+};
 
 const PassCase kCases[] = {
     // White space.
@@ -207,6 +215,20 @@ const PassCase kCases[] = {
      "<p>&am<!--y-->p;"},
     {"a comment after < before a blank goes", kDeleteComments, "<p>a<<!--x--> b", "<p>a< b"},
     {"a comment after < and white space goes", kDeleteComments, "<p>< <!--x-->b>", "<p>< b>"},
+    // Comments that are instructions stay as they came.
+    {"a server-side include stays", kKeepInstructions, "<p><!--#include virtual=\"/x.html\" -->  <!-- note -->",
+     "<p><!--#include virtual=\"/x.html\" --> "},
+    {"a server-side echo stays", kKeepInstructions, "<p><!--#echo var=\"DATE_LOCAL\" -->",
+     "<p><!--#echo var=\"DATE_LOCAL\" -->"},
+    {"a conditional comment stays", kKeepInstructions, "<!--[if lt IE 9]><script src=x.js></script><![endif]-->",
+     "<!--[if lt IE 9]><script src=x.js></script><![endif]-->"},
+    {"a comment kept on purpose stays", kKeepInstructions, "<!--! (c) Someone, MIT licence -->",
+     "<!--! (c) Someone, MIT licence -->"},
+    {"a comment before a short comment keeps its text", kCompressComments, "<p><!--a--><!-->", "<p><!--a--><!---->"},
+    {"a prefix later in the comment keeps nothing", kKeepInstructions, "<p><!-- #1 -->", "<p>"},
+    {"a kept comment is not compressed", kCompressKeepingInstructions, "<p><!--#include  file=\"a b\"  -->",
+     "<p><!--#include  file=\"a b\"  -->"},
+    {"without kept prefixes an include goes", kDeleteComments, "<p><!--#include virtual=\"x\" -->", "<p>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
     {"a comment ended by --!> ends there", kDeleteComments, "<p><!-- x --!>b<!-- y -->", "<p>b"},
     {"a compressed comment ended by --!> is written as it came", kCompressComments, "<p><!--  x  --!>b",
