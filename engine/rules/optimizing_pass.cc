@@ -122,19 +122,33 @@ class StoreFlagGuard {
   bool m_saved;
 };
 
-// Whether text that ends like this one could run together with the text
-// after it into something else: "<" into a tag, an unfinished character
-// reference such as "&am" into a reference.
-bool mayJoinWithNext(std::string_view text) {
-  if (text.empty()) return false;
-  if (text.back() == '<') return true;
-  const std::size_t ampersand = text.rfind('&');
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool isReferenceByte(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '#'; }
+
+// Whether `before`, text that is written, and `after`, text that follows it
+// at once, would run together into markup that neither holds: "<" and a
+// letter into a tag ("<" + "b>"), "<!" and "--" into a comment, an
+// unfinished character reference ("&am" + "p;") into a reference.
+bool joinsIntoMarkup(std::string_view before, std::string_view after) {
+  if (before.empty() || after.empty()) return false;
+  const char c = after[0];
+  if (before.ends_with('<')) return isAsciiLetter(c) || c == '!' || c == '?' || c == '/';
+  if (before.ends_with("</")) return isAsciiLetter(c) || c == '>';
+  if (before.ends_with("<!")) return true;
+  if (before.ends_with("<!-")) return c == '-';
+  const std::size_t ampersand = before.rfind('&');
   if (ampersand == std::string_view::npos) return false;
-  for (char c : text.substr(ampersand + 1)) {
-    const bool referenceByte = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '#';
-    if (!referenceByte) return false;
-  }
-  return true;
+  for (char b : before.substr(ampersand + 1))
+    if (!isReferenceByte(b)) return false;
+  return isReferenceByte(c) || c == ';';
+}
+
+// Whether text that starts like this could end markup that earlier text
+// began; used when that earlier text is not known any more.
+bool mayContinueMarkup(std::string_view after) {
+  return !after.empty() &&
+         (isReferenceByte(after[0]) || std::string_view("!?/->;").find(after[0]) != std::string_view::npos);
 }
 
 // White space between a tag name (or a lone "<" or "</" in a tag) and "="
@@ -145,6 +159,48 @@ bool keepsEqualsApart(const Token* prev, const Token* next) {
   const unsigned id = prev->getId();
   return id == S::TagOpen || id == S::TagClose ||
          (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
+}
+
+// Elements whose white space a browser keeps whatever the rule set says.
+bool keepsWhiteSpace(std::string_view lowerName) {
+  return lowerName == "pre" || lowerName == "xmp" || lowerName == "listing" || lowerName == "plaintext";
+}
+
+// Elements whose content is raw text: the first closing tag of the name
+// ends them, so an opening tag inside does not nest.
+bool hasRawTextContent(std::string_view lowerName) {
+  for (std::string_view name :
+       {"script", "style", "xmp", "textarea", "title", "iframe", "noembed", "noframes", "noscript", "plaintext"})
+    if (lowerName == name) return true;
+  return false;
+}
+
+// Elements without content: a style on them starts no region.
+bool isVoidElement(std::string_view lowerName) {
+  for (std::string_view name : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+                                "source", "track", "wbr", "frame", "keygen"})
+    if (lowerName == name) return true;
+  return false;
+}
+
+// Whether a style attribute value (quotes included) makes the browser keep
+// white space: white-space (or white-space-collapse) set to a pre form,
+// preserve or break-spaces. Any such setting counts, wherever it stands.
+bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
+  const std::string_view lower = trimlet::asciiLowerInto(value, scratch);
+  constexpr std::string_view kProperty = "white-space";
+  for (std::size_t at = lower.find(kProperty); at != std::string_view::npos; at = lower.find(kProperty, at + 1)) {
+    std::string_view rest = lower.substr(at + kProperty.size());
+    if (rest.starts_with("-collapse")) rest.remove_prefix(9);
+    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
+      rest.remove_prefix(1);
+    if (!rest.starts_with(':')) continue;
+    rest.remove_prefix(1);
+    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
+      rest.remove_prefix(1);
+    if (rest.starts_with("pre") || rest.starts_with("break-spaces")) return true;
+  }
+  return false;
 }
 
 // Whether a token is a tag name not yet ended: white space after it ends
@@ -348,6 +404,7 @@ class OptimizingPass {
         m_content = true;
       }
     }
+    if (!m_openTag.empty()) watchOpenTag(token);
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
@@ -404,7 +461,9 @@ class OptimizingPass {
   }
 
   // Inside a verbatim region every token goes out exactly as it came, up to
-  // the closing tag of the region's element.
+  // the closing tag that matches the region's opening tag. Opening tags of
+  // the same name nest, except in raw text; an end tag that may be left out
+  // is waited for all the same, as keeping white space is always safe.
   Token* passVerbatim(Token* token) {
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
@@ -414,8 +473,13 @@ class OptimizingPass {
         followContent(token);
       }
     }
-    if (token->getId() == S::TagClose &&
-        trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag) {
+    const unsigned id = token->getId();
+    if (id == S::TagOpen && m_verbatimNests &&
+        trimlet::asciiLowerInto(token->getView().substr(1), m_scratch) == m_verbatimTag) {
+      ++m_verbatimDepth;
+    } else if (id == S::TagClose && m_verbatimTag != "plaintext" &&
+               trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag &&
+               --m_verbatimDepth == 0) {
       m_verbatim = false;
       S::f_spaceCRLFStore = false;
       if (m_inStyleSheet) endStyleSheet();
@@ -435,9 +499,7 @@ class OptimizingPass {
     m_styleSheetNext = false;
     m_inStyleSheet = true;
     m_styleSheet.clear();
-    m_verbatim = true;
-    m_verbatimTag = "style";
-    S::f_spaceCRLFStore = true;
+    startVerbatim("style");
   }
 
   // A style sheet in its shortest form; one that holds what could have ended
@@ -484,6 +546,32 @@ class OptimizingPass {
     }
   }
 
+  // Starts a verbatim region for the element `lowerName`; the current
+  // token belongs to it already.
+  void startVerbatim(std::string_view lowerName) {
+    m_verbatim = true;
+    m_verbatimTag.assign(lowerName);
+    m_verbatimDepth = 1;
+    m_verbatimNests = !hasRawTextContent(m_verbatimTag);
+    m_openTag.clear();
+    S::f_spaceCRLFStore = true;
+  }
+
+  // Follows the attributes of an opening tag: a style that keeps white
+  // space makes the element a verbatim region from there on.
+  void watchOpenTag(Token* token) {
+    const unsigned id = token->getId();
+    if (id == S::Word || id == S::Quoted || id == S::QuotedSpaced) {
+      if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
+          trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style") &&
+          styleKeepsWhiteSpace(token->getView(), m_scratch)) {
+        startVerbatim(std::string(m_openTag));
+      }
+    } else if (!isWhiteSpace(id) && id != S::Equals) {
+      m_openTag.clear();
+    }
+  }
+
   // A white-space run becomes one blank or line feed where it keeps two
   // tokens apart, and nothing elsewhere.
   Token* passWhiteSpace(Token* token) {
@@ -494,6 +582,7 @@ class OptimizingPass {
     const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
     bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
+    m_wroteSpace = keep;
     if (keep) m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
@@ -951,13 +1040,14 @@ class OptimizingPass {
     trackRawText(text.substr(1), true);
     planAttributes(token);
     m_styleSheetNext = false;
-    if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && equalsName(text.substr(1), "style", true)) {
+    const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
+    if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && name == "style") {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
-    } else if (info.notCompress) {
-      m_verbatim = true;
-      m_verbatimTag.assign(m_scratch);
-      S::f_spaceCRLFStore = true;
+    } else if (info.notCompress || keepsWhiteSpace(name)) {
+      startVerbatim(name);
+    } else if (!info.deleting && !isVoidElement(name)) {
+      m_openTag.assign(name);
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
@@ -993,7 +1083,17 @@ class OptimizingPass {
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
     trackForeignContent(closeTagName(text), false);
     trackRawText(closeTagName(text), false);
-    if (info.deleting) return m_tokens.nextToken();
+    if (info.deleting) {
+      // A removed tag leaves no trace in the history; it stays where the
+      // text on its two sides would run together into markup.
+      const std::string removed(text);
+      Token* next = discardAndFetch();
+      if (joinsWithOutput(writtenText(next))) {
+        if (m_track) m_open.unknown();
+        m_output.write(removed);
+      }
+      return next;
+    }
     const std::string_view written = info.change ? std::string_view(info.closeTagTo) : text;
     if (!m_content) {
       m_output.write(written);
@@ -1019,28 +1119,56 @@ class OptimizingPass {
   }
 
   Token* passComment(Token* token) {
-    const Token* prev = m_tokens.getPrevToken(0);
-    const bool written = m_rules.writeComment(
-        token->getText(), !m_afterWhiteSpace && prev->getId() == S::Text && mayJoinWithNext(prev->getView()));
+    // The text is copied first: fetching the next token may reuse the
+    // scanner's buffer behind it.
+    const std::string text(token->getText());
+    const bool whole = isWholeComment(token->getView());
+    Token* next = m_tokens.nextToken();
+    const bool written = m_rules.writeComment(text, joinsWithOutput(writtenText(next)));
     if (m_content && written) {
-      if (isWholeComment(token->getView())) {
-        m_open.comment(token->getView());
+      if (whole) {
+        m_open.comment(text);
       } else {
         m_open.unknown();
       }
     }
-    return m_tokens.nextToken();
+    return next;
+  }
+
+  // Whether the output so far and `after`, written right after it, would
+  // run together into new markup. Comments in the history may have been
+  // removed or not; either way the text before them counts, which keeps a
+  // removed comment or tag more often than needed, never less.
+  bool joinsWithOutput(std::string_view after) {
+    if (m_afterWhiteSpace && m_wroteSpace) return false;
+    for (unsigned i = 0; i < kHistorySize; ++i) {
+      const Token* prev = m_tokens.getPrevToken(i);
+      if (prev->getId() == S::EndOfInput) return false;
+      if (prev->getId() != S::Comment) return joinsIntoMarkup(writtenText(prev), after);
+    }
+    return mayContinueMarkup(after);
   }
 
   // Skips a removed opening tag up to its end; returns the token to go on
   // with. A tag without an end keeps the tag that interrupts it, unchanged.
+  // A tag whose removal would join the text on its two sides into markup
+  // is written after all.
   Token* skipRemovedOpeningTag() {
+    std::string removed(writtenText(m_tokens.getCurrentToken()));
     Token* token = discardAndFetch();
     for (;;) {
       switch (token->getId()) {
         case S::TagEnd:
-        case S::EmptyTagEnd:
-          return discardAndFetch();
+        case S::EmptyTagEnd: {
+          removed += writtenText(token);
+          Token* next = discardAndFetch();
+          if (joinsWithOutput(writtenText(next))) {
+            // Written after all, past the rules: the model cannot follow.
+            if (m_track) m_open.unknown();
+            m_output.write(removed);
+          }
+          return next;
+        }
         case S::EndOfInput:
           return token;
         case S::TagOpen:
@@ -1050,6 +1178,12 @@ class OptimizingPass {
           m_output.write(token->getView());
           return m_tokens.nextToken();
         default:
+          // White space comes without its text outside verbatim regions.
+          if (isWhiteSpace(token->getId())) {
+            removed += whiteSpaceChar(token->getId());
+          } else {
+            removed += writtenText(token);
+          }
           token = discardAndFetch();
       }
     }
@@ -1092,10 +1226,19 @@ class OptimizingPass {
   // Inside an element whose content goes out unchanged, and its name.
   bool m_verbatim = false;
   std::string m_verbatimTag;
+  // How many opening tags of the region's name are open in it, and whether
+  // they nest at all.
+  int m_verbatimDepth = 0;
+  bool m_verbatimNests = true;
+  // The lower-case name of the opening tag whose attributes come now, or
+  // empty outside one.
+  std::string m_openTag;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
   bool m_nextAfterWhiteSpace = false;
+  // Whether the last white-space run that the pass judged was written.
+  bool m_wroteSpace = false;
   std::string m_scratch;
   // How many svg and math elements are open.
   int m_foreignDepth = 0;
@@ -1149,6 +1292,10 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
 }
 
 bool Trimcore::writeComment(const std::string& text, bool joinsText) {
+  if (isKeptComment(text)) {
+    output.write(text);
+    return true;
+  }
   if (deleteComments) {
     // A comment that keeps the text before it from running into the text
     // after it stays too.

@@ -76,6 +76,13 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   readList(root, "SuppressedRemoveCommentTags", "tag", {"name"},
            [this](DXml::Node& e) { addSuppressedRemoveCommentTag(e.getAttribute("name", ""), true); });
 
+  // A document without the element keeps no comment for its prefix.
+  keptCommentPrefixes.clear();
+  readList(root, "KeptCommentPrefixes", "prefix", {"value"}, [this](DXml::Node& e) {
+    std::string prefix = e.getAttribute("value", "");
+    if (!prefix.empty()) keptCommentPrefixes.push_back(std::move(prefix));
+  });
+
   const std::pair<const char*, bool*> switches[] = {
       {"CompressComments", &compressComments},
       {"DeleteComments", &deleteComments},
@@ -148,6 +155,12 @@ void Trimcore::toXML(DXml::Document* document) {
         tag->setAttribute("name", name);
       }
     }
+  }
+
+  // Without prefixes the element is left out, which reads back the same.
+  if (!keptCommentPrefixes.empty()) {
+    list = appendElement(root, "KeptCommentPrefixes");
+    for (const std::string& prefix : keptCommentPrefixes) appendElement(list, "prefix")->setAttribute("value", prefix);
   }
 
   const std::pair<const char*, bool> switches[] = {

@@ -94,6 +94,7 @@ void Trimcore::copyFrom(const Trimcore& other) {
   redundantAttributes = other.redundantAttributes;
   templateFragments = other.templateFragments;
   templateDelimiters = other.templateDelimiters;
+  keptCommentPrefixes = other.keptCommentPrefixes;
 }
 
 const std::vector<std::string_view>& Trimcore::ruleNames() {

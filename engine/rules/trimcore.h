@@ -115,6 +115,22 @@ class TRIMLET_API Trimcore {
   // Returns false and says why in `error`, keeping the delimiters in force,
   // for a text that does not read as delimiters.
   bool setTemplateDelimiters(std::string_view text, std::string& error);
+  // Comments whose inside starts with one of these prefixes are
+  // instructions rather than remarks (server-side includes, conditional
+  // comments, licences): they are written as they came, never removed or
+  // compressed. Empty unless set here or by the settings document.
+  void setKeptCommentPrefixes(std::vector<std::string> prefixes) { keptCommentPrefixes = std::move(prefixes); }
+  const std::vector<std::string>& getKeptCommentPrefixes() const { return keptCommentPrefixes; }
+  // Whether a comment ("<!--" and what follows) starts with a kept prefix.
+  // Only a whole comment counts: a piece the scanner split off, kept while
+  // the rest goes, could swallow the page up to a later "-->".
+  bool isKeptComment(std::string_view comment) const {
+    if (!comment.starts_with("<!--") || !comment.ends_with("-->")) return false;
+    comment.remove_prefix(4);
+    for (const std::string& prefix : keptCommentPrefixes)
+      if (!prefix.empty() && comment.starts_with(prefix)) return true;
+    return false;
+  }
 
   // The entry stored under exactly this name, or the default entry.
   TagInfo* getTagInfo(const std::string& name);
@@ -245,6 +261,7 @@ class TRIMLET_API Trimcore {
   bool redundantAttributes = false;
   bool templateFragments = false;
   std::vector<FragmentDelimiters> templateDelimiters;
+  std::vector<std::string> keptCommentPrefixes;
   // Where the pass writes: the sink of the pass in progress, or a capture.
   lib::Output output;
   // How deep the comment passes nest right now.

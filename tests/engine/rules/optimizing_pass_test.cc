@@ -51,6 +51,14 @@ const Setup kDeleteCommentsKeepLink = [](Trimcore& r) {
 };
 const Setup kDeleteComments = [](Trimcore& r) { r.setDeleteComments(true); };
 const Setup kCompressComments = [](Trimcore& r) { r.setCompressComments(true); };
+const Setup kKeepInstructions = [](Trimcore& r) {
+  r.setDeleteComments(true);
+  r.setKeptCommentPrefixes({"#", "[if", "<![endif]", "!"});
+};
+const Setup kCompressKeepingInstructions = [](Trimcore& r) {
+  r.setCompressComments(true);
+  r.setKeptCommentPrefixes({"#"});
+};
 
 const PassCase kCases[] = {
     // White space.
@@ -113,6 +121,15 @@ const PassCase kCases[] = {
     {"removed tags keep the blanks beside them", kDeleteFont, "a <font size=2>b</font> c", "a b c"},
     {"a removed empty tag", kDeleteFont, "<font/>x", "x"},
     {"a removed tag without an end keeps the next tag", kDeleteFont, "<p><font a=b<i>x", "<p><i>x"},
+    // A removed tag stays where the text on its sides would become markup.
+    {"a removed tag between < and a letter stays", kDeleteFont, "<p><<font>b>", "<p><<font>b>"},
+    {"a removed closing tag between < and a letter stays", kDeleteFont, "<p><</font>b>", "<p><</font>b>"},
+    {"a removed tag between < and / stays", kDeleteFont, "<p>a<<font color=red>/b>", "<p>a<<font color=red>/b>"},
+    {"a removed tag inside a reference stays", kDeleteFont, "<p>&am<font>p; &<font>#60;", "<p>&am<font>p; &<font>#60;"},
+    {"a removed tag between <! and -- stays", kDeleteFont, "<p>a<!<font>--b", "<p>a<!<font>--b"},
+    {"a removed tag after < and a written blank goes", kDeleteFont, "<p>< <font>b>", "<p>< b>"},
+    {"a removed tag before a tag goes", kDeleteFont, "<p><<font><font>b>", "<p><<font>b>"},
+    {"a removed tag after a letter goes", kDeleteFont, "<p>a<font>b</font>c", "<p>abc"},
     {"renamed tags", kBToStrong, "<B>x</B>", "<strong>x</strong>"},
     {"a renamed closing tag without >", kBToStrong, "<p></B >", "<p></strong> >"},
 
@@ -127,6 +144,33 @@ const PassCase kCases[] = {
        r.setDeleteQuotes(true);
      },
      "<pre> <font a=\"b\"> <!-- c --> </pre>", "<pre> <font a=\"b\"> <!-- c --> </pre>"},
+
+    // White space that browsers keep, whatever the tag lists say.
+    {"xmp keeps its white space", kNone, "<xmp>  a\n  b</xmp>  c", "<xmp>  a\n  b</xmp> c"},
+    {"listing keeps its white space", kNone, "<LISTING>  a  b</listing>  c", "<LISTING>  a  b</listing> c"},
+    {"plaintext keeps its white space to the end", kNone, "<plaintext>  a </plaintext>  b",
+     "<plaintext>  a </plaintext>  b"},
+    {"pre keeps its white space without a tag list", kNone, "<pre>  a  b</pre>  c", "<pre>  a  b</pre> c"},
+    {"a pre nested in a pre", kPreVerbatim, "<pre>a<pre> b </pre>  c  </pre>  d", "<pre>a<pre> b </pre>  c  </pre> d"},
+    {"a style with white-space: pre", kNone, "<dt style=\"white-space:pre\">  a  b</dt>  c",
+     "<dt style=\"white-space:pre\">  a  b</dt> c"},
+    {"a style with pre-wrap among others", kNone,
+     "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>",
+     "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>"},
+    {"a style with pre-line, unquoted", kNone, "<p style=white-space:pre-line> a  b</p> ",
+     "<p style=white-space:pre-line> a  b</p>"},
+    {"a style with break-spaces, single-quoted", kNone, "<span style='white-space : break-spaces'> a  b</span>",
+     "<span style='white-space : break-spaces'> a  b</span>"},
+    {"a style region counts nested tags of its name", kNone,
+     "<div style=\"white-space:pre\"><div> a </div>  b  </div>  c",
+     "<div style=\"white-space:pre\"><div> a </div>  b  </div> c"},
+    {"a style region waits for an explicit end tag", kNone, "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c",
+     "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c"},
+    {"a style with white-space: normal changes nothing", kNone, "<dt style=\"white-space:normal\">  a  b</dt>",
+     "<dt style=\"white-space:normal\"> a b</dt>"},
+    {"a style on a void element starts no region", kNone, "<br style=\"white-space:pre\">  a  b",
+     "<br style=\"white-space:pre\"> a b"},
+    {"white-space in text is no style", kNone, "<p>style=\"white-space:pre\"  a", "<p>style=\"white-space:pre\" a"},
 
     // Comments.
     {"a comment hiding a kept tag stays", kDeleteCommentsKeepScript, "<p><!--<script>x</script>-->",
@@ -166,7 +210,25 @@ const PassCase kCases[] = {
     {"a comment right after < stays", kDeleteComments, "<p>a<<!--x-->!--y-->", "<p>a<<!--x-->!--y-->"},
     {"a comment inside a character reference stays", kDeleteComments, "<p>&am<!--x-->p; &<!---->#1;",
      "<p>&am<!--x-->p; &<!---->#1;"},
+    {"a comment between <! and -- stays", kDeleteComments, "<p>a<!<!--x-->--b", "<p>a<!<!--x-->--b"},
+    {"a comment inside a reference after a removed comment stays", kDeleteComments, "<p>&am<!--x--><!--y-->p;",
+     "<p>&am<!--y-->p;"},
+    {"a comment after < before a blank goes", kDeleteComments, "<p>a<<!--x--> b", "<p>a< b"},
     {"a comment after < and white space goes", kDeleteComments, "<p>< <!--x-->b>", "<p>< b>"},
+    // Comments that are instructions stay as they came.
+    {"a server-side include stays", kKeepInstructions, "<p><!--#include virtual=\"/x.html\" -->  <!-- note -->",
+     "<p><!--#include virtual=\"/x.html\" --> "},
+    {"a server-side echo stays", kKeepInstructions, "<p><!--#echo var=\"DATE_LOCAL\" -->",
+     "<p><!--#echo var=\"DATE_LOCAL\" -->"},
+    {"a conditional comment stays", kKeepInstructions, "<!--[if lt IE 9]><script src=x.js></script><![endif]-->",
+     "<!--[if lt IE 9]><script src=x.js></script><![endif]-->"},
+    {"a comment kept on purpose stays", kKeepInstructions, "<!--! (c) Someone, MIT licence -->",
+     "<!--! (c) Someone, MIT licence -->"},
+    {"a comment before a short comment keeps its text", kCompressComments, "<p><!--a--><!-->", "<p><!--a--><!---->"},
+    {"a prefix later in the comment keeps nothing", kKeepInstructions, "<p><!-- #1 -->", "<p>"},
+    {"a kept comment is not compressed", kCompressKeepingInstructions, "<p><!--#include  file=\"a b\"  -->",
+     "<p><!--#include  file=\"a b\"  -->"},
+    {"without kept prefixes an include goes", kDeleteComments, "<p><!--#include virtual=\"x\" -->", "<p>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
     {"a comment ended by --!> ends there", kDeleteComments, "<p><!-- x --!>b<!-- y -->", "<p>b"},
     {"a compressed comment ended by --!> is written as it came", kCompressComments, "<p><!--  x  --!>b",

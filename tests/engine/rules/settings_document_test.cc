@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "pass_runner.h"
 #include "rules/dxml.h"
@@ -289,6 +290,37 @@ TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
   EXPECT_TRUE(rules.isDeletingTag("font", false));
 }
 
+TEST(SettingsDocumentTest, KeptCommentPrefixes) {
+  struct Case {
+    const char* name;
+    const char* element;
+    std::vector<std::string> prefixes;
+  } cases[] = {
+      {"an older document keeps none", "", {}},
+      {"listed prefixes in order",
+       "<KeptCommentPrefixes><prefix value=\"#\"/><PREFIX value=\"&lt;![endif]\"/></KeptCommentPrefixes>",
+       {"#", "<![endif]"}},
+      {"disabled, empty and incomplete entries are skipped",
+       "<KeptCommentPrefixes><prefix value=\"[if\" enable=\"False\"/><prefix value=\"\"/><prefix/>"
+       "<prefix value=\"!\" enable=\"True\"/></KeptCommentPrefixes>",
+       {"!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trimcore rules;
+    rules.setKeptCommentPrefixes({"old"});
+    load(rules, std::string("<Trimlet>") + c.element + "</Trimlet>");
+    EXPECT_EQ(rules.getKeptCommentPrefixes(), c.prefixes);
+    // What is written reads back the same.
+    DXml::Document document;
+    rules.toXML(&document);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    EXPECT_EQ(again.getKeptCommentPrefixes(), c.prefixes);
+    EXPECT_EQ(Trimcore(rules).getKeptCommentPrefixes(), c.prefixes);
+  }
+}
+
 TEST(SettingsDocumentTest, ShippedDefaults) {
   Trimcore rules;
   rules.loadDefaults();
@@ -300,6 +332,7 @@ TEST(SettingsDocumentTest, ShippedDefaults) {
   EXPECT_TRUE(rules.isDeleteComments());
   EXPECT_TRUE(rules.isDeleteQuotes());
   EXPECT_TRUE(rules.isConvertColors());
+  EXPECT_EQ(rules.getKeptCommentPrefixes(), (std::vector<std::string>{"#", "[if", "<![endif]", "!"}));
   EXPECT_EQ(rules.changeColor("#FF0000"), "red");
   EXPECT_EQ(rules.changeColor("#D2B48C"), "tan");
   EXPECT_EQ(rules.changeColor("#000080"), "navy");
@@ -319,6 +352,7 @@ TEST(SettingsDocumentTest, ShippedDefaults) {
     EXPECT_FALSE(each->isBooleanAttributes() || each->isRedundantAttributes());
     EXPECT_EQ(each->getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
   }
+  EXPECT_EQ(shipped.getKeptCommentPrefixes(), rules.getKeptCommentPrefixes());
 }
 
 }  // namespace
