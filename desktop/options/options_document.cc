@@ -123,6 +123,14 @@ void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.removeDoubleSpaces = ReadSwitch(root, "DeleteDoubleSpaces");
   values.removeCRLF = ReadSwitch(root, "DeleteCRLF");
   for (const RuleSwitch& rule : kRuleSwitches) values.*rule.field = ReadRuleSwitch(root, rule.element);
+  values.keptCommentPrefixes.reset();
+  if (FindNode(root, "KeptCommentPrefixes")) {
+    std::vector<NamedRule> prefixes;
+    ForEachEntry(root, "KeptCommentPrefixes", "prefix", {"value"}, [&prefixes](pugi::xml_node entry) {
+      prefixes.push_back({ReadEnable(entry), AttributeText(entry, "value")});
+    });
+    values.keptCommentPrefixes = std::move(prefixes);
+  }
   values.templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
   if (const pugi::xml_node node = FindNode(root, "TemplateDelimiters"); node && HasAttribute(node, "value")) {
     values.templateDelimiters = AttributeText(node, "value");
@@ -242,6 +250,14 @@ QByteArray WriteOptionsText(const OptionsValues& values) {
   WriteTagList(root, "NotCompressTags", values.notCompressedTags);
   WriteTagList(root, "TagsToDelete", values.deleteTags);
   WriteTagList(root, "SuppressedRemoveCommentTags", values.suppressedRemoveCommentTags);
+  if (values.keptCommentPrefixes) {
+    pugi::xml_node prefixes = root.append_child("KeptCommentPrefixes");
+    for (const NamedRule& rule : *values.keptCommentPrefixes) {
+      pugi::xml_node entry = prefixes.append_child("prefix");
+      SetAttribute(entry, "value", rule.name);
+      entry.append_attribute("enable").set_value(EnableText(rule.enable));
+    }
+  }
   pugi::xml_node attributes = root.append_child("ColorAttributes");
   for (const NamedRule& rule : values.colorAttributes) {
     pugi::xml_node entry = attributes.append_child("attribute");

@@ -61,6 +61,10 @@ struct OptionsValues {
   bool redundantAttributes = false;
   bool templateFragments = false;
   QString templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
+  // Comment prefixes the engine keeps ("#", "[if", ...), carried through
+  // unchanged; absent when the document has no such element, which is
+  // then not written either.
+  std::optional<std::vector<NamedRule>> keptCommentPrefixes;
 
   QString defaultDestination;
   QString lastOpenDirectory;

@@ -280,6 +280,26 @@ class OptionsDocumentTest : public QObject {
     QVERIFY(read == written);
   }
 
+  // Kept comment prefixes have no editor yet: a save carries them through,
+  // and a document without them stays without them.
+  void keptCommentPrefixesSurviveASave() {
+    OptionsValues read;
+    QCOMPARE(ReadOptionsText("<Trimlet><KeptCommentPrefixes><prefix value=\"#\" enable=\"True\"/>"
+                             "<prefix value=\"[if\" enable=\"False\"/></KeptCommentPrefixes></Trimlet>",
+                             read),
+             std::optional<QString>());
+    QVERIFY(read.keptCommentPrefixes.has_value());
+    QCOMPARE(read.keptCommentPrefixes->size(), std::size_t(2));
+    OptionsValues again;
+    QCOMPARE(ReadOptionsText(WriteOptionsText(read), again), std::optional<QString>());
+    QVERIFY(again == read);
+
+    OptionsValues without;
+    QCOMPARE(ReadOptionsText("<Trimlet/>", without), std::optional<QString>());
+    QVERIFY(!without.keptCommentPrefixes.has_value());
+    QVERIFY(!WriteOptionsText(without).contains("KeptCommentPrefixes"));
+  }
+
   void checkTemplateDelimiters_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reasonPart");  // empty: the text is usable
