@@ -268,24 +268,6 @@ class SinkScope {
   bool m_ended = false;
 };
 
-// ">", "/>" and "=" come without text; their id says what to write.
-// Returns false for every other id.
-bool writePunctuation(lib::Output& output, unsigned id) {
-  switch (id) {
-    case S::TagEnd:
-      output.write(">");
-      return true;
-    case S::EmptyTagEnd:
-      output.write("/>");
-      return true;
-    case S::Equals:
-      output.write('=');
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The text of ">", "/>" and "=", which may come without it; empty for
 // every other id.
 std::string_view punctuationText(unsigned id) {
@@ -301,6 +283,15 @@ std::string_view punctuationText(unsigned id) {
   }
 }
 
+// ">", "/>" and "=" come without text; their id says what to write.
+// Returns false for every other id.
+bool writePunctuation(lib::Output& output, unsigned id) {
+  const std::string_view text = punctuationText(id);
+  if (text.empty()) return false;
+  output.write(text);
+  return true;
+}
+
 // A token as it came: punctuation by its id, everything else by its text.
 void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
@@ -309,20 +300,11 @@ void writeAsItCame(lib::Output& output, const Token* token) {
 // The characters of a token as written: punctuation and white space that
 // come without text by what stands for them.
 std::string_view writtenText(const Token* token) {
-  switch (token->getId()) {
-    case S::TagEnd:
-      return ">";
-    case S::EmptyTagEnd:
-      return "/>";
-    case S::Equals:
-      return "=";
-    case S::Blanks:
-      return token->getView().empty() ? std::string_view(" ") : token->getView();
-    case S::LineBreaks:
-      return token->getView().empty() ? std::string_view("\n") : token->getView();
-    default:
-      return token->getView();
-  }
+  const unsigned id = token->getId();
+  const std::string_view punctuation = punctuationText(id);
+  if (!punctuation.empty()) return punctuation;
+  if (token->getView().empty() && isWhiteSpace(id)) return std::string_view(id == S::Blanks ? " " : "\n");
+  return token->getView();
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
