@@ -155,7 +155,8 @@ class OptionsDocumentTest : public QObject {
     QTest::newRow("colour names unsafe in pages dropped")
         << QByteArray(
                "<Trimlet><ColorDefinitions><color name='dark red' value='#F00'/><color name='r&quot;d' value='#F00'/>"
-               "<color name='red&gt;' value='#F00'/><color name='r\xC3\xB8d' value='#F00'/>"
+               "<color name='red&gt;' value='#F00'/><color name='r\xC3\xB8"
+               "d' value='#F00'/>"
                "<color name='ok' value='#fff'/><color name='-x' value='#fff'/></ColorDefinitions></Trimlet>")
         << "only colour ok";
     QTest::newRow("enable read as a boolean, missing is true")

@@ -47,7 +47,8 @@ FileTable::RowId AddRow(FileTable& table, const QString& name, const QString& ro
 }
 
 TFileInfo Result(const QString& name, int index, int state = kStateProcessed, int newSize = 600) {
-  return TFileInfo{state, 1000, newSize, name, state == kStateFailed ? "Error occured while process file" : "", index};
+  return TFileInfo{state, 1000,     newSize, name, state == kStateFailed ? "Error occured while process file" : "",
+                   index, QString()};
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ TEST_F(TrimifyTest, OptimizesInPlaceAndReportsEveryFile) {
   EXPECT_EQ(run.before, (std::vector<std::string>{"index.html", "sub dir/é.htm"}));
   ASSERT_EQ(run.reports.size(), 2u);
   const int in = static_cast<int>(kPage.size()), out = static_cast<int>(kPageOptimized.size());
-  const trimlet_test::Report expected[] = {{1, "index.html", in, out, 2, ""}, {2, "sub dir/é.htm", in, out, 2, ""}};
+  const trimlet_test::Report expected[] = {{1, "index.html", in, out, 2, "", ""},
+                                           {2, "sub dir/é.htm", in, out, 2, "", ""}};
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(run.reports[i].count, expected[i].count);
     EXPECT_EQ(run.reports[i].path, expected[i].path);
