@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "batch/trimify.h"
 #include "corpus.h"
 #include "ratio_reporter.h"
 #include "replicated_tree.h"
