@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "main/destination_panel.h"
+#include "main/main_actions.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
 #include "ratio_reporter.h"
@@ -70,7 +72,7 @@ void BM_TrimdeskRun(benchmark::State& state) {
 
   TfMain window(ResolveAppPaths(program, program + "/config"));
   window.show();
-  window.SetDestinationFolder(TreePath("desk-out"));
+  window.Panel()->SetDestinationFolder(TreePath("desk-out"));
   window.AddDirectory(TreePath("site"), {"*.html"});
   for (auto _ : state) {
     state.PauseTiming();
@@ -82,7 +84,7 @@ void BM_TrimdeskRun(benchmark::State& state) {
     state.ResumeTiming();
 
     QuietStdout quiet;
-    window.Action("aOptimize")->trigger();
+    window.Actions().optimize->trigger();
     TfProgress* progress = window.Progress();
     if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, kRunTimeoutMs)) {
       state.SkipWithError("the run did not end");
