@@ -1267,7 +1267,8 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   } else {
     return true;
   }
-  if (endsInOpenTagName(prev)) return true;
+  // Inside a tag a "<" after a bare name or value would join it.
+  if (prevId == S::Word || endsInOpenTagName(prev)) return true;
   if (space == '\n' && equalsName(name, "br", lowerName)) return true;
   if (nextId == S::TagOpen) return !isOneOf(name, {"p", "br", "td", "tr", "frame", "table"}, lowerName);
   return !isOneOf(name, {"p", "td", "tr", "frame", "table"}, lowerName);

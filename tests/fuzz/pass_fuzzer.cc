@@ -16,6 +16,12 @@
 //   tokens, joins the texts of the others and removes every blank, TAB, CR,
 //   LF and double quote from the result. A comment that the pass rewrites
 //   must still scan as a comment, and no text may turn into one.
+// - The later rules (optional tags, invisible white space, character
+//   references, empty values, style sheets, boolean and redundant
+//   attributes, template fragments), each switched on at random, keep the
+//   document: with the shipped list of elements copied verbatim, the output parses (Gumbo) to the same document as the
+//   input, with boolean attributes compared by presence and redundant attributes allowed to go when those rules are on.
+//   Where only the rules that drop white space or copy fragments are on, the text check above holds too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -32,10 +38,29 @@
 #include "scanner/html_scanner.h"
 #include "scanner/html_scanner_templ.h"
 #include "scanner/simple_string_provider.h"
+#include "verify/html_equivalence.h"
 
 namespace {
 
 using S = HTML::HTMLScanner;
+
+// Elements whose text the shipped settings copy as it is.
+const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "style"};
+
+// The later rules, one bit each in the byte that switches them.
+enum LaterRule : std::uint8_t {
+  kOptionalTags = 1,
+  kInvisibleWhiteSpace = 2,
+  kCharacterReferences = 4,
+  kEmptyValues = 8,
+  kStyleSheets = 16,
+  kBooleanAttributes = 32,
+  kRedundantAttributes = 64,
+  kTemplateFragments = 128,
+};
+// Rules that leave the significant text as it is: they drop white space or
+// copy text untouched.
+constexpr std::uint8_t kTextKeepingRules = kInvisibleWhiteSpace | kTemplateFragments;
 
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
@@ -128,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto toRename = provider.ConsumeIntegral<std::uint16_t>();
   const auto renameTo = provider.ConsumeIntegral<std::uint8_t>();
   const auto colours = provider.ConsumeIntegral<std::uint8_t>();
+  const auto laterRules = provider.ConsumeIntegral<std::uint8_t>();
   const std::string html = provider.ConsumeRemainingBytesAsString();
 
   const Scan scanned = scan<cpp_ptk::SimpleStringProvider>(html);
@@ -150,6 +176,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (unsigned i = 0; i < sizeof kColorAttributes / sizeof kColorAttributes[0]; ++i)
     if (colours & (1u << i)) rules.addColorAttribute(kColorAttributes[i], true);
   for (const ColorDef& def : kColorDefs) rules.addColorDef(def.name, def.value, true);
+  if (laterRules != 0) {
+    // The document check needs the shipped keeping of verbatim text: a rule
+    // set that folds white space in pre or script changes the document on
+    // purpose.
+    for (const char* name : kVerbatimTags) rules.addNotCompressTag(name, true);
+    for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
+  }
+  rules.setOptionalTags(laterRules & kOptionalTags);
+  rules.setInvisibleWhiteSpace(laterRules & kInvisibleWhiteSpace);
+  rules.setCharacterReferences(laterRules & kCharacterReferences);
+  rules.setEmptyValues(laterRules & kEmptyValues);
+  rules.setStyleSheets(laterRules & kStyleSheets);
+  rules.setBooleanAttributes(laterRules & kBooleanAttributes);
+  rules.setRedundantAttributes(laterRules & kRedundantAttributes);
+  rules.setTemplateFragments(laterRules & kTemplateFragments);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -167,10 +208,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (html.find('\0') != std::string::npos) trimlet_fuzz::fail("a byte 0 was not refused");
   if (scanned.errorCode != 0) trimlet_fuzz::fail("input that does not scan was optimized");
 
-  if (!changesText) {
-    const std::string output = trimlet_fuzz::readScratch();
-    const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
-    if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
+  if (changesText) return 0;
+  const std::string output = trimlet_fuzz::readScratch();
+  const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
+  if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
+  if ((laterRules & ~kTextKeepingRules) == 0) {
     const std::string before = significant(scanned), after = significant(rescanned);
     if (before != after) {
       const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
@@ -179,6 +221,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       trimlet_fuzz::fail("text lost or changed at byte " + std::to_string(from) + " of the text:\n  input:  " +
                          trimlet_fuzz::printable(before.substr(start, 2 * kExcerptBytes)) +
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
+    }
+  }
+  if (laterRules != 0) {
+    trimlet::verify::CompareOptions options;
+    options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
+    options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+    const auto result = trimlet::verify::compareHtml(html, output, options);
+    if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
+      trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }
   }
   return 0;

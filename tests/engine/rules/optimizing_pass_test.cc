@@ -71,7 +71,12 @@ const PassCase kCases[] = {
     {"break run before br stays a line feed", kNone, "<p>line  \n  <br>", "<p>line\n<br>"},
     {"blank run before br goes", kNone, "<p>line  <br>", "<p>line<br>"},
     {"blank run before a closing br stays", kNone, "<p>a  </br>", "<p>a </br>"},
-    {"white space around = goes", kNone, "x = y <p>", "x=y<p>"},
+    {"white space around = goes", kNone, "x = y <p>", "x=y <p>"},
+    // In a tag, "<" after a bare value or name is part of a name that
+    // follows; without the blank it would join the value or the name.
+    {"blank between a bare value and < stays", kNone, "<meta a = y <p>x", "<meta a=y <p>x"},
+    {"blank between a bare name and </ stays", kNone, "<input checked </p>x", "<input checked </p>x"},
+    {"blank between a quoted value and < goes", kNone, "<meta a=\"y\" <p>x", "<meta a=\"y\"<p>x"},
     // A tag name that is not finished: white space ends it, and the next
     // "<" starts an attribute, not a longer name.
     {"white space after an unfinished closing tag stays", kNone, "</blockquote\n\n<p>", "</blockquote\n<p>"},

@@ -167,7 +167,7 @@ const RuleCase kFragmentCases[] = {
     {"a fragment in a value", kFragments, "<a href=\"{{ url }}\"  title=\"a  b\">",
      "<a href=\"{{ url }}\" title=\"a  b\">"},
     {"a processing fragment", kFragments, "<p><?php echo $a  >  $b; ?>  x", "<p><?php echo $a  >  $b; ?> x"},
-    {"two fragments in a row", kFragments, "{{a}}{% b  c %}  <p>", "{{a}}{% b  c %}<p>"},
+    {"two fragments in a row", kFragments, "<div>{{a}}{% b  c %}  <p>", "<div>{{a}}{% b  c %}<p>"},
     {"an opening delimiter alone is no fragment", kFragments, "<p>{{  a", "<p>{{ a"},
     {"references in a fragment stay", kFragmentsAndRefs, "<p>{{ &amp; }} &#39;", "<p>{{ &amp; }} '"},
     {"a fragment ends at the end of input", kFragments, "<p>{{ a }}  ", "<p>{{ a }}"},
