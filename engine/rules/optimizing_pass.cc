@@ -1324,6 +1324,10 @@ bool Trimcore::writeComment(const std::string& text, bool joinsText) {
 template <class TProvider>
 void Trimcore::passOver(TProvider& source) {
   HTMLScannerTempl<TProvider> scanner;
+  // A page starts between tags, as a browser reads it: text before the
+  // first tag is text, not attributes. The inside of a comment is read
+  // from tag mode, as comment compression always has.
+  if (commentDepth == 0) scanner.setFirstStartState(HTMLScanner::ContentModeStart);
   scanner.init(source);
   cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<TProvider>> tokens(scanner, kHistorySize);
   StoreFlagGuard storeFlag;

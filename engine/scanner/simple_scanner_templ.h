@@ -49,6 +49,10 @@ class SimpleScannerTempl : public TScanner {
     delete m_endToken;
   }
 
+  // The start state of the first token, when it is not the definition's
+  // first one; set before init().
+  void setFirstStartState(State state) { m_startState = state; }
+
   // Attaches the source and scans the first token ahead.
   void init(TProvider& provider) {
     m_provider = &provider;

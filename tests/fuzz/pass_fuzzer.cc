@@ -19,9 +19,12 @@
 // - The later rules (optional tags, invisible white space, character
 //   references, empty values, style sheets, boolean and redundant
 //   attributes, template fragments), each switched on at random, keep the
-//   document: with the shipped list of elements copied verbatim, the output parses (Gumbo) to the same document as the
-//   input, with boolean attributes compared by presence and redundant attributes allowed to go when those rules are on.
-//   Where only the rules that drop white space or copy fragments are on, the text check above holds too.
+//   document: with the shipped list of elements copied verbatim, the output
+//   parses (Gumbo) to the same document as the output of the same rule set
+//   with the later rules off; boolean attributes compare by presence and
+//   redundant attributes may go when those rules are on. Where only the
+//   rules that drop white space or copy fragments are on, the text check
+//   above holds too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -62,6 +65,17 @@ enum LaterRule : std::uint8_t {
 // copy text untouched.
 constexpr std::uint8_t kTextKeepingRules = kInvisibleWhiteSpace | kTemplateFragments;
 
+void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules) {
+  rules.setOptionalTags(laterRules & kOptionalTags);
+  rules.setInvisibleWhiteSpace(laterRules & kInvisibleWhiteSpace);
+  rules.setCharacterReferences(laterRules & kCharacterReferences);
+  rules.setEmptyValues(laterRules & kEmptyValues);
+  rules.setStyleSheets(laterRules & kStyleSheets);
+  rules.setBooleanAttributes(laterRules & kBooleanAttributes);
+  rules.setRedundantAttributes(laterRules & kRedundantAttributes);
+  rules.setTemplateFragments(laterRules & kTemplateFragments);
+}
+
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
 
@@ -90,7 +104,7 @@ struct Scan {
   bool operator==(const Scan&) const = default;
 };
 
-// Every token with its text, from tag mode as a pass starts.
+// Every token with its text, from content mode as a pass starts.
 template <class Provider>
 Scan scan(const std::string& text) {
   const bool saved = S::f_spaceCRLFStore;
@@ -99,6 +113,7 @@ Scan scan(const std::string& text) {
   Provider source(text);
   HTML::HTMLScannerTempl<Provider> scanner;
   try {
+    scanner.setFirstStartState(S::ContentModeStart);
     scanner.init(source);
     for (;;) {
       cpp_ptk::Token* token = scanner.nextToken();
@@ -183,14 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kVerbatimTags) rules.addNotCompressTag(name, true);
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
-  rules.setOptionalTags(laterRules & kOptionalTags);
-  rules.setInvisibleWhiteSpace(laterRules & kInvisibleWhiteSpace);
-  rules.setCharacterReferences(laterRules & kCharacterReferences);
-  rules.setEmptyValues(laterRules & kEmptyValues);
-  rules.setStyleSheets(laterRules & kStyleSheets);
-  rules.setBooleanAttributes(laterRules & kBooleanAttributes);
-  rules.setRedundantAttributes(laterRules & kRedundantAttributes);
-  rules.setTemplateFragments(laterRules & kTemplateFragments);
+  switchLaterRules(rules, laterRules);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -224,10 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (laterRules != 0) {
+    // Against the same rule set without the later rules: what those keep or
+    // change of the input is the text check's and --verify's business.
+    switchLaterRules(rules, 0);
+    rules.process(html, trimlet_fuzz::scratchFile());
+    const std::string without = trimlet_fuzz::readScratch();
     trimlet::verify::CompareOptions options;
     options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
     options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
-    const auto result = trimlet::verify::compareHtml(html, output, options);
+    const auto result = trimlet::verify::compareHtml(without, output, options);
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }

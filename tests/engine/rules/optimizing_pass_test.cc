@@ -71,7 +71,10 @@ const PassCase kCases[] = {
     {"break run before br stays a line feed", kNone, "<p>line  \n  <br>", "<p>line\n<br>"},
     {"blank run before br goes", kNone, "<p>line  <br>", "<p>line<br>"},
     {"blank run before a closing br stays", kNone, "<p>a  </br>", "<p>a </br>"},
-    {"white space around = goes", kNone, "x = y <p>", "x=y <p>"},
+    {"white space around = goes", kNone, "<a x = y>", "<a x=y>"},
+    // A page starts between tags: text before the first tag is text.
+    {"text before the first tag keeps its blanks and quotes", kUnquote, "x = \"y\" a=\"\"> <b>z</b>",
+     "x = \"y\" a=\"\"> <b>z</b>"},
     // In a tag, "<" after a bare value or name is part of a name that
     // follows; without the blank it would join the value or the name.
     {"blank between a bare value and < stays", kNone, "<meta a = y <p>x", "<meta a=y <p>x"},

@@ -113,7 +113,7 @@ const RuleCase kCharRefCases[] = {
     {"not in style", kRefs, "<style>a{content:\"&amp;\"}</style>", "<style>a{content:\"&amp;\"}</style>"},
     {"not in noscript", kRefs, "<noscript>&#39;</noscript><p>&#39;", "<noscript>&#39;</noscript><p>'"},
     {"not in a verbatim region", kRefsTitleVerbatim, "<title>&#65;</title>", "<title>&#65;</title>"},
-    {"not inside a comment", kRefsComments, "<!-- &#65; <b title=&#65;> -->", "<!-- &#65; <b title=&#65;> -->"},
+    {"not inside a comment", kRefsComments, "<p><!-- &#65; <b title=&#65;> -->", "<p><!--&#65; <b title=&#65;>-->"},
     {"rule off: references stay", kOff, "<p>&#65; <a title=\"&#65;\">", "<p>&#65; <a title=\"&#65;\">"},
 };
 
