@@ -1015,15 +1015,35 @@ class OptimizingPass {
     return next;
   }
 
+  // Whether the token just taken comes after a tag's "<name" and before its
+  // end, going by the token before it (past one white-space run).
+  bool insideTag() {
+    const Token* prev = m_tokens.getPrevToken(0);
+    if (isWhiteSpace(prev->getId())) prev = m_tokens.getPrevToken(1);
+    switch (prev->getId()) {
+      case S::TagOpen:
+      case S::Word:
+      case S::Quoted:
+      case S::QuotedSpaced:
+      case S::Equals:
+        return true;
+      default:
+        return false;
+    }
+  }
+
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     trackForeignContent(text.substr(1), true);
     trackRawText(text.substr(1), true);
-    planAttributes(token);
+    // Inside a tag, "<name" is an attribute name to a parser: it starts no
+    // element, so the rules that read elements leave it alone.
+    const bool nested = insideTag();
+    if (!nested) planAttributes(token);
     m_styleSheetNext = false;
     const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
-    if (m_rules.styleSheets && m_foreignDepth == 0 && !info.deleting && name == "style") {
+    if (m_rules.styleSheets && !nested && m_foreignDepth == 0 && !info.deleting && name == "style") {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
     } else if (info.notCompress || keepsWhiteSpace(name)) {

@@ -48,6 +48,9 @@ const RuleCase kStyleSheetCases[] = {
      "<style>a>b{color:red}</style>"},
     {"even when style is copied untouched otherwise", kStyleVerbatim, "<style> p  { margin : 0 } /* c */ </style>",
      "<style>p{margin:0}</style>"},
+    // Inside a tag, "<style" is an attribute name: no style sheet follows.
+    {"not after <style inside another tag", kStyle, "<p title=x <style>a { b : c }</style>",
+     "<p title=x <style>a { b : c }</style>"},
     {"the opening tag's attributes go through the pass", kStyleUnquote,
      "<style  media=\"screen\" >p { top: 0 }</style>", "<style media=screen >p{top:0}</style>"},
     {"in any letter case", kStyle, "<STYLE>p { top: 0 }</Style>", "<STYLE>p{top:0}</Style>"},
@@ -130,6 +133,9 @@ const Setup kRedundant = [](Trimcore& r) {
 };
 
 const RuleCase kAttributeCases[] = {
+    {"not for a <script or <style inside another tag", kRedundant,
+     "<link rel=icon href=x <style type=\"text/css\"><a <script type=\"text/javascript\">",
+     "<link rel=icon href=x <style type=text/css><a <script type=text/javascript>"},
     {"a boolean attribute loses its value", kBooleans, "<input checked=\"checked\" type=checkbox>",
      "<input checked type=checkbox>"},
     {"also an empty one, before />", kBooleans, "<option selected=\"\"/>", "<option selected/>"},
