@@ -411,7 +411,7 @@ class OptimizingPass {
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
-        if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word) return passEquals();
+        if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue()) return passEquals();
         m_output.write('=');
         return m_tokens.nextToken();
       case S::Text:
@@ -1013,6 +1013,14 @@ class OptimizingPass {
     }
     if (space != 0) m_output.write(space);
     return next;
+  }
+
+  // Whether the word before the token just taken follows a "=": then it is
+  // the start of a bare value, and a "=" after it is still part of it.
+  bool wordIsValue() {
+    const Token* prev = m_tokens.getPrevToken(1);
+    if (isWhiteSpace(prev->getId())) prev = m_tokens.getPrevToken(2);
+    return prev->getId() == S::Equals;
   }
 
   // Whether the token just taken comes after a tag's "<name" and before its

@@ -79,6 +79,8 @@ const Setup kEmptyUnquote = [](Trimcore& r) {
 };
 
 const RuleCase kEmptyValueCases[] = {
+    // A bare value runs on over "=" and quotes: a="b=""" has the value b="".
+    {"not after a bare value", kEmpty, "<p a=b=\"\" c = d=''>", "<p a=b=\"\" c=d=''>"},
     {"an empty value before > goes", kEmpty, "<input value=\"\">", "<input value>"},
     {"an empty value before another attribute goes", kEmptyUnquote, "<img alt=\"\" src=\"a.png\">",
      "<img alt src=a.png>"},
