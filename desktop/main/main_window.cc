@@ -203,6 +203,9 @@ void TfMain::CreateActions() {
       {{&MainActions::options, "aOptions", "Options", "Options", "preferences-system", Keys{}},
        &TfMain::aOptionsExecute},
       {{&MainActions::exit, "aExit", "E&xit", "Exit", "system-log-out", Keys{}}, &TfMain::aExitExecute},
+      {{&MainActions::undo, "aUndo", "&Undo", "Put back the files deleted last", "edit-undo",
+        Keys{Qt::CTRL | Qt::Key_Z}},
+       &TfMain::aUndoExecute},
       {{&MainActions::clearList, "aClearList", "&Clear List", "Clear list", "edit-clear",
         Keys{Qt::CTRL | Qt::Key_Delete}},
        &TfMain::aClearListExecute},
@@ -262,6 +265,9 @@ void TfMain::CreateMenus() {
   connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { FillOpenedFilesMenu(m_fileMenu); });
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mEdit"));
+  edit->addAction(a.undo);
+  edit->addSeparator();
   edit->addActions({a.clearList, a.clearSelection});
   edit->addSeparator();
   edit->addAction(a.selectAll);
@@ -301,7 +307,7 @@ void TfMain::CreateMenus() {
   m_pmFiles->addSeparator();
   m_pmFiles->addActions({a.openOriginal, a.openOptimized});
   m_pmFiles->addSeparator();
-  m_pmFiles->addActions({a.selectAll, a.clearList, a.clearSelection});
+  m_pmFiles->addActions({a.selectAll, a.clearList, a.clearSelection, a.undo});
 }
 
 void TfMain::CreateToolBar() {
@@ -354,6 +360,8 @@ void TfMain::BeginListUpdate() { m_grid->BeginUpdate(); }
 void TfMain::EndListUpdate(FileTable::RowId rememberedRow) {
   // Optimize follows every change of the list, so rows that wait always find it enabled.
   UpdateOptimizeAction();
+  // Undo too, so that Ctrl+Z works straight after a Delete.
+  if (!m_runWindow) UpdateListActions();
   m_grid->EndUpdate(rememberedRow);
 }
 
@@ -383,6 +391,7 @@ void TfMain::UpdateListActions() {
     action->setEnabled(hasRows);
   }
   m_actions.saveFileList->setEnabled(m_table.Modified());
+  m_actions.undo->setEnabled(m_undo.CanUndo(m_table));
 }
 
 void TfMain::ShowTotals() {
@@ -667,7 +676,18 @@ void TfMain::aClearListExecute() {
   // One misclick must not cost a long list: Clear List asks first.
   if (m_table.RowCount() == 0) return;
   const QString question = QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
-  if (AskYesNo(this, question) == Answer::kYes) ClearList();
+  if (AskYesNo(this, question) != Answer::kYes) return;
+  BeginListUpdate();
+  m_undo.RemoveAll(m_table);
+  EndListUpdate();
+}
+
+void TfMain::aUndoExecute() {
+  // A run window still owns the rows it sent.
+  if (m_runWindow) return;
+  BeginListUpdate();
+  m_undo.Undo(m_table);
+  EndListUpdate(m_table.Current());
 }
 
 void TfMain::aAddFilesExecute() {
@@ -685,7 +705,7 @@ void TfMain::aAddDirExecute() {
 
 void TfMain::aClearSelectionExecute() {
   BeginListUpdate();
-  m_table.DeleteSelected();
+  m_undo.DeleteSelected(m_table);
   EndListUpdate(m_table.Current());
 }
 

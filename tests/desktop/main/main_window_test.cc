@@ -371,10 +371,10 @@ class MainWindowTest : public QObject {
       return false;
     };
     QAction* const MainActions::*withIcons[] = {
-        &MainActions::newFileList, &MainActions::openFileList,   &MainActions::saveFileList, &MainActions::saveAs,
-        &MainActions::addFiles,    &MainActions::addDir,         &MainActions::options,      &MainActions::exit,
-        &MainActions::clearList,   &MainActions::clearSelection, &MainActions::selectAll,    &MainActions::optimize,
-        &MainActions::refresh,     &MainActions::helpTopics,     &MainActions::about};
+        &MainActions::newFileList, &MainActions::openFileList, &MainActions::saveFileList,   &MainActions::saveAs,
+        &MainActions::addFiles,    &MainActions::addDir,       &MainActions::options,        &MainActions::exit,
+        &MainActions::undo,        &MainActions::clearList,    &MainActions::clearSelection, &MainActions::selectAll,
+        &MainActions::optimize,    &MainActions::refresh,      &MainActions::helpTopics,     &MainActions::about};
     for (QAction* const MainActions::*member : withIcons) {
       const QAction* action = f.window->Actions().*member;
       QVERIFY2(draws(action->icon()), qPrintable(action->objectName()));
@@ -497,6 +497,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Table().RowCount(), 2);
     f.window->Actions().clearList->trigger();
     QCOMPARE(f.window->Table().RowCount(), 0);
+  }
+
+  void ctrlZPutsBackWhatDeleteAndClearListTook() {
+    Fixture f;
+    RecordingMessages messages;
+    messages.answers = {Answer::kYes};
+    f.AddRows({{"a.html", kStateNotProcessed},
+               {"b.html", kStateProcessed},
+               {"c.html", kStateFailed},
+               {"d.html", kStateNotProcessed}});
+    f.window->Table().SetModified(false);
+    FileGridView* grid = f.window->Grid();
+    QAction* undo = f.window->Actions().undo;
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(f.window->findChild<QMenu*>("mEdit")->actions().contains(undo));
+
+    auto seen = [&] {
+      QStringList rows;
+      for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        rows << grid->model()->index(row, 0).data().toString() + "|" +
+                    grid->model()->index(row, int(FileField::kState)).data().toString() +
+                    (grid->selectionModel()->isRowSelected(row) ? "|selected" : "");
+      }
+      return rows;
+    };
+    grid->setFocus();
+    grid->selectRow(1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    const QStringList before = seen();
+    QCOMPARE(before,
+             (QStringList{"a.html|", "b.html|Processed|selected", "c.html|Wrong processed file|selected", "d.html|"}));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    QVERIFY(undo->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(seen(), before);
+    QCOMPARE(f.window->Table().Find(f.window->Table().Current())->fileName, QString("c.html"));
+    QVERIFY(!f.window->Table().Modified());
+    QVERIFY(!undo->isEnabled());
+
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 0);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(seen(), before);
   }
 
   void choosingItselfDisablesTheFolderAndKeepsIt() {
