@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -378,7 +379,7 @@ void TfMain::SetView(FileView view) {
 // ---- status bar and caption ----
 
 void TfMain::RefreshStatus() {
-  m_statusPanels[1]->setText(SelectionInfoText(m_table.ViewCount(), m_table.SelectionCount()));
+  SetCounterText(1, SelectionInfoText(m_table.ViewCount(), m_table.SelectionCount()));
   if (!m_runWindow) UpdateListActions();
   if (m_table.TakeTotalsChanged()) ShowTotals();
   const QString caption = CaptionText(m_documents.Name());
@@ -396,9 +397,29 @@ void TfMain::UpdateListActions() {
 
 void TfMain::ShowTotals() {
   const FileTotals totals = m_table.Totals();
-  m_statusPanels[2]->setText(OriginalTotalsText(totals));
-  m_statusPanels[3]->setText(OptimizedTotalsText(totals));
-  m_statusPanels[4]->setText(RatioText(totals));
+  SetCounterText(2, OriginalTotalsText(totals));
+  SetCounterText(3, OptimizedTotalsText(totals));
+  SetCounterText(4, RatioText(totals));
+}
+
+void TfMain::SetCounterText(int index, const QString& text) {
+  QLabel* panel = m_statusPanels[size_t(index)];
+  if (panel->text() == text) return;
+  panel->setText(text);
+  // A counter reads whole: its panel grows with the text, and the window's
+  // smallest width with the status bar, widening the window when it must.
+  panel->setMinimumWidth(std::max(kStatusPanelWidthsPx[index], panel->sizeHint().width()));
+  // The status bar's rows are layouts within its layout, which keep their sizes until told.
+  std::vector<QLayout*> layouts{statusBar()->layout()};
+  while (!layouts.empty()) {
+    QLayout* layout = layouts.back();
+    layouts.pop_back();
+    layout->invalidate();
+    for (int item = 0; item < layout->count(); ++item) {
+      if (QLayout* inner = layout->itemAt(item)->layout()) layouts.push_back(inner);
+    }
+  }
+  setMinimumWidth(std::max(kMinimumSize.width(), statusBar()->minimumSizeHint().width()));
 }
 
 // ---- destination panel ----

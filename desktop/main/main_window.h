@@ -104,6 +104,8 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   void CreateStatusBar();
 
   void ShowTotals();
+  // Shows a counter of the status bar (panels 1 to 4).
+  void SetCounterText(int index, const QString& text);
   void UpdateListActions();
   void StoreDestinationWidth(int width);
   void SaveSettings();

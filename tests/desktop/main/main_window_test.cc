@@ -456,7 +456,13 @@ class MainWindowTest : public QObject {
     QVERIFY(f.window->Table().Modified());
   }
 
-  void captionsReadWholeAtTheStartSizeWithThousandsOfRows() {
+  void captionsReadWholeWithThousandsOfRows_data() {
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("start size") << false;
+    QTest::newRow("smallest size") << true;
+  }
+  void captionsReadWholeWithThousandsOfRows() {
+    QFETCH(bool, smallest);
     Fixture f;
     f.window->BeginListUpdate();
     for (int i = 0; i < 5000; ++i) {
@@ -471,11 +477,26 @@ class MainWindowTest : public QObject {
     f.window->Table().SelectAllInView();
     f.window->EndListUpdate();
     QTRY_VERIFY(f.window->StatusPanel(2)->text().contains("5 000"));
+    if (smallest) {
+      f.window->resize(f.window->minimumSize());
+      QTRY_COMPARE(f.window->size(), f.window->minimumSize());
+    }
     QTest::qWait(50);
+    const QWidget* bar = f.window->StatusPanel(0)->parentWidget();
     for (int i = 1; i < 5; ++i) {
       const QLabel* panel = f.window->StatusPanel(i);
       QVERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
                qPrintable(panel->text() + " in " + QString::number(panel->width())));
+      // Side by side within the window, none over its neighbour.
+      QVERIFY2(panel->geometry().left() >= f.window->StatusPanel(i - 1)->geometry().right() &&
+                   panel->geometry().right() < bar->width(),
+               qPrintable(QString("%1 at %2..%3, before it %4, bar %5 window %6")
+                              .arg(panel->text())
+                              .arg(panel->geometry().left())
+                              .arg(panel->geometry().right())
+                              .arg(f.window->StatusPanel(i - 1)->geometry().right())
+                              .arg(bar->width())
+                              .arg(f.window->width())));
     }
     // The destination panel opens wide enough for its choices.
     f.window->Panel()->SlideIn();
