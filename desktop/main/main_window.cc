@@ -204,7 +204,7 @@ void TfMain::CreateActions() {
       {{&MainActions::options, "aOptions", "Options", "Options", "preferences-system", Keys{}},
        &TfMain::aOptionsExecute},
       {{&MainActions::exit, "aExit", "E&xit", "Exit", "system-log-out", Keys{}}, &TfMain::aExitExecute},
-      {{&MainActions::undo, "aUndo", "&Undo", "Put back the files deleted last", "edit-undo",
+      {{&MainActions::undo, "aUndo", "&Undo", "Put back the files removed last", "edit-undo",
         Keys{Qt::CTRL | Qt::Key_Z}},
        &TfMain::aUndoExecute},
       {{&MainActions::clearList, "aClearList", "&Clear List", "Clear list", "edit-clear",
