@@ -134,9 +134,16 @@ FileTable::FileTable() {
   m_index = 0;  // ascending by FileName
 }
 
-FileTable::RowId FileTable::Insert(FileRecord record) {
+FileTable::RowId FileTable::Insert(FileRecord record) { return Add(m_nextId++, std::move(record)); }
+
+bool FileTable::Restore(RowId id, FileRecord record) {
+  if (id == kNoRow || id >= m_nextId || m_rows.count(id)) return false;
+  Add(id, std::move(record));
+  return true;
+}
+
+FileTable::RowId FileTable::Add(RowId id, FileRecord record) {
   ApplyBeforePost(record);
-  const RowId id = m_nextId++;
   Entry& entry = m_rows.emplace(id, Entry{id, std::move(record)}).first->second;
   if (m_orderValid) m_pending.push_back(&entry);
   m_viewValid = false;
@@ -183,6 +190,7 @@ void FileTable::Recreate() {
   m_viewPositionsValid = false;
   m_selected.clear();
   m_current = kNoRow;
+  ++m_generation;
   Changed();
 }
 
@@ -282,7 +290,7 @@ void FileTable::SelectAllInView() {
   for (const Entry* entry : m_viewRows) m_selected.insert(entry->id, ++m_selectionClock);
 }
 
-int FileTable::DeleteSelected() {
+int FileTable::DeleteSelected(std::vector<RemovedRow>* removed) {
   if (m_selected.isEmpty() && ViewCount() > 0) Select(Current());
   const std::vector<RowId> selection = Selection();
   RowId returnTo = kNoRow;
@@ -306,7 +314,11 @@ int FileTable::DeleteSelected() {
   for (RowId id : doomed) gone.push_back(&m_rows.at(id));
   std::sort(gone.begin(), gone.end());
   std::erase_if(m_order, [&gone](Entry* entry) { return std::binary_search(gone.begin(), gone.end(), entry); });
-  for (RowId id : doomed) m_rows.erase(id);
+  for (RowId id : doomed) {
+    auto it = m_rows.find(id);
+    if (removed) removed->push_back({id, std::move(it->second.record)});
+    m_rows.erase(it);
+  }
   m_viewValid = false;
   m_viewPositionsValid = false;
   Changed();
@@ -358,6 +370,7 @@ bool FileTable::InView(const Entry* entry) const {
 
 void FileTable::Changed() {
   m_modified = true;
+  ++m_changeCount;
   m_totalsChanged = true;
 }
 

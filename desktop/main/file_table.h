@@ -83,6 +83,9 @@ class FileTable {
 
   // Rows. Every insert, edit, removal and re-creation sets the modified and totals flags.
   RowId Insert(FileRecord record);
+  // Puts a removed row back under its old id, so it sorts where it stood;
+  // false when the id is taken or was never given out.
+  bool Restore(RowId id, FileRecord record);
   bool Update(RowId id, const std::function<void(FileRecord&)>& edit);
   bool Remove(RowId id);
   void Recreate();
@@ -120,13 +123,26 @@ class FileTable {
   int SelectionCount() const { return int(m_selected.size()); }
   std::vector<RowId> Selection() const;
   void SelectAllInView();
+  // A row as it was when it left the table.
+  struct RemovedRow {
+    RowId id;
+    FileRecord record;
+  };
   // Deletes the selected rows of the view (the current row when none is
   // selected); the row after the last deleted one becomes current and selected.
-  int DeleteSelected();
+  // The deleted rows go to removed, when given, in the order they were selected.
+  int DeleteSelected(std::vector<RemovedRow>* removed = nullptr);
 
   FileTotals Totals() const;
   bool Modified() const { return m_modified; }
-  void SetModified(bool modified) { m_modified = modified; }
+  void SetModified(bool modified) {
+    m_modified = modified;
+    ++m_changeCount;
+  }
+  // Counts every change of the rows and of the modified flag: equal counts mean nothing happened in between.
+  quint64 ChangeCount() const { return m_changeCount; }
+  // Counts the times Recreate emptied the table: another count means another list.
+  quint64 Generation() const { return m_generation; }
   // Whether the totals changed since the last TakeTotalsChanged.
   bool TakeTotalsChanged();
 
@@ -135,6 +151,7 @@ class FileTable {
     RowId id;
     FileRecord record;
   };
+  RowId Add(RowId id, FileRecord record);
   bool Less(const Entry* a, const Entry* b) const;
   bool InView(const Entry* entry) const;
   void Changed();
@@ -166,6 +183,8 @@ class FileTable {
   quint64 m_selectionClock = 0;
 
   bool m_modified = false;
+  quint64 m_changeCount = 0;
+  quint64 m_generation = 0;
   bool m_totalsChanged = true;
 };
 

@@ -19,6 +19,7 @@ struct MainActions {
   QAction* addDir = nullptr;
   QAction* options = nullptr;
   QAction* exit = nullptr;
+  QAction* undo = nullptr;
   QAction* clearList = nullptr;
   QAction* clearSelection = nullptr;
   QAction* selectAll = nullptr;

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -203,6 +204,9 @@ void TfMain::CreateActions() {
       {{&MainActions::options, "aOptions", "Options", "Options", "preferences-system", Keys{}},
        &TfMain::aOptionsExecute},
       {{&MainActions::exit, "aExit", "E&xit", "Exit", "system-log-out", Keys{}}, &TfMain::aExitExecute},
+      {{&MainActions::undo, "aUndo", "&Undo", "Put back the files removed last", "edit-undo",
+        Keys{Qt::CTRL | Qt::Key_Z}},
+       &TfMain::aUndoExecute},
       {{&MainActions::clearList, "aClearList", "&Clear List", "Clear list", "edit-clear",
         Keys{Qt::CTRL | Qt::Key_Delete}},
        &TfMain::aClearListExecute},
@@ -262,6 +266,9 @@ void TfMain::CreateMenus() {
   connect(m_fileMenu, &QMenu::aboutToShow, this, [this] { FillOpenedFilesMenu(m_fileMenu); });
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mEdit"));
+  edit->addAction(a.undo);
+  edit->addSeparator();
   edit->addActions({a.clearList, a.clearSelection});
   edit->addSeparator();
   edit->addAction(a.selectAll);
@@ -301,7 +308,7 @@ void TfMain::CreateMenus() {
   m_pmFiles->addSeparator();
   m_pmFiles->addActions({a.openOriginal, a.openOptimized});
   m_pmFiles->addSeparator();
-  m_pmFiles->addActions({a.selectAll, a.clearList, a.clearSelection});
+  m_pmFiles->addActions({a.selectAll, a.clearList, a.clearSelection, a.undo});
 }
 
 void TfMain::CreateToolBar() {
@@ -354,6 +361,8 @@ void TfMain::BeginListUpdate() { m_grid->BeginUpdate(); }
 void TfMain::EndListUpdate(FileTable::RowId rememberedRow) {
   // Optimize follows every change of the list, so rows that wait always find it enabled.
   UpdateOptimizeAction();
+  // Undo too, so that Ctrl+Z works straight after a Delete.
+  if (!m_runWindow) UpdateListActions();
   m_grid->EndUpdate(rememberedRow);
 }
 
@@ -370,7 +379,7 @@ void TfMain::SetView(FileView view) {
 // ---- status bar and caption ----
 
 void TfMain::RefreshStatus() {
-  m_statusPanels[1]->setText(SelectionInfoText(m_table.ViewCount(), m_table.SelectionCount()));
+  SetCounterText(1, SelectionInfoText(m_table.ViewCount(), m_table.SelectionCount()));
   if (!m_runWindow) UpdateListActions();
   if (m_table.TakeTotalsChanged()) ShowTotals();
   const QString caption = CaptionText(m_documents.Name());
@@ -383,13 +392,34 @@ void TfMain::UpdateListActions() {
     action->setEnabled(hasRows);
   }
   m_actions.saveFileList->setEnabled(m_table.Modified());
+  m_actions.undo->setEnabled(m_undo.CanUndo(m_table));
 }
 
 void TfMain::ShowTotals() {
   const FileTotals totals = m_table.Totals();
-  m_statusPanels[2]->setText(OriginalTotalsText(totals));
-  m_statusPanels[3]->setText(OptimizedTotalsText(totals));
-  m_statusPanels[4]->setText(RatioText(totals));
+  SetCounterText(2, OriginalTotalsText(totals));
+  SetCounterText(3, OptimizedTotalsText(totals));
+  SetCounterText(4, RatioText(totals));
+}
+
+void TfMain::SetCounterText(int index, const QString& text) {
+  QLabel* panel = m_statusPanels[size_t(index)];
+  if (panel->text() == text) return;
+  panel->setText(text);
+  // A counter reads whole: its panel grows with the text, and the window's
+  // smallest width with the status bar, widening the window when it must.
+  panel->setMinimumWidth(std::max(kStatusPanelWidthsPx[index], panel->sizeHint().width()));
+  // The status bar's rows are layouts within its layout, which keep their sizes until told.
+  std::vector<QLayout*> layouts{statusBar()->layout()};
+  while (!layouts.empty()) {
+    QLayout* layout = layouts.back();
+    layouts.pop_back();
+    layout->invalidate();
+    for (int item = 0; item < layout->count(); ++item) {
+      if (QLayout* inner = layout->itemAt(item)->layout()) layouts.push_back(inner);
+    }
+  }
+  setMinimumWidth(std::max(kMinimumSize.width(), statusBar()->minimumSizeHint().width()));
 }
 
 // ---- destination panel ----
@@ -667,7 +697,18 @@ void TfMain::aClearListExecute() {
   // One misclick must not cost a long list: Clear List asks first.
   if (m_table.RowCount() == 0) return;
   const QString question = QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
-  if (AskYesNo(this, question) == Answer::kYes) ClearList();
+  if (AskYesNo(this, question) != Answer::kYes) return;
+  BeginListUpdate();
+  m_undo.RemoveAll(m_table);
+  EndListUpdate();
+}
+
+void TfMain::aUndoExecute() {
+  // A run window still owns the rows it sent.
+  if (m_runWindow) return;
+  BeginListUpdate();
+  m_undo.Undo(m_table);
+  EndListUpdate(m_table.Current());
 }
 
 void TfMain::aAddFilesExecute() {
@@ -685,7 +726,7 @@ void TfMain::aAddDirExecute() {
 
 void TfMain::aClearSelectionExecute() {
   BeginListUpdate();
-  m_table.DeleteSelected();
+  m_undo.DeleteSelected(m_table);
   EndListUpdate(m_table.Current());
 }
 

@@ -14,6 +14,7 @@
 
 #include "documents/list_documents.h"
 #include "main/file_table.h"
+#include "main/list_undo.h"
 #include "main/main_actions.h"
 #include "run/results_list.h"
 #include "util/app_paths.h"
@@ -50,6 +51,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   TfOptions* Options() const { return m_options; }
   const MainActions& Actions() const { return m_actions; }
   ListDocuments& Documents() { return m_documents; }
+  const ListUndo& Undo() const { return m_undo; }
   QLabel* StatusPanel(int index) const { return m_statusPanels[size_t(index)]; }
 
   // Batch changes of the table: display updates suspended until EndListUpdate.
@@ -102,6 +104,8 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   void CreateStatusBar();
 
   void ShowTotals();
+  // Shows a counter of the status bar (panels 1 to 4).
+  void SetCounterText(int index, const QString& text);
   void UpdateListActions();
   void StoreDestinationWidth(int width);
   void SaveSettings();
@@ -115,6 +119,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   void aAddDirExecute();
   void aOptionsExecute();
   void aExitExecute();
+  void aUndoExecute();
   void aClearListExecute();
   void aClearSelectionExecute();
   void aSelectAllExecute();
@@ -143,6 +148,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   AppPaths m_paths;
   QString m_startupMessage;
   FileTable m_table;
+  ListUndo m_undo;
   ListDocuments m_documents;
   MainActions m_actions;
   FileGridView* m_grid = nullptr;

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -46,8 +47,23 @@ class SwatchDelegate : public QStyledItemDelegate {
   }
 };
 
+// A tab bar whose captions may take two lines: each tab is as high as its lines.
+class LinedTabBar : public QTabBar {
+ protected:
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    size.rheight() += int(tabText(index).count(u'\n')) * fontMetrics().lineSpacing();
+    return size;
+  }
+};
+
+class LinedTabWidget : public QTabWidget {
+ public:
+  LinedTabWidget() { setTabBar(new LinedTabBar); }
+};
+
 struct ListTexts {
-  const char* tab;
+  const char* tab;  // on two lines when long, so that every tab reads whole side by side
   const char* addCaption;
   const char* editCaption;
 };
@@ -57,15 +73,15 @@ ListTexts TextsOf(RuleList list) {
     case RuleList::kColors:
       return {"Colors", "Add Color", "Edit Color"};
     case RuleList::kColorAttributes:
-      return {"Color Attributes", "Add Color Attribute", "Edit Color Attribute"};
+      return {"Color\nAttributes", "Add Color Attribute", "Edit Color Attribute"};
     case RuleList::kReplaceTags:
-      return {"Replace Tags", "Add Replace Tag", "Add Replace Tag"};
+      return {"Replace\nTags", "Add Replace Tag", "Add Replace Tag"};
     case RuleList::kNotCompressedTags:
-      return {"Not Compressed Tags", "Add Tag", "Edit Tag"};
+      return {"Not Compressed\nTags", "Add Tag", "Edit Tag"};
     case RuleList::kDeleteTags:
-      return {"Tags for Removal", "Add Tag", "Edit Tag"};
+      return {"Tags for\nRemoval", "Add Tag", "Edit Tag"};
     case RuleList::kSuppressedTags:
-      return {"Tags Forbidding Removal of Comments", "Add Tag", "Edit Tag"};
+      return {"Tags Forbidding\nRemoval of Comments", "Add Tag", "Edit Tag"};
   }
   return {"", "", ""};
 }
@@ -138,11 +154,11 @@ int LastIndexOf(const std::vector<T>& items, const T& item) {
 TfOptions::TfOptions(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Options"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  setMinimumSize(kDialogSize);
-  resize(kDialogSize);
 
-  m_tabs = new QTabWidget;
-  m_tabs->setUsesScrollButtons(true);
+  m_tabs = new LinedTabWidget;
+  // Every tab shows at once: none hides behind scroll arrows or loses letters.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
   m_tabs->addTab(BuildGeneralTab(), QStringLiteral("General"));
   m_tabs->addTab(BuildRulesTab(), QStringLiteral("Rules"));
   for (RuleList list : kTabOrder) m_tabs->addTab(BuildListTab(list), QString::fromLatin1(TextsOf(list).tab));
@@ -155,6 +171,10 @@ TfOptions::TfOptions(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs, 1);
   layout->addWidget(buttons);
+  // The dialog is at least as wide as its row of tabs.
+  const QSize size = kDialogSize.expandedTo(minimumSizeHint());
+  setMinimumSize(size);
+  resize(size);
 
   m_timer1 = new QTimer(this);
   connect(m_timer1, &QTimer::timeout, this, &TfOptions::Timer1Timer);

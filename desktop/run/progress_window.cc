@@ -1,9 +1,11 @@
 #include "run/progress_window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,10 +13,13 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -27,8 +32,9 @@ namespace trimdesk {
 
 namespace {
 
-constexpr QSize kInitialSize(550, 400);
-constexpr int kMaxWidthPx = 600;
+// Wide enough for the engine's failure message on one line of the State column.
+constexpr QSize kInitialSize(680, 400);
+constexpr int kMinWidthPx = 550;
 constexpr int kTimerMs = 200;
 // A burst of reports is worked off in slices this long, with the window repainted between them.
 constexpr std::chrono::milliseconds kDrainSlice(40);
@@ -52,6 +58,64 @@ QLabel* ValueLabel(const char* objectName) {
 }
 
 }  // namespace
+
+// Draws the State column's messages wrapped within the column, at word
+// boundaries or, for a path longer than a line, anywhere, so that a
+// failure's message and reason read whole in a row grown to hold them.
+class WrappingDelegate final : public QStyledItemDelegate {
+ public:
+  explicit WrappingDelegate(QTableView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem cell(option);
+    initStyleOption(&cell, index);
+    const QString text = cell.text;
+    cell.text.clear();  // the style draws the background and the selection, the text is ours
+    const QWidget* widget = cell.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+    const int margin = TextMargin();
+    const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(text, cell.font);
+    const qreal height = LayOut(layout, room.width());
+    painter->save();
+    painter->setClipRect(cell.rect);
+    painter->setPen(
+        cell.palette.color(cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(painter, QPointF(room.left(), room.top() + std::max<qreal>(0, (room.height() - height) / 2)));
+    painter->restore();
+  }
+
+  // The height the cell's text needs at the column's width.
+  int NeededHeight(const QModelIndex& index) const {
+    QTextLayout layout(index.data().toString(), m_view->font());
+    const int width = m_view->columnWidth(index.column()) - 2 * TextMargin();
+    return int(std::ceil(LayOut(layout, width))) + kTextPaddingPx;
+  }
+
+ private:
+  static constexpr int kTextPaddingPx = 2;
+
+  int TextMargin() const { return m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1; }
+
+  // Breaks the text into lines of width; returns their height.
+  static qreal LayOut(QTextLayout& layout, int width) {
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrapping);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(std::max(1, width));
+      line.setPosition(QPointF(0, height));
+      height += line.height();
+    }
+    layout.endLayout();
+    return height;
+  }
+
+  QTableView* m_view;
+};
 
 // The grid of results over ProgressFigures: failed rows red, sizes right-aligned.
 class ResultRowsModel final : public QAbstractTableModel {
@@ -103,9 +167,8 @@ TfProgress::TfProgress(OptimizationRun& run, TFilesList& results, QWidget* paren
   setWindowModality(Qt::WindowModal);
   BuildLayout();
   resize(kInitialSize);
-  setMinimumWidth(kInitialSize.width());
-  setMinimumHeight(kInitialSize.height());
-  setMaximumWidth(kMaxWidthPx);
+  // Wider still, when a user likes: long reasons then take fewer lines.
+  setMinimumSize(kMinWidthPx, kInitialSize.height());
 
   connect(&m_run, &OptimizationRun::CurrentFileChanged, this, &TfProgress::SetCurrentFile);
   m_timer = new QTimer(this);
@@ -146,6 +209,12 @@ void TfProgress::BuildLayout() {
     if (column != kResultState) widened += width - kColumnWidthsPx[column];
   }
   header->resizeSection(kResultFile, std::max(kMinFileColumnPx, kColumnWidthsPx[kResultFile] - widened));
+  // A failure's message and reason wrap within the State column, whose row grows to hold them.
+  m_stateDelegate = new WrappingDelegate(m_sgFiles);
+  m_sgFiles->setItemDelegateForColumn(kResultState, m_stateDelegate);
+  connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+    if (column == kResultState) FitFailedRows();
+  });
   m_sgFiles->viewport()->installEventFilter(this);
   m_sgFiles->setCurrentIndex(m_model->index(0, 0));
 
@@ -266,6 +335,7 @@ void TfProgress::AddResultRow(const QString& fileName, int originalSize, int new
   } else {
     m_model->RowChanged(row);
   }
+  if (m_figures.Row(row).Failed()) FitRow(row);
   if (follow) {
     m_sgFiles->setCurrentIndex(m_model->index(row, 0));
     m_sgFiles->scrollTo(m_model->index(row, 0));
@@ -333,10 +403,24 @@ void TfProgress::Panel2DblClick() {
   m_lErrors->setVisible(visible);
 }
 
+void TfProgress::FitRow(int row) {
+  const int needed = m_stateDelegate->NeededHeight(m_model->index(row, kResultState));
+  m_sgFiles->setRowHeight(row, std::max(kRowHeightPx, needed));
+}
+
+void TfProgress::FitFailedRows() {
+  for (int row = 0; row < m_figures.RowCount(); ++row) {
+    if (m_figures.Row(row).Failed()) FitRow(row);
+  }
+}
+
 QString TfProgress::HintAt(const QPoint& viewportPosition) const {
   const QModelIndex index = m_sgFiles->indexAt(viewportPosition);
   if (!index.isValid()) return {};
   const QString text = index.data().toString();
+  if (index.column() == kResultState) {
+    return m_stateDelegate->NeededHeight(index) > m_sgFiles->rowHeight(index.row()) ? text : QString();
+  }
   const int needed = m_sgFiles->fontMetrics().horizontalAdvance(text) + 2 * kCellPaddingPx;
   return needed > m_sgFiles->columnWidth(index.column()) ? text : QString();
 }

@@ -20,6 +20,7 @@ namespace trimdesk {
 class OptimizationRun;
 class PieGauge;
 class ResultRowsModel;
+class WrappingDelegate;
 class TFilesList;
 
 class TfProgress : public QDialog, public ProgressSink {
@@ -68,6 +69,9 @@ class TfProgress : public QDialog, public ProgressSink {
 
  private:
   void BuildLayout();
+  // Makes a failed row tall enough for its State text at the column's width.
+  void FitRow(int row);
+  void FitFailedRows();
   void PlaceLowerPanel();
   void ShowTotals();
   void UpdateTimes();
@@ -85,6 +89,7 @@ class TfProgress : public QDialog, public ProgressSink {
   qint64 m_gaugeScale = 1;  // the bar counts in units of this many bytes, so its int range suffices
 
   QTableView* m_sgFiles = nullptr;
+  WrappingDelegate* m_stateDelegate = nullptr;
   QProgressBar* m_gProgress = nullptr;
   QLabel* m_lCurFile = nullptr;
   QLabel* m_lFilesCount = nullptr;

@@ -78,7 +78,6 @@ bool ProgressShot(const QString& out) {
   TfProgress* progress = window.Progress();
   if (!progress || !QTest::qWaitFor([progress] { return progress->Ended(); }, 120000)) return false;
   progress->Panel2DblClick();  // the Ratio and Errors lines too
-  progress->resize(600, 420);
   bool ok = Save(progress, out + "/progress.png");
   progress->bbCancelClick();
 

@@ -371,10 +371,10 @@ class MainWindowTest : public QObject {
       return false;
     };
     QAction* const MainActions::*withIcons[] = {
-        &MainActions::newFileList, &MainActions::openFileList,   &MainActions::saveFileList, &MainActions::saveAs,
-        &MainActions::addFiles,    &MainActions::addDir,         &MainActions::options,      &MainActions::exit,
-        &MainActions::clearList,   &MainActions::clearSelection, &MainActions::selectAll,    &MainActions::optimize,
-        &MainActions::refresh,     &MainActions::helpTopics,     &MainActions::about};
+        &MainActions::newFileList, &MainActions::openFileList, &MainActions::saveFileList,   &MainActions::saveAs,
+        &MainActions::addFiles,    &MainActions::addDir,       &MainActions::options,        &MainActions::exit,
+        &MainActions::undo,        &MainActions::clearList,    &MainActions::clearSelection, &MainActions::selectAll,
+        &MainActions::optimize,    &MainActions::refresh,      &MainActions::helpTopics,     &MainActions::about};
     for (QAction* const MainActions::*member : withIcons) {
       const QAction* action = f.window->Actions().*member;
       QVERIFY2(draws(action->icon()), qPrintable(action->objectName()));
@@ -456,7 +456,13 @@ class MainWindowTest : public QObject {
     QVERIFY(f.window->Table().Modified());
   }
 
-  void captionsReadWholeAtTheStartSizeWithThousandsOfRows() {
+  void captionsReadWholeWithThousandsOfRows_data() {
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("start size") << false;
+    QTest::newRow("smallest size") << true;
+  }
+  void captionsReadWholeWithThousandsOfRows() {
+    QFETCH(bool, smallest);
     Fixture f;
     f.window->BeginListUpdate();
     for (int i = 0; i < 5000; ++i) {
@@ -471,11 +477,26 @@ class MainWindowTest : public QObject {
     f.window->Table().SelectAllInView();
     f.window->EndListUpdate();
     QTRY_VERIFY(f.window->StatusPanel(2)->text().contains("5 000"));
+    if (smallest) {
+      f.window->resize(f.window->minimumSize());
+      QTRY_COMPARE(f.window->size(), f.window->minimumSize());
+    }
     QTest::qWait(50);
+    const QWidget* bar = f.window->StatusPanel(0)->parentWidget();
     for (int i = 1; i < 5; ++i) {
       const QLabel* panel = f.window->StatusPanel(i);
       QVERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
                qPrintable(panel->text() + " in " + QString::number(panel->width())));
+      // Side by side within the window, none over its neighbour.
+      QVERIFY2(panel->geometry().left() >= f.window->StatusPanel(i - 1)->geometry().right() &&
+                   panel->geometry().right() < bar->width(),
+               qPrintable(QString("%1 at %2..%3, before it %4, bar %5 window %6")
+                              .arg(panel->text())
+                              .arg(panel->geometry().left())
+                              .arg(panel->geometry().right())
+                              .arg(f.window->StatusPanel(i - 1)->geometry().right())
+                              .arg(bar->width())
+                              .arg(f.window->width())));
     }
     // The destination panel opens wide enough for its choices.
     f.window->Panel()->SlideIn();
@@ -497,6 +518,50 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Table().RowCount(), 2);
     f.window->Actions().clearList->trigger();
     QCOMPARE(f.window->Table().RowCount(), 0);
+  }
+
+  void ctrlZPutsBackWhatDeleteAndClearListTook() {
+    Fixture f;
+    RecordingMessages messages;
+    messages.answers = {Answer::kYes};
+    f.AddRows({{"a.html", kStateNotProcessed},
+               {"b.html", kStateProcessed},
+               {"c.html", kStateFailed},
+               {"d.html", kStateNotProcessed}});
+    f.window->Table().SetModified(false);
+    FileGridView* grid = f.window->Grid();
+    QAction* undo = f.window->Actions().undo;
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(f.window->findChild<QMenu*>("mEdit")->actions().contains(undo));
+
+    auto seen = [&] {
+      QStringList rows;
+      for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        rows << grid->model()->index(row, 0).data().toString() + "|" +
+                    grid->model()->index(row, int(FileField::kState)).data().toString() +
+                    (grid->selectionModel()->isRowSelected(row) ? "|selected" : "");
+      }
+      return rows;
+    };
+    grid->setFocus();
+    grid->selectRow(1);
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    const QStringList before = seen();
+    QCOMPARE(before,
+             (QStringList{"a.html|", "b.html|Processed|selected", "c.html|Wrong processed file|selected", "d.html|"}));
+    QTest::keyClick(grid, Qt::Key_Delete);
+    QCOMPARE(f.window->Table().RowCount(), 2);
+    QVERIFY(undo->isEnabled());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(seen(), before);
+    QCOMPARE(f.window->Table().Find(f.window->Table().Current())->fileName, QString("c.html"));
+    QVERIFY(!f.window->Table().Modified());
+    QVERIFY(!undo->isEnabled());
+
+    f.window->Actions().clearList->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 0);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(seen(), before);
   }
 
   void choosingItselfDisablesTheFolderAndKeepsIt() {

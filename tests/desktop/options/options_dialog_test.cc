@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -280,6 +281,22 @@ class OptionsDialogTest : public QObject {
       QVERIFY2(label->geometry().right() < width, qPrintable(label->text()));
       if (label->wordWrap())
         QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+    }
+  }
+
+  // At the dialog's default size every tab shows its whole caption, none behind the scroll arrows.
+  void everyTabCaptionReadsWholeAtTheDefaultSize() {
+    TfOptions dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QTabBar* bar = dialog.Tabs()->tabBar();
+    QCOMPARE(bar->count(), 8);
+    for (int tab = 0; tab < bar->count(); ++tab) {
+      const QRect rect = bar->tabRect(tab);
+      const QSize text = bar->fontMetrics().size(Qt::TextShowMnemonic, bar->tabText(tab));
+      QVERIFY2(rect.left() >= 0 && rect.right() < bar->width() && rect.width() > text.width() &&
+                   rect.height() > text.height(),
+               qPrintable(bar->tabText(tab)));
     }
   }
 

@@ -6,8 +6,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 #include "main/destination_panel.h"
@@ -154,9 +156,9 @@ class RunWindowTest : public QObject {
     QVERIFY(state.data().toString().startsWith("Error occured while process file: "));
     QCOMPARE(state.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QCOMPARE(progress->Grid()->model()->index(red, kResultOriginal).data().toString(), QString());
-    // The State column cuts the message off; hovering it shows the whole text.
+    // The State column wraps the message whole, so no hint is needed over it or over a short name.
     const QRect cell = progress->Grid()->visualRect(state);
-    QCOMPARE(progress->HintAt(cell.center()), state.data().toString());
+    QCOMPARE(progress->HintAt(cell.center()), QString());
     QCOMPARE(progress->HintAt(progress->Grid()->visualRect(state.siblingAtColumn(kResultFile)).center()), QString());
     f.Close(progress);
 
@@ -348,17 +350,44 @@ class RunWindowTest : public QObject {
     QCOMPARE(f.Row("bing.html")->state, kStateNotProcessed);
   }
 
-  void everyColumnTitleOfTheResultsReadsWhole() {
+  void everyColumnTitleAndStateOfTheResultsReadsWhole() {
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html"});
+    f.window->BeginListUpdate();
+    AddFileRecord(f.window->Table(), "vanished.html", f.Site(), "");
+    f.window->EndListUpdate();
     TfProgress* progress = f.RunToEnd();
     QVERIFY(progress);
+    QCOMPARE(progress->Figures().Errors(), 1);
     const QHeaderView* header = progress->Grid()->horizontalHeader();
     for (int column = 0; column < kResultColumnCount; ++column) {
       const QString title = progress->Grid()->model()->headerData(column, Qt::Horizontal).toString();
       QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(title) + 8, qPrintable(title));
     }
+    // Every State text, a failure's message and reason too, fits its cell at the start size:
+    // broken into lines of the column's width, at blanks or inside a long path, in the row's height.
+    const QTableView* grid = progress->Grid();
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    const int width = grid->columnWidth(kResultState) - margin;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+      const QString text = grid->model()->index(row, kResultState).data().toString();
+      QTextLayout layout(text, grid->font());
+      QTextOption wrapping;
+      wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+      layout.setTextOption(wrapping);
+      qreal height = 0;
+      layout.beginLayout();
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+      }
+      layout.endLayout();
+      QVERIFY2(height <= grid->rowHeight(row),
+               qPrintable(QString("%1: %2 high in %3").arg(text).arg(height).arg(grid->rowHeight(row))));
+    }
+    // The engine's message itself takes one line.
+    QVERIFY(grid->fontMetrics().horizontalAdvance("Error occured while process file:") <= width);
     // The columns still fit the window: no sideways scrolling at the start size.
     QVERIFY2(header->length() <= progress->Grid()->viewport()->width(),
              qPrintable(QString("%1 > %2; %3 %4 %5 %6 %7")
@@ -370,6 +399,23 @@ class RunWindowTest : public QObject {
                             .arg(header->sectionSize(3))
                             .arg(header->sectionSize(4))));
     f.Close(progress);
+  }
+
+  void cutFileNamesShowWholeInAHint() {
+    OptimizationRun run("/nonexistent/libTrimlet.so", {}, [](const QString&) {});
+    TFilesList results;
+    TfProgress progress(run, results);
+    progress.setAttribute(Qt::WA_DeleteOnClose, false);
+    progress.show();
+    const QString name = "a/long/way/down/" + QString(80, 'n') + ".html";
+    progress.AddResultRow(name, 10, 5, kStateProcessed, "");
+    progress.AddResultRow("short.html", 10, 5, kStateFailed,
+                          "Error occured while process file: Permission denied, " + QString(60, 'p'));
+    const QTableView* grid = progress.Grid();
+    QCOMPARE(progress.HintAt(grid->visualRect(grid->model()->index(0, kResultFile)).center()), name);
+    QCOMPARE(progress.HintAt(grid->visualRect(grid->model()->index(1, kResultFile)).center()), QString());
+    QCOMPARE(progress.HintAt(grid->visualRect(grid->model()->index(1, kResultState)).center()), QString());
+    QVERIFY(grid->rowHeight(1) > grid->rowHeight(0));
   }
 
   void selectionFollowsOnlyFromTheLastRow() {
