@@ -1029,14 +1029,13 @@ class OptimizingPass {
     const Token* prev = m_tokens.getPrevToken(0);
     if (isWhiteSpace(prev->getId())) prev = m_tokens.getPrevToken(1);
     switch (prev->getId()) {
-      case S::TagOpen:
       case S::Word:
       case S::Quoted:
       case S::QuotedSpaced:
       case S::Equals:
         return true;
       default:
-        return false;
+        return endsInOpenTagName(prev);
     }
   }
 

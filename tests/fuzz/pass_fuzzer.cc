@@ -19,7 +19,8 @@
 // - The later rules (optional tags, invisible white space, character
 //   references, empty values, style sheets, boolean and redundant
 //   attributes, template fragments), each switched on at random, keep the
-//   document: with the shipped list of elements copied verbatim, the output
+//   document: for input whose tags the scanner reads as a parser does, and
+//   with the shipped list of elements copied verbatim, the output
 //   parses (Gumbo) to the same document as the output of the same rule set
 //   with the later rules off; boolean attributes compare by presence and
 //   redundant attributes may go when those rules are on. Where only the
@@ -150,6 +151,45 @@ void checkScanner(const std::string& html, const Scan& inPlace) {
   if (inPlace.errorCode != 0 && inPlace.errorCode != 4) trimlet_fuzz::fail("unexpected scanner failure");
 }
 
+// Whether the scanner reads every tag as a parser does: inside a tag, a
+// quote opens only a value after "=", names hold no quote, "<" or "`", and
+// no "<name" starts before the tag's end. Where they part ways the pass
+// rewrites what a parser reads as other markup, with or without the later
+// rules; the meaning check (--verify) is what catches that.
+bool tagsReadAsAParserDoes(const Scan& scanned) {
+  bool inTag = false;
+  unsigned last = 0;  // the last token in the tag other than white space
+  for (const Token& token : scanned.tokens) {
+    const unsigned id = token.id;
+    if (id == S::Blanks || id == S::LineBreaks) continue;
+    if (!inTag) {
+      if (id == S::TagOpen || (id == S::TagClose && !token.text.ends_with('>'))) inTag = true;
+      last = id;
+      continue;
+    }
+    switch (id) {
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+        inTag = false;
+        break;
+      case S::Quoted:
+      case S::QuotedSpaced:
+        if (last != S::Equals) return false;
+        break;
+      case S::Word:
+        if (token.text.find_first_of("\"'<`") != std::string::npos) return false;
+        break;
+      case S::Equals:
+        if (last == S::Equals) return false;
+        break;
+      default:
+        return false;
+    }
+    last = id;
+  }
+  return true;
+}
+
 // Each list takes the names whose bit is set in its mask.
 template <class Add>
 void addNames(std::uint16_t mask, Add add) {
@@ -231,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
-  if (laterRules != 0) {
+  if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
     // Against the same rule set without the later rules: what those keep or
     // change of the input is the text check's and --verify's business.
     switchLaterRules(rules, 0);

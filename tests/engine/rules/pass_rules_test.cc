@@ -51,6 +51,8 @@ const RuleCase kStyleSheetCases[] = {
     // Inside a tag, "<style" is an attribute name: no style sheet follows.
     {"not after <style inside another tag", kStyle, "<p title=x <style>a { b : c }</style>",
      "<p title=x <style>a { b : c }</style>"},
+    {"not after <style inside an unfinished closing tag", kStyle, "<p>a</b<style>a { b : c }</style>",
+     "<p>a</b<style>a { b : c }</style>"},
     {"the opening tag's attributes go through the pass", kStyleUnquote,
      "<style  media=\"screen\" >p { top: 0 }</style>", "<style media=screen >p{top:0}</style>"},
     {"in any letter case", kStyle, "<STYLE>p { top: 0 }</Style>", "<STYLE>p{top:0}</Style>"},
