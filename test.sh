@@ -20,4 +20,6 @@ trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-60}"
 # Undefined behaviour reports come with the stack that led there.
 export UBSAN_OPTIONS=print_stacktrace=1
+# Leaks inside Gumbo's own parser are not ours to mend.
+export LSAN_OPTIONS="suppressions=$TRIMLET_ROOT/tests/lsan.supp"
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"

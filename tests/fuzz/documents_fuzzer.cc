@@ -4,13 +4,15 @@
 //
 // Checked on every input:
 // - Each reader ends with its result or with one of its documented failures
-//   (text that is not XML, a list document without its required elements).
+//   (text that is not XML, a list document without its required elements,
+//   template delimiters that are no pairs).
 // - Settings survive a round trip: a rule set written with toXML and read
 //   back has the same tag rules, colour attributes, colour names (by their
 //   24-bit value) and switches.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "batch/file_list_document.h"
@@ -42,7 +44,13 @@ std::string describe(const HTML::Trimcore& rules) {
 
 void readSettings(DXml::Node* root) {
   HTML::Trimcore rules;
-  rules.loadFromXML(root);
+  try {
+    rules.loadFromXML(root);
+  } catch (const std::invalid_argument&) {
+    // A value the settings refuse by name, such as template delimiters
+    // that are no pairs.
+    return;
+  }
   DXml::Document written;
   rules.toXML(&written);
   std::unique_ptr<DXml::Document> reread(DXml::Document::makeFromString(written.toString()));
@@ -62,7 +70,10 @@ void readFileList(const std::string& text, DXml::Node* root) {
   } catch (const DXml::Parser::Exception&) {
   }
   HTML::OptimizeProcessor processor;
-  processor.loadFromXML(root);
+  try {
+    processor.loadFromXML(root);
+  } catch (const std::invalid_argument&) {
+  }
 }
 
 }  // namespace
