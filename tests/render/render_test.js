@@ -4,7 +4,8 @@
 // headless Chromium (scripts off, every request but the page refused) and
 // compares document.documentElement.innerText.
 //
-// Usage: render_test.js TRIMLET SETTINGS PAGES_DIR
+// Usage: render_test.js TRIMLET SETTINGS PAGES_DIR [TRIMLET_OPTION...]
+// (options such as --rule all=on go to trimlet after the settings).
 // Environment: TRIMLET_CHROMIUM names the browser (default /usr/bin/chromium).
 'use strict';
 
@@ -34,9 +35,10 @@ function loadPuppeteer() {
 }
 
 // Runs trimlet over the folder into a destination below work.
-function optimize(trimlet, settings, pagesDir, work) {
+function optimize(trimlet, settings, options, pagesDir, work) {
   const out = path.join(work, 'optimized');
-  const run = spawnSync(trimlet, ['--config', settings, '--quiet', pagesDir, '-o', out], { encoding: 'utf8' });
+  const args = ['--config', settings, ...options, '--quiet', pagesDir, '-o', out];
+  const run = spawnSync(trimlet, args, { encoding: 'utf8' });
   if (run.error) throw new Error(`cannot run ${trimlet}: ${run.error.message}`);
   if (run.status !== 0) throw new Error(`${trimlet} exited with ${run.status}:\n${run.stdout}${run.stderr}`);
   return out;
@@ -98,8 +100,8 @@ async function renderedText(tab, name, body) {
 }
 
 async function main() {
-  const [trimlet, settings, pagesDir] = process.argv.slice(2);
-  if (!pagesDir) fail('usage: render_test.js TRIMLET SETTINGS PAGES_DIR');
+  const [trimlet, settings, pagesDir, ...options] = process.argv.slice(2);
+  if (!pagesDir) fail('usage: render_test.js TRIMLET SETTINGS PAGES_DIR [TRIMLET_OPTION...]');
   if (!fs.existsSync(settings)) fail(`no settings file ${settings}`);
   const chromium = process.env.TRIMLET_CHROMIUM || '/usr/bin/chromium';
   if (!fs.existsSync(chromium)) fail(`no browser at ${chromium}: ${INSTALL_HINT}`);
@@ -111,7 +113,7 @@ async function main() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'trimlet-render-'));
   let browser;
   try {
-    const optimizedDir = optimize(trimlet, settings, pagesDir, work);
+    const optimizedDir = optimize(trimlet, settings, options, pagesDir, work);
     const profile = path.join(work, 'profile');
     fs.mkdirSync(profile);
     browser = await puppeteer.launch({
