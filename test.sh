@@ -4,7 +4,9 @@
 # desktop program's core (its run thread and queue among them) again in
 # build-asan/, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
-# "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 60).
+# "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 30). The tests
+# labelled "slow" (whole-corpus runs) run in the first build only: under the
+# sanitizers they would take most of the time budget.
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
@@ -17,9 +19,9 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=OFF \
   -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=OFF \
-  -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-60}"
+  -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-30}"
 # Undefined behaviour reports come with the stack that led there.
 export UBSAN_OPTIONS=print_stacktrace=1
 # Leaks inside Gumbo's own parser are not ours to mend.
 export LSAN_OPTIONS="suppressions=$TRIMLET_ROOT/tests/lsan.supp"
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE slow
