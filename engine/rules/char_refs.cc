@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -48,9 +49,46 @@ std::size_t maxNameLength() {
   return length;
 }
 
+// The longest name without ";": only such names match where no ";" follows.
+std::size_t maxLegacyNameLength() {
+  static const std::size_t length = [] {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < charrefs::kNamedCharRefCount; ++i) {
+      const std::string_view name = charrefs::kNamedCharRefs[i].name;
+      if (!name.ends_with(';')) longest = std::max(longest, name.size());
+    }
+    return longest;
+  }();
+  return length;
+}
+
+// The names that start with each byte, as a range of the sorted table: the
+// search for a name looks only there.
+struct NameRange {
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+};
+
+const std::array<NameRange, 128>& namesByFirstByte() {
+  static const std::array<NameRange, 128> ranges = [] {
+    std::array<NameRange, 128> table{};
+    for (std::size_t i = charrefs::kNamedCharRefCount; i-- > 0;) {
+      const auto first = static_cast<unsigned char>(charrefs::kNamedCharRefs[i].name[0]);
+      if (first >= table.size()) continue;
+      if (table[first].end == 0) table[first].end = static_cast<std::uint16_t>(i + 1);
+      table[first].begin = static_cast<std::uint16_t>(i);
+    }
+    return table;
+  }();
+  return ranges;
+}
+
 const charrefs::NamedCharRef* findName(std::string_view name) {
-  const charrefs::NamedCharRef* begin = charrefs::kNamedCharRefs;
-  const charrefs::NamedCharRef* end = begin + charrefs::kNamedCharRefCount;
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (first >= 128) return nullptr;
+  const NameRange range = namesByFirstByte()[first];
+  const charrefs::NamedCharRef* begin = charrefs::kNamedCharRefs + range.begin;
+  const charrefs::NamedCharRef* end = charrefs::kNamedCharRefs + range.end;
   const auto* found = std::lower_bound(
       begin, end, name, [](const charrefs::NamedCharRef& entry, std::string_view key) { return entry.name < key; });
   return found != end && found->name == name ? found : nullptr;
@@ -113,7 +151,7 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
     match = findName(text.substr(start, run + 1 - start));
     matchLength = run + 1 - start;
   }
-  for (std::size_t length = run - start; !match && length > 0; --length) {
+  for (std::size_t length = std::min(run - start, maxLegacyNameLength()); !match && length > 0; --length) {
     match = findName(text.substr(start, length));
     matchLength = length;
   }
@@ -172,8 +210,12 @@ std::size_t readUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
+// Every byte, sequence or reference reads as at most as many characters as
+// it has bytes: `out` is sized once and written through a pointer.
 void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
-  out.clear();
+  out.resize(text.size());
+  char32_t* const first = out.data();
+  char32_t* next = first;
   const bool attribute = inAttribute(place);
   std::size_t i = 0;
   while (i < text.size()) {
@@ -181,27 +223,28 @@ void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32st
     if (b == '&') {
       const Reference ref = readReference(text, i, attribute);
       if (ref.length) {
-        out.append(ref.chars, ref.chars + ref.count);
+        for (int k = 0; k < ref.count; ++k) *next++ = ref.chars[k];
         i += ref.length;
         continue;
       }
-      out += U'&';
+      *next++ = U'&';
       ++i;
     } else if (b < 0x80) {
-      out += static_cast<char32_t>(b);
+      *next++ = static_cast<char32_t>(b);
       ++i;
     } else {
       char32_t c = 0;
       const std::size_t length = utf8 ? readUtf8(text, i, c) : 0;
       if (length) {
-        out += c;
+        *next++ = c;
         i += length;
       } else {
-        out += kRawByte | b;
+        *next++ = kRawByte | b;
         ++i;
       }
     }
   }
+  out.resize(static_cast<std::size_t>(next - first));
 }
 
 // Whether a character may stand as itself in a place: never markup there,

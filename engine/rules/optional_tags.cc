@@ -56,12 +56,41 @@ std::string lowered(std::string_view name) {
   return result;
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
-  if (lowerNeedle.size() > text.size()) return false;
-  for (std::size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < lowerNeedle.size() && lowerAscii(text[i + k]) == lowerNeedle[k]) ++k;
-    if (k == lowerNeedle.size()) return true;
+// A name in lower case, copied only when it holds an upper-case letter:
+// names in pages mostly come in lower case already.
+class Lowered {
+ public:
+  explicit Lowered(std::string_view name) : m_view(name) {
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') {
+        m_copy = lowered(name);
+        m_view = m_copy;
+        return;
+      }
+    }
+  }
+  Lowered(const Lowered&) = delete;
+  Lowered& operator=(const Lowered&) = delete;
+  std::string_view view() const { return m_view; }
+
+ private:
+  std::string m_copy;
+  std::string_view m_view;
+};
+
+bool equalsLowerName(std::string_view text, std::string_view lowerName) {
+  if (text.size() != lowerName.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (lowerAscii(text[i]) != lowerName[i]) return false;
+  return true;
+}
+
+// Whether `text` holds "</" and `lowerName` in any letter case.
+bool containsEndTagOf(std::string_view text, std::string_view lowerName) {
+  const std::size_t needed = lowerName.size() + 2;
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + needed <= text.size();
+       i = text.find('<', i + 1)) {
+    if (text[i + 1] == '/' && equalsLowerName(text.substr(i + 2, lowerName.size()), lowerName)) return true;
   }
   return false;
 }
@@ -203,7 +232,7 @@ bool isEndTagOf(std::string_view text, std::string_view name) {
   if (text.size() < 3 || text[0] != '<' || text[1] != '/') return false;
   text.remove_prefix(2);
   if (text.back() == '>') text.remove_suffix(1);
-  return lowered(text) == name;
+  return equalsLowerName(text, name);
 }
 
 // A tag name as the scanner and a parser both end it: a name holding
@@ -360,7 +389,7 @@ void OpenElements::textInRaw(std::string_view text) {
     return;
   }
   // The end of the raw text hides inside another token.
-  if (containsIgnoringCase(text, "</" + m_rawText)) m_reliable = false;
+  if (containsEndTagOf(text, m_rawText)) m_reliable = false;
 }
 
 void OpenElements::tokenInNoscript(std::string_view text) {
@@ -374,7 +403,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
     pop();
     return;
   }
-  if (containsIgnoringCase(text, "</noscript")) {
+  if (containsEndTagOf(text, "noscript")) {
     m_reliable = false;
     return;
   }
@@ -383,7 +412,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       inside.rawText.clear();
       inside.open.pop_back();
       inside.inTag = text.back() != '>';
-    } else if (containsIgnoringCase(text, "</" + inside.rawText)) {
+    } else if (containsEndTagOf(text, inside.rawText)) {
       m_reliable = false;
     }
     return;
@@ -499,10 +528,10 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
     m_reliable = false;
     return;
   }
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
   if (!m_foreign.empty()) {
-    startInForeign(lowerName, selfClosing);
+    startInForeign(name, selfClosing);
     return;
   }
   if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
@@ -584,12 +613,12 @@ void OpenElements::closeParagraph() {
   }
 }
 
-void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
+void OpenElements::startInForeign(std::string_view name, bool selfClosing) {
   if (leavesForeignContent(name) || isIntegrationPoint(m_foreign.back())) {
     m_reliable = false;
     return;
   }
-  if (!selfClosing) m_foreign.push_back(name);
+  if (!selfClosing) m_foreign.emplace_back(name);
 }
 
 void OpenElements::startInBody(std::string_view name) {
@@ -752,10 +781,10 @@ void OpenElements::startInTable(std::string_view name) {
 
 void OpenElements::endTag(std::string_view rawName, bool omitted) {
   if (!m_reliable) return;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
   if (inRawText()) {
-    textInRaw("</" + lowerName + ">");
+    textInRaw("</" + std::string(name) + ">");
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
@@ -875,12 +904,12 @@ bool OpenElements::mayOmitEndTag(std::string_view name) {
   static const NameSet kNames{"li",    "dt",    "dd",    "p",  "rt", "rp", "optgroup", "option", "colgroup", "caption",
                               "thead", "tbody", "tfoot", "tr", "td", "th", "head",     "body",   "html"};
   if (name.size() > 8) return false;
-  return kNames.contains(lowered(name));
+  return kNames.contains(Lowered(name).view());
 }
 
 bool OpenElements::mayOmitStartTag(std::string_view name) {
   static const NameSet kNames{"html", "head", "body", "tbody", "colgroup"};
-  return name.size() >= 4 && name.size() <= 8 && kNames.contains(lowered(name));
+  return name.size() >= 4 && name.size() <= 8 && kNames.contains(Lowered(name).view());
 }
 
 bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
@@ -890,7 +919,7 @@ bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, c
   // parent, which never drops it: known without a copy of the model.
   if (endTag && m_phase == Phase::InBody) {
     static const NameSet kInBodyFlow{"li", "dt", "dd", "p", "rt", "rp", "option", "optgroup"};
-    if (kInBodyFlow.contains(lowered(name))) return false;
+    if (kInBodyFlow.contains(Lowered(name).view())) return false;
   }
   // The model as it stands after the tag, where the white space comes.
   OpenElements after(*this);
@@ -906,9 +935,10 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other) return false;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
-  const std::string nextName = lowered(next.name);
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
+  const Lowered lowerNextName(next.name);
+  const std::string_view nextName = lowerNextName.view();
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   const Mode current = mode();
 
@@ -981,9 +1011,10 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other || next.kind == K::Comment) return false;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
-  const std::string nextName = lowered(next.name);
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
+  const Lowered lowerNextName(next.name);
+  const std::string_view nextName = lowerNextName.view();
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
 
@@ -1012,6 +1043,23 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   return false;
 }
 
+bool OpenElements::mayDropWhiteSpace() const {
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
+  switch (m_phase) {
+    case Phase::InHead:
+      return top() == "head";
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      return top() == "body";
+    case Phase::InBody: {
+      const Mode current = mode();
+      return current == Mode::Table || current == Mode::ColumnGroup;
+    }
+    default:
+      return true;
+  }
+}
+
 bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
   if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
   switch (m_phase) {
@@ -1024,9 +1072,9 @@ bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
     case Phase::AfterBody:
     case Phase::AfterAfterBody:
       // Trailing white space of the body, where nothing follows it.
-      return top() == "body" &&
-             (next.kind == NextToken::Kind::EndOfInput ||
-              (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag && lowered(next.name) == "html"));
+      return top() == "body" && (next.kind == NextToken::Kind::EndOfInput ||
+                                 (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag &&
+                                  equalsLowerName(next.name, "html")));
     case Phase::InBody:
       switch (mode()) {
         case Mode::Table:

@@ -111,6 +111,9 @@ class TRIMLET_API OpenElements {
   // dropped because no box renders it; `next` is the token after the run.
   // Call before whiteSpace().
   bool canDropWhiteSpace(const NextToken& next) const;
+  // False where canDropWhiteSpace() is false whatever the next token: a
+  // caller asks this first and reads the next token only when it is true.
+  bool mayDropWhiteSpace() const;
 
   // Whether a tag of this name is ever left out: a caller needs to read the
   // next token ahead only for such tags.
@@ -143,7 +146,7 @@ class TRIMLET_API OpenElements {
   void endInBody(std::string_view name);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
-  void startInForeign(const std::string& name, bool selfClosing);
+  void startInForeign(std::string_view name, bool selfClosing);
   bool paragraphInButtonScope() const;
   // Whether white space between a tag and `next` is no obstacle to leaving
   // the tag out: there is none, or the caller drops it where it stands.

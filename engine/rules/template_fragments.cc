@@ -64,6 +64,8 @@ TemplateFragmentFinder::TemplateFragmentFinder(std::vector<FragmentDelimiters> p
       std::fill(std::begin(m_secondBytes), std::end(m_secondBytes), true);
     }
   }
+  m_twoByteOpenings =
+      std::all_of(m_pairs.begin(), m_pairs.end(), [](const FragmentDelimiters& pair) { return pair.open.size() >= 2; });
 }
 
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from) const {
@@ -76,8 +78,15 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
 // without a closing one cost one search, not one each.
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from,
                                           std::vector<std::size_t>& closes) const {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (!m_firstBytes[static_cast<unsigned char>(text[i])]) continue;
+    // A byte that is neither a first nor a second byte of an opening
+    // delimiter rules out a fragment starting there and one starting right
+    // before it: the search steps by two over such bytes.
+    if (m_twoByteOpenings)
+      while (i + 1 < text.size() && !m_firstBytes[byte(i + 1)] && !m_secondBytes[byte(i + 1)]) i += 2;
+    if (i >= text.size()) break;
+    if (!m_firstBytes[byte(i)]) continue;
     if (i + 1 < text.size() && !m_secondBytes[static_cast<unsigned char>(text[i + 1])]) continue;
     const std::string_view rest = text.substr(i);
     for (std::size_t p = 0; p < m_pairs.size(); ++p) {

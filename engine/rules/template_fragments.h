@@ -64,6 +64,8 @@ class TRIMLET_API TemplateFragmentFinder {
   // The second bytes of the opening delimiters (every byte when one is a
   // single byte): most first bytes in a page ("<" of a tag) fail here.
   bool m_secondBytes[256] = {};
+  // Every opening delimiter has two bytes or more.
+  bool m_twoByteOpenings = false;
 };
 
 }  // namespace HTML
