@@ -83,7 +83,31 @@ const std::array<NameRange, 128>& namesByFirstByte() {
   return ranges;
 }
 
+const charrefs::NamedCharRef* searchName(std::string_view name);
+
+// The names pages use most, found once.
+struct CommonName {
+  std::string_view name;
+  const charrefs::NamedCharRef* entry;
+};
+
+const std::array<CommonName, 5>& commonNames() {
+  static const std::array<CommonName, 5> names = [] {
+    std::array<CommonName, 5> table{
+        {{"amp;", nullptr}, {"quot;", nullptr}, {"nbsp;", nullptr}, {"lt;", nullptr}, {"gt;", nullptr}}};
+    for (CommonName& common : table) common.entry = searchName(common.name);
+    return table;
+  }();
+  return names;
+}
+
 const charrefs::NamedCharRef* findName(std::string_view name) {
+  for (const CommonName& common : commonNames())
+    if (common.name.size() == name.size() && common.name == name) return common.entry;
+  return searchName(name);
+}
+
+const charrefs::NamedCharRef* searchName(std::string_view name) {
   const auto first = static_cast<unsigned char>(name[0]);
   if (first >= 128) return nullptr;
   const NameRange range = namesByFirstByte()[first];
@@ -426,7 +450,10 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
 
   if (changed) {
     const std::string_view written = std::string_view(out).substr(start);
-    bool same = sameCharRefCharacters(run, written, context.place, context.utf8);
+    // Both start with the bytes before the first "&", which read the same
+    // whatever follows them: the check starts there.
+    const std::size_t common = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
+    bool same = sameCharRefCharacters(run.substr(common), written.substr(common), context.place, context.utf8);
     if (same && context.openEnd) {
       const std::string_view tail = unfinishedTail(written);
       same = tail.empty() || tail == unfinishedTail(run);

@@ -68,6 +68,13 @@ constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
   return table;
 }();
 
+// An attribute name, as a parser reads it, ends before these bytes.
+constexpr std::array<bool, 256> kEndsAttributeName = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\n\f\r/>=")) table[c] = true;
+  return table;
+}();
+
 bool canStandUnquoted(std::string_view value) {
   if (value.empty()) return false;
   for (char c : value)
@@ -394,6 +401,7 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
+        if (m_planOnBooleanName && token->getId() == S::Word) planOnBooleanName(token);
         if (!m_plannedAttributes.empty()) {
           const AttributeAction action = plannedAction(token);
           if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
@@ -639,15 +647,45 @@ class OptimizingPass {
   // what the rules for boolean and redundant attributes decide for them.
   void planAttributes(const Token* token) {
     m_plannedAttributes.clear();
+    m_planOnBooleanName = false;
     if (!m_rules.booleanAttributes && !m_rules.redundantAttributes) return;
     const std::size_t at = offsetOf(token);
     if (at == std::string_view::npos) return;
     const std::string_view name = token->getView().substr(1);
-    readTagAttributes(m_input.substr(at + token->getView().size()), m_tagAttributes);
+    const std::size_t attributesAt = at + token->getView().size();
+    // Elsewhere only a boolean attribute can change: the tag is read when
+    // the first name that is one comes, if any does.
+    if (!m_rules.redundantAttributes ||
+        !(trimlet::equalsLowerName(name, "script") || trimlet::equalsLowerName(name, "style") ||
+          trimlet::equalsLowerName(name, "link") || trimlet::equalsLowerName(name, "form"))) {
+      m_planOnBooleanName = m_rules.booleanAttributes;
+      m_planElement = name;
+      m_planAttributesAt = attributesAt;
+      return;
+    }
+    planAttributesAt(name, attributesAt);
+  }
+
+  // Plans the attributes of the tag `element` whose attributes start at
+  // `at` in the input.
+  void planAttributesAt(std::string_view name, std::size_t at) {
+    readTagAttributes(m_input.substr(at), m_tagAttributes);
     decideAttributes(name, m_tagAttributes, m_rules.booleanAttributes, m_rules.redundantAttributes, m_tagActions);
     for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
       if (m_tagActions[i] != AttributeAction::Keep)
         m_plannedAttributes.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
+  }
+
+  // Plans the tag's attributes once a word names a boolean attribute of its
+  // element where it stands: the name as the tag is read from there.
+  void planOnBooleanName(const Token* token) {
+    const std::size_t at = offsetOf(token);
+    if (at == std::string_view::npos) return;
+    std::size_t end = at + 1;
+    while (end < m_input.size() && !kEndsAttributeName[static_cast<unsigned char>(m_input[end])]) ++end;
+    if (!isBooleanAttribute(m_planElement, m_input.substr(at, end - at))) return;
+    m_planOnBooleanName = false;
+    planAttributesAt(m_planElement, m_planAttributesAt);
   }
 
   // What was decided for the attribute whose name is this token.
@@ -1209,6 +1247,11 @@ class OptimizingPass {
   // to tag so that reading them allocates once.
   std::vector<TagAttribute> m_tagAttributes;
   std::vector<AttributeAction> m_tagActions;
+  // The tag whose attributes are planned when a name of a boolean attribute
+  // comes: its element and where its attributes start.
+  bool m_planOnBooleanName = false;
+  std::string_view m_planElement;
+  std::size_t m_planAttributesAt = 0;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;

@@ -223,6 +223,170 @@ bool isIntegrationPoint(std::string_view name) {
   return kNames.contains(name);
 }
 
+// What the lists above say about a name, from one lookup: a start tag asks
+// several of them in turn.
+constexpr std::uint32_t kVoidKind = 1u << 0;
+constexpr std::uint32_t kRawTextKind = 1u << 1;
+constexpr std::uint32_t kHeadingKind = 1u << 2;
+constexpr std::uint32_t kClosesParagraphKind = 1u << 3;
+constexpr std::uint32_t kTableStructureKind = 1u << 4;
+constexpr std::uint32_t kStopsModelKind = 1u << 5;
+
+class NameKinds {
+ public:
+  NameKinds() {
+    // Every name of every list: a name in none of them is of no kind.
+    for (std::string_view name : {"a",
+                                  "address",
+                                  "annotation-xml",
+                                  "applet",
+                                  "area",
+                                  "article",
+                                  "aside",
+                                  "b",
+                                  "base",
+                                  "basefont",
+                                  "bgsound",
+                                  "big",
+                                  "blockquote",
+                                  "body",
+                                  "br",
+                                  "button",
+                                  "caption",
+                                  "center",
+                                  "code",
+                                  "col",
+                                  "colgroup",
+                                  "dd",
+                                  "desc",
+                                  "details",
+                                  "dialog",
+                                  "dir",
+                                  "div",
+                                  "dl",
+                                  "dt",
+                                  "em",
+                                  "embed",
+                                  "fieldset",
+                                  "figcaption",
+                                  "figure",
+                                  "font",
+                                  "footer",
+                                  "foreignobject",
+                                  "form",
+                                  "frame",
+                                  "frameset",
+                                  "h1",
+                                  "h2",
+                                  "h3",
+                                  "h4",
+                                  "h5",
+                                  "h6",
+                                  "head",
+                                  "header",
+                                  "hgroup",
+                                  "hr",
+                                  "html",
+                                  "i",
+                                  "iframe",
+                                  "image",
+                                  "img",
+                                  "input",
+                                  "isindex",
+                                  "keygen",
+                                  "li",
+                                  "link",
+                                  "listing",
+                                  "main",
+                                  "marquee",
+                                  "menu",
+                                  "meta",
+                                  "mi",
+                                  "mn",
+                                  "mo",
+                                  "ms",
+                                  "mtext",
+                                  "nav",
+                                  "nobr",
+                                  "noembed",
+                                  "noframes",
+                                  "noscript",
+                                  "object",
+                                  "ol",
+                                  "optgroup",
+                                  "option",
+                                  "p",
+                                  "param",
+                                  "plaintext",
+                                  "pre",
+                                  "rb",
+                                  "rp",
+                                  "rt",
+                                  "rtc",
+                                  "ruby",
+                                  "s",
+                                  "script",
+                                  "search",
+                                  "section",
+                                  "select",
+                                  "small",
+                                  "source",
+                                  "span",
+                                  "strike",
+                                  "strong",
+                                  "style",
+                                  "sub",
+                                  "summary",
+                                  "sup",
+                                  "table",
+                                  "tbody",
+                                  "td",
+                                  "template",
+                                  "textarea",
+                                  "tfoot",
+                                  "th",
+                                  "thead",
+                                  "title",
+                                  "tr",
+                                  "track",
+                                  "tt",
+                                  "u",
+                                  "ul",
+                                  "var",
+                                  "wbr",
+                                  "xmp"}) {
+      const std::uint32_t kinds =
+          (isVoid(name) ? kVoidKind : 0) | (isRawText(name) ? kRawTextKind : 0) | (isHeading(name) ? kHeadingKind : 0) |
+          (closesParagraph(name) ? kClosesParagraphKind : 0) | (isTableStructure(name) ? kTableStructureKind : 0) |
+          (stopsModel(name) ? kStopsModelKind : 0);
+      std::size_t slot = hash(name);
+      while (!m_names[slot].empty()) slot = (slot + 1) % kSlots;
+      m_names[slot] = name;
+      m_kinds[slot] = kinds;
+    }
+  }
+  std::uint32_t of(std::string_view name) const {
+    if (name.empty()) return 0;
+    for (std::size_t slot = hash(name); !m_names[slot].empty(); slot = (slot + 1) % kSlots)
+      if (m_names[slot] == name) return m_kinds[slot];
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;
+  static std::size_t hash(std::string_view name) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * 31 + at(0) * 7 + at(name.size() - 1) * 13 + at(name.size() / 2)) % kSlots;
+  }
+  std::array<std::string_view, kSlots> m_names{};
+  std::array<std::uint32_t, kSlots> m_kinds{};
+};
+
+std::uint32_t kindsOf(std::string_view name) {
+  static const NameKinds kKinds;
+  return kKinds.of(name);
+}
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n\f\r") == std::string_view::npos; }
@@ -237,10 +401,18 @@ bool isEndTagOf(std::string_view text, std::string_view name) {
 
 // A tag name as the scanner and a parser both end it: a name holding
 // other bytes, such as "a/b", is cut elsewhere by the parser.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (unsigned char c : std::string_view("-_:.")) table[c] = true;
+  return table;
+}();
+
 bool isPlainName(std::string_view name) {
   if (name.empty() || !isLetter(name[0])) return false;
   for (char c : name)
-    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_' && c != ':' && c != '.') return false;
+    if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -622,7 +794,8 @@ void OpenElements::startInForeign(std::string_view name, bool selfClosing) {
 }
 
 void OpenElements::startInBody(std::string_view name) {
-  if (stopsModel(name) || name == "svg" || name == "math") {
+  const std::uint32_t kinds = kindsOf(name);
+  if ((kinds & kStopsModelKind) || name == "svg" || name == "math") {
     // Foreign content is followed only from inside the body.
     m_reliable = false;
     return;
@@ -653,7 +826,7 @@ void OpenElements::startInBody(std::string_view name) {
       startInTable(name);
       return;
     case Mode::Cell:
-      if (isTableStructure(name)) {
+      if (kinds & kTableStructureKind) {
         while (top() != "td" && top() != "th") pop();
         pop();
         startInTable(name);
@@ -661,7 +834,7 @@ void OpenElements::startInBody(std::string_view name) {
       }
       break;
     case Mode::Caption:
-      if (isTableStructure(name)) {
+      if (kinds & kTableStructureKind) {
         popThrough("caption", true);
         if (m_reliable) startInTable(name);
         return;
@@ -671,16 +844,16 @@ void OpenElements::startInBody(std::string_view name) {
       break;
   }
 
-  if (isTableStructure(name) || name == "col") {
+  if ((kinds & kTableStructureKind) || name == "col") {
     // Ignored outside tables.
     m_reliable = false;
     return;
   }
-  if (isVoid(name)) {
+  if (kinds & kVoidKind) {
     if (name == "hr") closeParagraph();
     return;
   }
-  if (isRawText(name)) {
+  if (kinds & kRawTextKind) {
     if (name == "xmp") closeParagraph();
     if (name == "noscript") m_noscript = {{}, {}, {}, false, false, paragraphInButtonScope()};
     push(name);
@@ -701,7 +874,7 @@ void OpenElements::startInBody(std::string_view name) {
     }
     if (!m_reliable) return;
   }
-  if (closesParagraph(name)) {
+  if (kinds & kClosesParagraphKind) {
     if ((name == "search" || name == "dialog") && paragraphInButtonScope()) {
       // Parsers written before these elements leave the paragraph open.
       m_reliable = false;
@@ -718,7 +891,7 @@ void OpenElements::startInBody(std::string_view name) {
     }
     closeParagraph();
     if (!m_reliable) return;
-    if (isHeading(name) && isHeading(top())) pop();
+    if ((kinds & kHeadingKind) && isHeading(top())) pop();
     push(name);
     return;
   }
@@ -903,8 +1076,22 @@ void OpenElements::endInBody(std::string_view name) {
 bool OpenElements::mayOmitEndTag(std::string_view name) {
   static const NameSet kNames{"li",    "dt",    "dd",    "p",  "rt", "rp", "optgroup", "option", "colgroup", "caption",
                               "thead", "tbody", "tfoot", "tr", "td", "th", "head",     "body",   "html"};
-  if (name.size() > 8) return false;
-  return kNames.contains(Lowered(name).view());
+  if (name.empty() || name.size() > 8) return false;
+  // Every such name starts with one of these letters.
+  switch (lowerAscii(name[0])) {
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'h':
+    case 'l':
+    case 'o':
+    case 'p':
+    case 'r':
+    case 't':
+      return kNames.contains(Lowered(name).view());
+    default:
+      return false;
+  }
 }
 
 bool OpenElements::mayOmitStartTag(std::string_view name) {
