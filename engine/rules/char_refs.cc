@@ -49,19 +49,6 @@ std::size_t maxNameLength() {
   return length;
 }
 
-// The longest name without ";": only such names match where no ";" follows.
-std::size_t maxLegacyNameLength() {
-  static const std::size_t length = [] {
-    std::size_t longest = 0;
-    for (std::size_t i = 0; i < charrefs::kNamedCharRefCount; ++i) {
-      const std::string_view name = charrefs::kNamedCharRefs[i].name;
-      if (!name.ends_with(';')) longest = std::max(longest, name.size());
-    }
-    return longest;
-  }();
-  return length;
-}
-
 // The names that start with each byte, as a range of the sorted table: the
 // search for a name looks only there.
 struct NameRange {
@@ -116,6 +103,30 @@ const charrefs::NamedCharRef* searchName(std::string_view name) {
   const auto* found = std::lower_bound(
       begin, end, name, [](const charrefs::NamedCharRef& entry, std::string_view key) { return entry.name < key; });
   return found != end && found->name == name ? found : nullptr;
+}
+
+// The longest name without ";" that `letters` starts with, or null: the
+// names without ";" grouped by their first byte, each group a short list.
+const charrefs::NamedCharRef* findLongestLegacyName(std::string_view letters) {
+  static const std::array<std::vector<const charrefs::NamedCharRef*>, 128> kByFirstByte = [] {
+    std::array<std::vector<const charrefs::NamedCharRef*>, 128> table;
+    for (std::size_t i = 0; i < charrefs::kNamedCharRefCount; ++i) {
+      const charrefs::NamedCharRef& entry = charrefs::kNamedCharRefs[i];
+      const auto first = static_cast<unsigned char>(entry.name[0]);
+      if (!entry.name.ends_with(';') && first < table.size()) table[first].push_back(&entry);
+    }
+    return table;
+  }();
+  if (letters.empty()) return nullptr;
+  const auto first = static_cast<unsigned char>(letters[0]);
+  if (first >= kByFirstByte.size()) return nullptr;
+  const charrefs::NamedCharRef* longest = nullptr;
+  for (const charrefs::NamedCharRef* entry : kByFirstByte[first]) {
+    if (entry->name.size() <= letters.size() && letters.starts_with(entry->name) &&
+        (!longest || entry->name.size() > longest->name.size()))
+      longest = entry;
+  }
+  return longest;
 }
 
 std::string_view shortestName(char32_t codePoint) {
@@ -175,9 +186,9 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
     match = findName(text.substr(start, run + 1 - start));
     matchLength = run + 1 - start;
   }
-  for (std::size_t length = std::min(run - start, maxLegacyNameLength()); !match && length > 0; --length) {
-    match = findName(text.substr(start, length));
-    matchLength = length;
+  if (!match) {
+    match = findLongestLegacyName(text.substr(start, run - start));
+    if (match) matchLength = match->name.size();
   }
   if (!match) return ref;
   const std::size_t next = start + matchLength;
