@@ -446,8 +446,13 @@ bool OpenElements::holds(std::string_view name) const {
   return std::find(m_stack.begin(), m_stack.end(), name) != m_stack.end();
 }
 
+void OpenElements::popBack() {
+  if (m_stack.back() == "p") --m_paragraphs;
+  m_stack.pop_back();
+}
+
 void OpenElements::pop() {
-  if (!m_stack.empty()) m_stack.pop_back();
+  if (!m_stack.empty()) popBack();
   m_modes.resize(m_stack.size());
 }
 
@@ -455,12 +460,12 @@ void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
   while (!m_stack.empty()) {
     const std::string& current = m_stack.back();
     if (current == name) {
-      m_stack.pop_back();
+      popBack();
       m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && isFormatting(current)) break;
-    m_stack.pop_back();
+    popBack();
   }
   m_modes.resize(m_stack.size());
   m_reliable = false;
@@ -526,6 +531,7 @@ void OpenElements::push(std::string_view name) {
       break;
   }
   m_stack.emplace_back(name);
+  if (name == "p") ++m_paragraphs;
   m_modes.push_back(now);
 }
 
@@ -763,6 +769,7 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
 }
 
 bool OpenElements::paragraphInButtonScope() const {
+  if (m_paragraphs == 0) return false;
   for (std::size_t i = m_stack.size(); i-- > 0;) {
     const std::string& node = m_stack[i];
     if (node == "p") return true;
@@ -773,6 +780,7 @@ bool OpenElements::paragraphInButtonScope() const {
 }
 
 void OpenElements::closeParagraph() {
+  if (m_paragraphs == 0) return;
   // The nearest p in button scope, if any.
   for (std::size_t i = m_stack.size(); i-- > 0;) {
     const std::string& node = m_stack[i];
@@ -880,7 +888,7 @@ void OpenElements::startInBody(std::string_view name) {
       m_reliable = false;
       return;
     }
-    if (name == "table" && !m_html5Doctype && holds("p")) {
+    if (name == "table" && !m_html5Doctype && m_paragraphs != 0) {
       // Whether the table closes the paragraph depends on quirks mode.
       m_reliable = false;
       return;
@@ -1045,7 +1053,7 @@ void OpenElements::endInBody(std::string_view name) {
   if (name == "table" || name == "tr" || name == "td" || name == "th" || name == "caption" || isTableSection(name)) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == name) {
-        m_stack.resize(i);
+        while (m_stack.size() > i) popBack();
         m_modes.resize(i);
         return;
       }

@@ -137,6 +137,9 @@ class TRIMLET_API OpenElements {
   bool holds(std::string_view name) const;
   void push(std::string_view name);
   void pop();
+  // Pops the top element, which must be there; every pop goes through here
+  // so that m_paragraphs stays right.
+  void popBack();
   // Pops up to and including the nearest `name`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
   void popThrough(std::string_view name, bool formattingAllowed);
@@ -153,6 +156,9 @@ class TRIMLET_API OpenElements {
   bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
+  // How many p elements m_stack holds: most start tags close a paragraph
+  // if one is open, and most of the time none is.
+  std::size_t m_paragraphs = 0;
   // The mode with each open element on top, in step with m_stack: the
   // mode is asked for at every piece of text.
   std::vector<Mode> m_modes;
