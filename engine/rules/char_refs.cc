@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "rules/named_char_refs.h"
@@ -246,9 +247,11 @@ std::size_t readUtf8(std::string_view text, std::size_t i, char32_t& c) {
 }
 
 // Every byte, sequence or reference reads as at most as many characters as
-// it has bytes: `out` is sized once and written through a pointer.
-void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
-  out.resize(text.size());
+// it has bytes: `out` grows to that size and is written through a pointer.
+// Returns how many characters were written; `out` keeps its size, so that a
+// buffer reused for many runs is filled only as it grows.
+std::size_t decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
+  if (out.size() < text.size()) out.resize(text.size());
   char32_t* const first = out.data();
   char32_t* next = first;
   const bool attribute = inAttribute(place);
@@ -279,7 +282,7 @@ void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32st
       }
     }
   }
-  out.resize(static_cast<std::size_t>(next - first));
+  return static_cast<std::size_t>(next - first);
 }
 
 // Whether a character may stand as itself in a place: never markup there,
@@ -310,16 +313,31 @@ bool numericIsExact(char32_t c) {
   return c != 0 && c != '\r' && !(c >= 0x80 && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && c <= kMaxCodePoint;
 }
 
+// The digits of `value` in `base` (upper-case hex), written backwards from
+// `end`; returns where they start.
+char* formatDigits(unsigned long value, unsigned base, char* end) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  do {
+    *--end = kDigits[value % base];
+    value /= base;
+  } while (value != 0);
+  return end;
+}
+
 void appendNumeric(char32_t c, std::string& out) {
-  const std::string decimal = std::to_string(static_cast<unsigned long>(c));
-  char hex[16];
-  const int hexLength = std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(c));
-  if (decimal.size() <= static_cast<std::size_t>(hexLength) + 1) {
+  char decimal[16], hex[16];
+  char* const decimalEnd = std::end(decimal);
+  char* const hexEnd = std::end(hex);
+  const char* const decimalStart = formatDigits(c, 10, decimalEnd);
+  const char* const hexStart = formatDigits(c, 16, hexEnd);
+  const auto decimalLength = static_cast<std::size_t>(decimalEnd - decimalStart);
+  const auto hexLength = static_cast<std::size_t>(hexEnd - hexStart);
+  if (decimalLength <= hexLength + 1) {
     out += "&#";
-    out += decimal;
+    out.append(decimalStart, decimalLength);
   } else {
     out += "&#x";
-    out.append(hex, static_cast<std::size_t>(hexLength));
+    out.append(hexStart, hexLength);
   }
   out += ';';
 }
@@ -478,14 +496,14 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
 
 bool sameCharRefCharacters(std::string_view a, std::string_view b, CharRefPlace place, bool utf8) {
   thread_local std::u32string left, right;
-  decodeInto(a, place, utf8, left);
-  decodeInto(b, place, utf8, right);
-  return left == right;
+  const std::size_t leftSize = decodeInto(a, place, utf8, left);
+  const std::size_t rightSize = decodeInto(b, place, utf8, right);
+  return std::u32string_view(left.data(), leftSize) == std::u32string_view(right.data(), rightSize);
 }
 
 std::string decodeCharRefs(std::string_view run, CharRefPlace place) {
   std::u32string chars;
-  decodeInto(run, place, false, chars);
+  chars.resize(decodeInto(run, place, false, chars));
   std::string out;
   for (char32_t c : chars) {
     if (c & kRawByte) {
