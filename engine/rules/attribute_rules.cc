@@ -3,6 +3,8 @@
 #include "rules/attribute_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include "rules/char_refs.h"
@@ -113,11 +115,17 @@ bool hasToken(std::string_view list, std::string_view lowerToken) {
 
 std::vector<TagAttribute> readTagAttributes(std::string_view source) {
   std::vector<TagAttribute> attributes;
+  readTagAttributes(source, attributes);
+  return attributes;
+}
+
+void readTagAttributes(std::string_view source, std::vector<TagAttribute>& attributes) {
+  attributes.clear();
   std::size_t i = 0;
   const auto at = [&](std::size_t k) { return k < source.size() ? source[k] : '\0'; };
   for (;;) {
     while (i < source.size() && (isSpace(source[i]) || source[i] == '/')) ++i;
-    if (i >= source.size() || source[i] == '>') return attributes;
+    if (i >= source.size() || source[i] == '>') return;
     TagAttribute attribute;
     // A name takes every byte up to white space, "/", ">" or "=", and a
     // first "=" too.
@@ -158,6 +166,17 @@ bool mayDropEmptyValue(std::string_view valueToken, std::string_view following) 
 }
 
 bool isBooleanAttribute(std::string_view element, std::string_view name) {
+  // Most attribute names differ from every boolean one in their length and
+  // first letter: a table of those pairs answers them without a compare.
+  static const auto kLengthAndLetter = [] {
+    std::array<std::uint32_t, 32> table{};
+    for (const BooleanAttribute& attribute : kBooleanAttributes)
+      table[attribute.name.size()] |= 1u << (attribute.name[0] - 'a');
+    return table;
+  }();
+  if (name.empty() || name.size() >= kLengthAndLetter.size()) return false;
+  const char first = lowerAscii(name[0]);
+  if (first < 'a' || first > 'z' || !(kLengthAndLetter[name.size()] & (1u << (first - 'a')))) return false;
   for (const BooleanAttribute& attribute : kBooleanAttributes) {
     if (!equalsLower(name, attribute.name)) continue;
     if (attribute.elements.size() == 0) return true;
@@ -175,7 +194,23 @@ bool isJavaScriptMimeType(std::string_view type) {
 
 std::vector<AttributeAction> decideAttributes(std::string_view element, std::span<const TagAttribute> attributes,
                                               bool booleans, bool redundant) {
-  std::vector<AttributeAction> actions(attributes.size(), AttributeAction::Keep);
+  std::vector<AttributeAction> actions;
+  decideAttributes(element, attributes, booleans, redundant, actions);
+  return actions;
+}
+
+void decideAttributes(std::string_view element, std::span<const TagAttribute> attributes, bool booleans, bool redundant,
+                      std::vector<AttributeAction>& actions) {
+  actions.assign(attributes.size(), AttributeAction::Keep);
+  // Most tags hold nothing either rule could change: they are told apart
+  // before any name is counted.
+  const bool redundantCandidate = redundant && (equalsLower(element, "script") || equalsLower(element, "style") ||
+                                                equalsLower(element, "link") || equalsLower(element, "form"));
+  const bool booleanCandidate =
+      booleans && std::any_of(attributes.begin(), attributes.end(), [&](const TagAttribute& attribute) {
+        return attribute.hasValue && isBooleanAttribute(element, attribute.name);
+      });
+  if (!redundantCandidate && !booleanCandidate) return;
   // Names in lower case with how often each comes, counted once: a tag may
   // hold very many attributes.
   std::unordered_map<std::string, int> counts;
@@ -197,11 +232,11 @@ std::vector<AttributeAction> decideAttributes(std::string_view element, std::spa
     const std::string value = valueOf(attribute);
     if (value.empty() || equalsIgnoringCase(value, attribute.name)) actions[i] = AttributeAction::DropValue;
   }
-  if (!redundant) return actions;
+  if (!redundant) return;
 
   if (equalsLower(element, "script")) {
     const std::ptrdiff_t type = find("type"), language = find("language");
-    if (count("type") > 1 || count("language") > 1) return actions;
+    if (count("type") > 1 || count("language") > 1) return;
     if (type >= 0) {
       const std::string value = valueOf(attributes[type]);
       // With a type the language is never read.
@@ -213,10 +248,10 @@ std::vector<AttributeAction> decideAttributes(std::string_view element, std::spa
     }
   } else if (equalsLower(element, "style") || equalsLower(element, "link")) {
     const std::ptrdiff_t type = find("type");
-    if (type < 0 || count("type") > 1 || !equalsLower(valueOf(attributes[type]), "text/css")) return actions;
+    if (type < 0 || count("type") > 1 || !equalsLower(valueOf(attributes[type]), "text/css")) return;
     if (equalsLower(element, "link")) {
       const std::ptrdiff_t rel = find("rel");
-      if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return actions;
+      if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return;
     }
     actions[type] = AttributeAction::Drop;
   } else if (equalsLower(element, "form")) {
@@ -224,7 +259,6 @@ std::vector<AttributeAction> decideAttributes(std::string_view element, std::spa
     if (method >= 0 && count("method") == 1 && equalsLower(valueOf(attributes[method]), "get"))
       actions[method] = AttributeAction::Drop;
   }
-  return actions;
 }
 
 }  // namespace HTML

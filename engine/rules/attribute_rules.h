@@ -34,6 +34,9 @@ struct TagAttribute {
 // from `source`, which starts right after the tag name; stops at the ">"
 // that ends the tag. Views point into `source`.
 TRIMLET_API std::vector<TagAttribute> readTagAttributes(std::string_view source);
+// The same into `attributes`, which is emptied first, so that a caller that
+// reads every tag reuses one vector.
+TRIMLET_API void readTagAttributes(std::string_view source, std::vector<TagAttribute>& attributes);
 
 // Whether `name=""` (or `name=''`) may be written as `name`: an attribute
 // without a value has the value "", but the bytes written after it must not
@@ -57,6 +60,9 @@ TRIMLET_API bool isBooleanAttribute(std::string_view element, std::string_view n
 TRIMLET_API std::vector<AttributeAction> decideAttributes(std::string_view element,
                                                           std::span<const TagAttribute> attributes, bool booleans,
                                                           bool redundant);
+// The same into `actions`, one for each attribute.
+TRIMLET_API void decideAttributes(std::string_view element, std::span<const TagAttribute> attributes, bool booleans,
+                                  bool redundant, std::vector<AttributeAction>& actions);
 
 // Whether a script type, with white space at its ends, names JavaScript as
 // HTML's list of JavaScript MIME types does (any letter case).

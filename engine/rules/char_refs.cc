@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "rules/named_char_refs.h"
@@ -48,12 +50,84 @@ std::size_t maxNameLength() {
   return length;
 }
 
+// The names that start with each byte, as a range of the sorted table: the
+// search for a name looks only there.
+struct NameRange {
+  std::uint16_t begin = 0;
+  std::uint16_t end = 0;
+};
+
+const std::array<NameRange, 128>& namesByFirstByte() {
+  static const std::array<NameRange, 128> ranges = [] {
+    std::array<NameRange, 128> table{};
+    for (std::size_t i = charrefs::kNamedCharRefCount; i-- > 0;) {
+      const auto first = static_cast<unsigned char>(charrefs::kNamedCharRefs[i].name[0]);
+      if (first >= table.size()) continue;
+      if (table[first].end == 0) table[first].end = static_cast<std::uint16_t>(i + 1);
+      table[first].begin = static_cast<std::uint16_t>(i);
+    }
+    return table;
+  }();
+  return ranges;
+}
+
+const charrefs::NamedCharRef* searchName(std::string_view name);
+
+// The names pages use most, found once.
+struct CommonName {
+  std::string_view name;
+  const charrefs::NamedCharRef* entry;
+};
+
+const std::array<CommonName, 5>& commonNames() {
+  static const std::array<CommonName, 5> names = [] {
+    std::array<CommonName, 5> table{
+        {{"amp;", nullptr}, {"quot;", nullptr}, {"nbsp;", nullptr}, {"lt;", nullptr}, {"gt;", nullptr}}};
+    for (CommonName& common : table) common.entry = searchName(common.name);
+    return table;
+  }();
+  return names;
+}
+
 const charrefs::NamedCharRef* findName(std::string_view name) {
-  const charrefs::NamedCharRef* begin = charrefs::kNamedCharRefs;
-  const charrefs::NamedCharRef* end = begin + charrefs::kNamedCharRefCount;
+  for (const CommonName& common : commonNames())
+    if (common.name.size() == name.size() && common.name == name) return common.entry;
+  return searchName(name);
+}
+
+const charrefs::NamedCharRef* searchName(std::string_view name) {
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (first >= 128) return nullptr;
+  const NameRange range = namesByFirstByte()[first];
+  const charrefs::NamedCharRef* begin = charrefs::kNamedCharRefs + range.begin;
+  const charrefs::NamedCharRef* end = charrefs::kNamedCharRefs + range.end;
   const auto* found = std::lower_bound(
       begin, end, name, [](const charrefs::NamedCharRef& entry, std::string_view key) { return entry.name < key; });
   return found != end && found->name == name ? found : nullptr;
+}
+
+// The longest name without ";" that `letters` starts with, or null: the
+// names without ";" grouped by their first byte, each group a short list.
+const charrefs::NamedCharRef* findLongestLegacyName(std::string_view letters) {
+  static const std::array<std::vector<const charrefs::NamedCharRef*>, 128> kByFirstByte = [] {
+    std::array<std::vector<const charrefs::NamedCharRef*>, 128> table;
+    for (std::size_t i = 0; i < charrefs::kNamedCharRefCount; ++i) {
+      const charrefs::NamedCharRef& entry = charrefs::kNamedCharRefs[i];
+      const auto first = static_cast<unsigned char>(entry.name[0]);
+      if (!entry.name.ends_with(';') && first < table.size()) table[first].push_back(&entry);
+    }
+    return table;
+  }();
+  if (letters.empty()) return nullptr;
+  const auto first = static_cast<unsigned char>(letters[0]);
+  if (first >= kByFirstByte.size()) return nullptr;
+  const charrefs::NamedCharRef* longest = nullptr;
+  for (const charrefs::NamedCharRef* entry : kByFirstByte[first]) {
+    if (entry->name.size() <= letters.size() && letters.starts_with(entry->name) &&
+        (!longest || entry->name.size() > longest->name.size()))
+      longest = entry;
+  }
+  return longest;
 }
 
 std::string_view shortestName(char32_t codePoint) {
@@ -113,9 +187,9 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
     match = findName(text.substr(start, run + 1 - start));
     matchLength = run + 1 - start;
   }
-  for (std::size_t length = run - start; !match && length > 0; --length) {
-    match = findName(text.substr(start, length));
-    matchLength = length;
+  if (!match) {
+    match = findLongestLegacyName(text.substr(start, run - start));
+    if (match) matchLength = match->name.size();
   }
   if (!match) return ref;
   const std::size_t next = start + matchLength;
@@ -172,8 +246,14 @@ std::size_t readUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
-void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
-  out.clear();
+// Every byte, sequence or reference reads as at most as many characters as
+// it has bytes: `out` grows to that size and is written through a pointer.
+// Returns how many characters were written; `out` keeps its size, so that a
+// buffer reused for many runs is filled only as it grows.
+std::size_t decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32string& out) {
+  if (out.size() < text.size()) out.resize(text.size());
+  char32_t* const first = out.data();
+  char32_t* next = first;
   const bool attribute = inAttribute(place);
   std::size_t i = 0;
   while (i < text.size()) {
@@ -181,27 +261,28 @@ void decodeInto(std::string_view text, CharRefPlace place, bool utf8, std::u32st
     if (b == '&') {
       const Reference ref = readReference(text, i, attribute);
       if (ref.length) {
-        out.append(ref.chars, ref.chars + ref.count);
+        for (int k = 0; k < ref.count; ++k) *next++ = ref.chars[k];
         i += ref.length;
         continue;
       }
-      out += U'&';
+      *next++ = U'&';
       ++i;
     } else if (b < 0x80) {
-      out += static_cast<char32_t>(b);
+      *next++ = static_cast<char32_t>(b);
       ++i;
     } else {
       char32_t c = 0;
       const std::size_t length = utf8 ? readUtf8(text, i, c) : 0;
       if (length) {
-        out += c;
+        *next++ = c;
         i += length;
       } else {
-        out += kRawByte | b;
+        *next++ = kRawByte | b;
         ++i;
       }
     }
   }
+  return static_cast<std::size_t>(next - first);
 }
 
 // Whether a character may stand as itself in a place: never markup there,
@@ -232,16 +313,31 @@ bool numericIsExact(char32_t c) {
   return c != 0 && c != '\r' && !(c >= 0x80 && c <= 0x9F) && !(c >= 0xD800 && c <= 0xDFFF) && c <= kMaxCodePoint;
 }
 
+// The digits of `value` in `base` (upper-case hex), written backwards from
+// `end`; returns where they start.
+char* formatDigits(unsigned long value, unsigned base, char* end) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  do {
+    *--end = kDigits[value % base];
+    value /= base;
+  } while (value != 0);
+  return end;
+}
+
 void appendNumeric(char32_t c, std::string& out) {
-  const std::string decimal = std::to_string(static_cast<unsigned long>(c));
-  char hex[16];
-  const int hexLength = std::snprintf(hex, sizeof hex, "%lX", static_cast<unsigned long>(c));
-  if (decimal.size() <= static_cast<std::size_t>(hexLength) + 1) {
+  char decimal[16], hex[16];
+  char* const decimalEnd = std::end(decimal);
+  char* const hexEnd = std::end(hex);
+  const char* const decimalStart = formatDigits(c, 10, decimalEnd);
+  const char* const hexStart = formatDigits(c, 16, hexEnd);
+  const auto decimalLength = static_cast<std::size_t>(decimalEnd - decimalStart);
+  const auto hexLength = static_cast<std::size_t>(hexEnd - hexStart);
+  if (decimalLength <= hexLength + 1) {
     out += "&#";
-    out += decimal;
+    out.append(decimalStart, decimalLength);
   } else {
     out += "&#x";
-    out.append(hex, static_cast<std::size_t>(hexLength));
+    out.append(hexStart, hexLength);
   }
   out += ';';
 }
@@ -383,7 +479,10 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
 
   if (changed) {
     const std::string_view written = std::string_view(out).substr(start);
-    bool same = sameCharRefCharacters(run, written, context.place, context.utf8);
+    // Both start with the bytes before the first "&", which read the same
+    // whatever follows them: the check starts there.
+    const std::size_t common = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
+    bool same = sameCharRefCharacters(run.substr(common), written.substr(common), context.place, context.utf8);
     if (same && context.openEnd) {
       const std::string_view tail = unfinishedTail(written);
       same = tail.empty() || tail == unfinishedTail(run);
@@ -397,14 +496,14 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
 
 bool sameCharRefCharacters(std::string_view a, std::string_view b, CharRefPlace place, bool utf8) {
   thread_local std::u32string left, right;
-  decodeInto(a, place, utf8, left);
-  decodeInto(b, place, utf8, right);
-  return left == right;
+  const std::size_t leftSize = decodeInto(a, place, utf8, left);
+  const std::size_t rightSize = decodeInto(b, place, utf8, right);
+  return std::u32string_view(left.data(), leftSize) == std::u32string_view(right.data(), rightSize);
 }
 
 std::string decodeCharRefs(std::string_view run, CharRefPlace place) {
   std::u32string chars;
-  decodeInto(run, place, false, chars);
+  chars.resize(decodeInto(run, place, false, chars));
   std::string out;
   for (char32_t c : chars) {
     if (c & kRawByte) {

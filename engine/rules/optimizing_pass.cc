@@ -68,6 +68,13 @@ constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
   return table;
 }();
 
+// An attribute name, as a parser reads it, ends before these bytes.
+constexpr std::array<bool, 256> kEndsAttributeName = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view(" \t\n\f\r/>=")) table[c] = true;
+  return table;
+}();
+
 bool canStandUnquoted(std::string_view value) {
   if (value.empty()) return false;
   for (char c : value)
@@ -394,6 +401,7 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
+        if (m_planOnBooleanName && token->getId() == S::Word) planOnBooleanName(token);
         if (!m_plannedAttributes.empty()) {
           const AttributeAction action = plannedAction(token);
           if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
@@ -508,13 +516,18 @@ class OptimizingPass {
   // without references; only the rule for references needs to know.
   void trackRawText(std::string_view name, bool opening) {
     if (!m_charRefs || name.size() > 9) return;
-    trimlet::asciiLowerInto(name, m_nameScratch);
     // Raw text holds no elements: only its own closing tag ends it.
-    if (opening && m_rawTextTag.empty() && !decodesCharRefsInside(m_nameScratch)) {
-      m_rawTextTag = m_nameScratch;
-    } else if (!opening && m_nameScratch == m_rawTextTag) {
-      m_rawTextTag.clear();
+    if (!opening) {
+      if (!m_rawTextTag.empty() && trimlet::equalsLowerName(name, m_rawTextTag)) m_rawTextTag.clear();
+      return;
     }
+    // The names of raw-text elements start with one of these letters; any
+    // other tag is passed by without a copy.
+    if (!m_rawTextTag.empty() || name.size() < 3) return;
+    const char first = trimlet::asciiLower(name[0]);
+    if (first != 's' && first != 'x' && first != 'i' && first != 'n' && first != 'p') return;
+    trimlet::asciiLowerInto(name, m_nameScratch);
+    if (!decodesCharRefsInside(m_nameScratch)) m_rawTextTag = m_nameScratch;
   }
 
   // Foreign content (svg, math) reads a style element as markup, not as a
@@ -634,15 +647,45 @@ class OptimizingPass {
   // what the rules for boolean and redundant attributes decide for them.
   void planAttributes(const Token* token) {
     m_plannedAttributes.clear();
+    m_planOnBooleanName = false;
     if (!m_rules.booleanAttributes && !m_rules.redundantAttributes) return;
     const std::size_t at = offsetOf(token);
     if (at == std::string_view::npos) return;
     const std::string_view name = token->getView().substr(1);
-    const std::vector<TagAttribute> attributes = readTagAttributes(m_input.substr(at + token->getView().size()));
-    const std::vector<AttributeAction> actions =
-        decideAttributes(name, attributes, m_rules.booleanAttributes, m_rules.redundantAttributes);
-    for (std::size_t i = 0; i < attributes.size() && i < actions.size(); ++i)
-      if (actions[i] != AttributeAction::Keep) m_plannedAttributes.emplace_back(attributes[i].name.data(), actions[i]);
+    const std::size_t attributesAt = at + token->getView().size();
+    // Elsewhere only a boolean attribute can change: the tag is read when
+    // the first name that is one comes, if any does.
+    if (!m_rules.redundantAttributes ||
+        !(trimlet::equalsLowerName(name, "script") || trimlet::equalsLowerName(name, "style") ||
+          trimlet::equalsLowerName(name, "link") || trimlet::equalsLowerName(name, "form"))) {
+      m_planOnBooleanName = m_rules.booleanAttributes;
+      m_planElement = name;
+      m_planAttributesAt = attributesAt;
+      return;
+    }
+    planAttributesAt(name, attributesAt);
+  }
+
+  // Plans the attributes of the tag `element` whose attributes start at
+  // `at` in the input.
+  void planAttributesAt(std::string_view name, std::size_t at) {
+    readTagAttributes(m_input.substr(at), m_tagAttributes);
+    decideAttributes(name, m_tagAttributes, m_rules.booleanAttributes, m_rules.redundantAttributes, m_tagActions);
+    for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
+      if (m_tagActions[i] != AttributeAction::Keep)
+        m_plannedAttributes.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
+  }
+
+  // Plans the tag's attributes once a word names a boolean attribute of its
+  // element where it stands: the name as the tag is read from there.
+  void planOnBooleanName(const Token* token) {
+    const std::size_t at = offsetOf(token);
+    if (at == std::string_view::npos) return;
+    std::size_t end = at + 1;
+    while (end < m_input.size() && !kEndsAttributeName[static_cast<unsigned char>(m_input[end])]) ++end;
+    if (!isBooleanAttribute(m_planElement, m_input.substr(at, end - at))) return;
+    m_planOnBooleanName = false;
+    planAttributesAt(m_planElement, m_planAttributesAt);
   }
 
   // What was decided for the attribute whose name is this token.
@@ -771,7 +814,8 @@ class OptimizingPass {
   bool keepsWhiteSpaceRun(Token* next) {
     // The kind of the next token settles most runs; only a tag that may go
     // or be renamed needs the lookup.
-    const bool drop = m_dropWhiteSpace && m_open.canDropWhiteSpace(describe(next, false, false)) &&
+    const bool drop = m_dropWhiteSpace && m_open.mayDropWhiteSpace() &&
+                      m_open.canDropWhiteSpace(describe(next, false, false)) &&
                       m_open.canDropWhiteSpace(describe(next, false));
     m_open.whiteSpace();
     return !drop;
@@ -919,9 +963,13 @@ class OptimizingPass {
         m_doctypeState = m_doctypeState == 0 ? 1 : -1;
         return;
       default:
-        m_doctypeState =
-            m_doctypeState == 1 && id == S::Word && trimlet::equalsIgnoringCase(token->getView(), "html") ? 2 : -1;
-        if (token->getView().find('>') != std::string_view::npos) m_instructionHoldsEnd = true;
+        // Only a doctype reads its state, and only "<?" its ">"s.
+        if (m_pending == Pending::Doctype) {
+          m_doctypeState =
+              m_doctypeState == 1 && id == S::Word && trimlet::equalsIgnoringCase(token->getView(), "html") ? 2 : -1;
+        } else if (m_pending == Pending::Instruction && token->getView().find('>') != std::string_view::npos) {
+          m_instructionHoldsEnd = true;
+        }
     }
   }
 
@@ -1222,6 +1270,15 @@ class OptimizingPass {
   // The attributes of the tag in progress that are left out or lose their
   // value, by the address of their name in the input.
   std::vector<std::pair<const char*, AttributeAction>> m_plannedAttributes;
+  // The attributes of that tag and what was decided for each, kept from tag
+  // to tag so that reading them allocates once.
+  std::vector<TagAttribute> m_tagAttributes;
+  std::vector<AttributeAction> m_tagActions;
+  // The tag whose attributes are planned when a name of a boolean attribute
+  // comes: its element and where its attributes start.
+  bool m_planOnBooleanName = false;
+  std::string_view m_planElement;
+  std::size_t m_planAttributesAt = 0;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;

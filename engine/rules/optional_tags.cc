@@ -56,12 +56,41 @@ std::string lowered(std::string_view name) {
   return result;
 }
 
-bool containsIgnoringCase(std::string_view text, std::string_view lowerNeedle) {
-  if (lowerNeedle.size() > text.size()) return false;
-  for (std::size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < lowerNeedle.size() && lowerAscii(text[i + k]) == lowerNeedle[k]) ++k;
-    if (k == lowerNeedle.size()) return true;
+// A name in lower case, copied only when it holds an upper-case letter:
+// names in pages mostly come in lower case already.
+class Lowered {
+ public:
+  explicit Lowered(std::string_view name) : m_view(name) {
+    for (char c : name) {
+      if (c >= 'A' && c <= 'Z') {
+        m_copy = lowered(name);
+        m_view = m_copy;
+        return;
+      }
+    }
+  }
+  Lowered(const Lowered&) = delete;
+  Lowered& operator=(const Lowered&) = delete;
+  std::string_view view() const { return m_view; }
+
+ private:
+  std::string m_copy;
+  std::string_view m_view;
+};
+
+bool equalsLowerName(std::string_view text, std::string_view lowerName) {
+  if (text.size() != lowerName.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (lowerAscii(text[i]) != lowerName[i]) return false;
+  return true;
+}
+
+// Whether `text` holds "</" and `lowerName` in any letter case.
+bool containsEndTagOf(std::string_view text, std::string_view lowerName) {
+  const std::size_t needed = lowerName.size() + 2;
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + needed <= text.size();
+       i = text.find('<', i + 1)) {
+    if (text[i + 1] == '/' && equalsLowerName(text.substr(i + 2, lowerName.size()), lowerName)) return true;
   }
   return false;
 }
@@ -194,6 +223,64 @@ bool isIntegrationPoint(std::string_view name) {
   return kNames.contains(name);
 }
 
+// What the lists above say about a name, from one lookup: a start tag asks
+// several of them in turn.
+constexpr std::uint32_t kVoidKind = 1u << 0;
+constexpr std::uint32_t kRawTextKind = 1u << 1;
+constexpr std::uint32_t kHeadingKind = 1u << 2;
+constexpr std::uint32_t kClosesParagraphKind = 1u << 3;
+constexpr std::uint32_t kTableStructureKind = 1u << 4;
+constexpr std::uint32_t kStopsModelKind = 1u << 5;
+
+// Every name in the lists above, separated by blanks.
+constexpr std::string_view kListedNames =
+    "a address annotation-xml applet area article aside b base basefont bgsound big blockquote body br "
+    "button caption center code col colgroup dd desc details dialog dir div dl dt em embed fieldset "
+    "figcaption figure font footer foreignobject form frame frameset h1 h2 h3 h4 h5 h6 head header "
+    "hgroup hr html i iframe image img input isindex keygen li link listing main marquee menu meta mi mn "
+    "mo ms mtext nav nobr noembed noframes noscript object ol optgroup option p param plaintext pre rb "
+    "rp rt rtc ruby s script search section select small source span strike strong style sub summary sup "
+    "table tbody td template textarea tfoot th thead title tr track tt u ul var wbr xmp ";
+
+class NameKinds {
+ public:
+  NameKinds() {
+    // Every name of every list: a name in none of them is of no kind.
+    for (std::size_t start = 0, end; start < kListedNames.size(); start = end + 1) {
+      end = kListedNames.find(' ', start);
+      const std::string_view name = kListedNames.substr(start, end - start);
+      const std::uint32_t kinds =
+          (isVoid(name) ? kVoidKind : 0) | (isRawText(name) ? kRawTextKind : 0) | (isHeading(name) ? kHeadingKind : 0) |
+          (closesParagraph(name) ? kClosesParagraphKind : 0) | (isTableStructure(name) ? kTableStructureKind : 0) |
+          (stopsModel(name) ? kStopsModelKind : 0);
+      std::size_t slot = hash(name);
+      while (!m_names[slot].empty()) slot = (slot + 1) % kSlots;
+      m_names[slot] = name;
+      m_kinds[slot] = kinds;
+    }
+  }
+  std::uint32_t of(std::string_view name) const {
+    if (name.empty()) return 0;
+    for (std::size_t slot = hash(name); !m_names[slot].empty(); slot = (slot + 1) % kSlots)
+      if (m_names[slot] == name) return m_kinds[slot];
+    return 0;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;
+  static std::size_t hash(std::string_view name) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    return (name.size() * 31 + at(0) * 7 + at(name.size() - 1) * 13 + at(name.size() / 2)) % kSlots;
+  }
+  std::array<std::string_view, kSlots> m_names{};
+  std::array<std::uint32_t, kSlots> m_kinds{};
+};
+
+std::uint32_t kindsOf(std::string_view name) {
+  static const NameKinds kKinds;
+  return kKinds.of(name);
+}
+
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool isBlank(std::string_view text) { return text.find_first_not_of(" \t\n\f\r") == std::string_view::npos; }
@@ -203,15 +290,23 @@ bool isEndTagOf(std::string_view text, std::string_view name) {
   if (text.size() < 3 || text[0] != '<' || text[1] != '/') return false;
   text.remove_prefix(2);
   if (text.back() == '>') text.remove_suffix(1);
-  return lowered(text) == name;
+  return equalsLowerName(text, name);
 }
 
 // A tag name as the scanner and a parser both end it: a name holding
 // other bytes, such as "a/b", is cut elsewhere by the parser.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (unsigned char c : std::string_view("-_:.")) table[c] = true;
+  return table;
+}();
+
 bool isPlainName(std::string_view name) {
   if (name.empty() || !isLetter(name[0])) return false;
   for (char c : name)
-    if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_' && c != ':' && c != '.') return false;
+    if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -245,8 +340,13 @@ bool OpenElements::holds(std::string_view name) const {
   return std::find(m_stack.begin(), m_stack.end(), name) != m_stack.end();
 }
 
+void OpenElements::popBack() {
+  if (m_stack.back() == "p") --m_paragraphs;
+  m_stack.pop_back();
+}
+
 void OpenElements::pop() {
-  if (!m_stack.empty()) m_stack.pop_back();
+  if (!m_stack.empty()) popBack();
   m_modes.resize(m_stack.size());
 }
 
@@ -254,12 +354,12 @@ void OpenElements::popThrough(std::string_view name, bool formattingAllowed) {
   while (!m_stack.empty()) {
     const std::string& current = m_stack.back();
     if (current == name) {
-      m_stack.pop_back();
+      popBack();
       m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && isFormatting(current)) break;
-    m_stack.pop_back();
+    popBack();
   }
   m_modes.resize(m_stack.size());
   m_reliable = false;
@@ -325,6 +425,7 @@ void OpenElements::push(std::string_view name) {
       break;
   }
   m_stack.emplace_back(name);
+  if (name == "p") ++m_paragraphs;
   m_modes.push_back(now);
 }
 
@@ -360,7 +461,7 @@ void OpenElements::textInRaw(std::string_view text) {
     return;
   }
   // The end of the raw text hides inside another token.
-  if (containsIgnoringCase(text, "</" + m_rawText)) m_reliable = false;
+  if (containsEndTagOf(text, m_rawText)) m_reliable = false;
 }
 
 void OpenElements::tokenInNoscript(std::string_view text) {
@@ -374,7 +475,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
     pop();
     return;
   }
-  if (containsIgnoringCase(text, "</noscript")) {
+  if (containsEndTagOf(text, "noscript")) {
     m_reliable = false;
     return;
   }
@@ -383,7 +484,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       inside.rawText.clear();
       inside.open.pop_back();
       inside.inTag = text.back() != '>';
-    } else if (containsIgnoringCase(text, "</" + inside.rawText)) {
+    } else if (containsEndTagOf(text, inside.rawText)) {
       m_reliable = false;
     }
     return;
@@ -499,10 +600,10 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
     m_reliable = false;
     return;
   }
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
   if (!m_foreign.empty()) {
-    startInForeign(lowerName, selfClosing);
+    startInForeign(name, selfClosing);
     return;
   }
   if ((name == "svg" || name == "math") && m_phase == Phase::InBody) {
@@ -562,6 +663,7 @@ void OpenElements::startTag(std::string_view rawName, bool selfClosing) {
 }
 
 bool OpenElements::paragraphInButtonScope() const {
+  if (m_paragraphs == 0) return false;
   for (std::size_t i = m_stack.size(); i-- > 0;) {
     const std::string& node = m_stack[i];
     if (node == "p") return true;
@@ -572,6 +674,7 @@ bool OpenElements::paragraphInButtonScope() const {
 }
 
 void OpenElements::closeParagraph() {
+  if (m_paragraphs == 0) return;
   // The nearest p in button scope, if any.
   for (std::size_t i = m_stack.size(); i-- > 0;) {
     const std::string& node = m_stack[i];
@@ -584,16 +687,17 @@ void OpenElements::closeParagraph() {
   }
 }
 
-void OpenElements::startInForeign(const std::string& name, bool selfClosing) {
+void OpenElements::startInForeign(std::string_view name, bool selfClosing) {
   if (leavesForeignContent(name) || isIntegrationPoint(m_foreign.back())) {
     m_reliable = false;
     return;
   }
-  if (!selfClosing) m_foreign.push_back(name);
+  if (!selfClosing) m_foreign.emplace_back(name);
 }
 
 void OpenElements::startInBody(std::string_view name) {
-  if (stopsModel(name) || name == "svg" || name == "math") {
+  const std::uint32_t kinds = kindsOf(name);
+  if ((kinds & kStopsModelKind) || name == "svg" || name == "math") {
     // Foreign content is followed only from inside the body.
     m_reliable = false;
     return;
@@ -624,7 +728,7 @@ void OpenElements::startInBody(std::string_view name) {
       startInTable(name);
       return;
     case Mode::Cell:
-      if (isTableStructure(name)) {
+      if (kinds & kTableStructureKind) {
         while (top() != "td" && top() != "th") pop();
         pop();
         startInTable(name);
@@ -632,7 +736,7 @@ void OpenElements::startInBody(std::string_view name) {
       }
       break;
     case Mode::Caption:
-      if (isTableStructure(name)) {
+      if (kinds & kTableStructureKind) {
         popThrough("caption", true);
         if (m_reliable) startInTable(name);
         return;
@@ -642,16 +746,16 @@ void OpenElements::startInBody(std::string_view name) {
       break;
   }
 
-  if (isTableStructure(name) || name == "col") {
+  if ((kinds & kTableStructureKind) || name == "col") {
     // Ignored outside tables.
     m_reliable = false;
     return;
   }
-  if (isVoid(name)) {
+  if (kinds & kVoidKind) {
     if (name == "hr") closeParagraph();
     return;
   }
-  if (isRawText(name)) {
+  if (kinds & kRawTextKind) {
     if (name == "xmp") closeParagraph();
     if (name == "noscript") m_noscript = {{}, {}, {}, false, false, paragraphInButtonScope()};
     push(name);
@@ -672,13 +776,13 @@ void OpenElements::startInBody(std::string_view name) {
     }
     if (!m_reliable) return;
   }
-  if (closesParagraph(name)) {
+  if (kinds & kClosesParagraphKind) {
     if ((name == "search" || name == "dialog") && paragraphInButtonScope()) {
       // Parsers written before these elements leave the paragraph open.
       m_reliable = false;
       return;
     }
-    if (name == "table" && !m_html5Doctype && holds("p")) {
+    if (name == "table" && !m_html5Doctype && m_paragraphs != 0) {
       // Whether the table closes the paragraph depends on quirks mode.
       m_reliable = false;
       return;
@@ -689,7 +793,7 @@ void OpenElements::startInBody(std::string_view name) {
     }
     closeParagraph();
     if (!m_reliable) return;
-    if (isHeading(name) && isHeading(top())) pop();
+    if ((kinds & kHeadingKind) && isHeading(top())) pop();
     push(name);
     return;
   }
@@ -752,10 +856,10 @@ void OpenElements::startInTable(std::string_view name) {
 
 void OpenElements::endTag(std::string_view rawName, bool omitted) {
   if (!m_reliable) return;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
   if (inRawText()) {
-    textInRaw("</" + lowerName + ">");
+    textInRaw("</" + std::string(name) + ">");
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
@@ -843,7 +947,7 @@ void OpenElements::endInBody(std::string_view name) {
   if (name == "table" || name == "tr" || name == "td" || name == "th" || name == "caption" || isTableSection(name)) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == name) {
-        m_stack.resize(i);
+        while (m_stack.size() > i) popBack();
         m_modes.resize(i);
         return;
       }
@@ -874,13 +978,27 @@ void OpenElements::endInBody(std::string_view name) {
 bool OpenElements::mayOmitEndTag(std::string_view name) {
   static const NameSet kNames{"li",    "dt",    "dd",    "p",  "rt", "rp", "optgroup", "option", "colgroup", "caption",
                               "thead", "tbody", "tfoot", "tr", "td", "th", "head",     "body",   "html"};
-  if (name.size() > 8) return false;
-  return kNames.contains(lowered(name));
+  if (name.empty() || name.size() > 8) return false;
+  // Every such name starts with one of these letters.
+  switch (lowerAscii(name[0])) {
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'h':
+    case 'l':
+    case 'o':
+    case 'p':
+    case 'r':
+    case 't':
+      return kNames.contains(Lowered(name).view());
+    default:
+      return false;
+  }
 }
 
 bool OpenElements::mayOmitStartTag(std::string_view name) {
   static const NameSet kNames{"html", "head", "body", "tbody", "colgroup"};
-  return name.size() >= 4 && name.size() <= 8 && kNames.contains(lowered(name));
+  return name.size() >= 4 && name.size() <= 8 && kNames.contains(Lowered(name).view());
 }
 
 bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const {
@@ -890,7 +1008,7 @@ bool OpenElements::dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, c
   // parent, which never drops it: known without a copy of the model.
   if (endTag && m_phase == Phase::InBody) {
     static const NameSet kInBodyFlow{"li", "dt", "dd", "p", "rt", "rp", "option", "optgroup"};
-    if (kInBodyFlow.contains(lowered(name))) return false;
+    if (kInBodyFlow.contains(Lowered(name).view())) return false;
   }
   // The model as it stands after the tag, where the white space comes.
   OpenElements after(*this);
@@ -906,9 +1024,10 @@ bool OpenElements::canOmitEndTag(std::string_view rawName, const NextToken& next
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other) return false;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
-  const std::string nextName = lowered(next.name);
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
+  const Lowered lowerNextName(next.name);
+  const std::string_view nextName = lowerNextName.view();
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   const Mode current = mode();
 
@@ -981,9 +1100,10 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
   if (next.kind == K::Other || next.kind == K::Comment) return false;
-  const std::string lowerName = lowered(rawName);
-  const std::string_view name = lowerName;
-  const std::string nextName = lowered(next.name);
+  const Lowered lowerName(rawName);
+  const std::string_view name = lowerName.view();
+  const Lowered lowerNextName(next.name);
+  const std::string_view nextName = lowerNextName.view();
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
   if (!mayOmitStartTag(name) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
 
@@ -1012,6 +1132,23 @@ bool OpenElements::canOmitStartTag(std::string_view rawName, bool hasAttributes,
   return false;
 }
 
+bool OpenElements::mayDropWhiteSpace() const {
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
+  switch (m_phase) {
+    case Phase::InHead:
+      return top() == "head";
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      return top() == "body";
+    case Phase::InBody: {
+      const Mode current = mode();
+      return current == Mode::Table || current == Mode::ColumnGroup;
+    }
+    default:
+      return true;
+  }
+}
+
 bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
   if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
   switch (m_phase) {
@@ -1024,9 +1161,9 @@ bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
     case Phase::AfterBody:
     case Phase::AfterAfterBody:
       // Trailing white space of the body, where nothing follows it.
-      return top() == "body" &&
-             (next.kind == NextToken::Kind::EndOfInput ||
-              (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag && lowered(next.name) == "html"));
+      return top() == "body" && (next.kind == NextToken::Kind::EndOfInput ||
+                                 (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag &&
+                                  equalsLowerName(next.name, "html")));
     case Phase::InBody:
       switch (mode()) {
         case Mode::Table:

@@ -111,6 +111,9 @@ class TRIMLET_API OpenElements {
   // dropped because no box renders it; `next` is the token after the run.
   // Call before whiteSpace().
   bool canDropWhiteSpace(const NextToken& next) const;
+  // False where canDropWhiteSpace() is false whatever the next token: a
+  // caller asks this first and reads the next token only when it is true.
+  bool mayDropWhiteSpace() const;
 
   // Whether a tag of this name is ever left out: a caller needs to read the
   // next token ahead only for such tags.
@@ -134,6 +137,9 @@ class TRIMLET_API OpenElements {
   bool holds(std::string_view name) const;
   void push(std::string_view name);
   void pop();
+  // Pops the top element, which must be there; every pop goes through here
+  // so that m_paragraphs stays right.
+  void popBack();
   // Pops up to and including the nearest `name`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
   void popThrough(std::string_view name, bool formattingAllowed);
@@ -143,13 +149,16 @@ class TRIMLET_API OpenElements {
   void endInBody(std::string_view name);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
-  void startInForeign(const std::string& name, bool selfClosing);
+  void startInForeign(std::string_view name, bool selfClosing);
   bool paragraphInButtonScope() const;
   // Whether white space between a tag and `next` is no obstacle to leaving
   // the tag out: there is none, or the caller drops it where it stands.
   bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
 
   std::vector<std::string> m_stack;
+  // How many p elements m_stack holds: most start tags close a paragraph
+  // if one is open, and most of the time none is.
+  std::size_t m_paragraphs = 0;
   // The mode with each open element on top, in step with m_stack: the
   // mode is asked for at every piece of text.
   std::vector<Mode> m_modes;

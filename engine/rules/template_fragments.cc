@@ -2,6 +2,8 @@
 #include "rules/template_fragments.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace HTML {
 
@@ -64,6 +66,10 @@ TemplateFragmentFinder::TemplateFragmentFinder(std::vector<FragmentDelimiters> p
       std::fill(std::begin(m_secondBytes), std::end(m_secondBytes), true);
     }
   }
+  std::vector<unsigned char> firstBytes;
+  for (unsigned c = 0; c < 256; ++c)
+    if (m_firstBytes[c]) firstBytes.push_back(static_cast<unsigned char>(c));
+  if (firstBytes.size() <= kMaxScanBytes) m_scanBytes = std::move(firstBytes);
 }
 
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from) const {
@@ -76,9 +82,10 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
 // without a closing one cost one search, not one each.
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from,
                                           std::vector<std::size_t>& closes) const {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (!m_firstBytes[static_cast<unsigned char>(text[i])]) continue;
-    if (i + 1 < text.size() && !m_secondBytes[static_cast<unsigned char>(text[i + 1])]) continue;
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  // The fragment that starts at `i`, if one does.
+  const auto startingAt = [&](std::size_t i) -> FragmentSpan {
+    if (i + 1 < text.size() && !m_secondBytes[byte(i + 1)]) return {std::string_view::npos, std::string_view::npos};
     const std::string_view rest = text.substr(i);
     for (std::size_t p = 0; p < m_pairs.size(); ++p) {
       const FragmentDelimiters& pair = m_pairs[p];
@@ -89,6 +96,35 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
       if (closes[p] == std::string_view::npos) continue;
       return {i, closes[p] + pair.close.size()};
     }
+    return {std::string_view::npos, std::string_view::npos};
+  };
+
+  if (!m_scanBytes.empty()) {
+    // Where each first byte occurs next; the nearest is tried, then looked
+    // for again past it.
+    std::array<std::size_t, kMaxScanBytes> at{};
+    const auto find = [&](unsigned char c, std::size_t start) {
+      if (start >= text.size()) return std::string_view::npos;
+      const void* found = std::memchr(text.data() + start, c, text.size() - start);
+      return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+    };
+    for (std::size_t k = 0; k < m_scanBytes.size(); ++k) at[k] = find(m_scanBytes[k], from);
+    for (;;) {
+      std::size_t nearest = 0;
+      for (std::size_t k = 1; k < m_scanBytes.size(); ++k)
+        if (at[k] < at[nearest]) nearest = k;
+      const std::size_t i = at[nearest];
+      if (i == std::string_view::npos) return {std::string_view::npos, std::string_view::npos};
+      const FragmentSpan span = startingAt(i);
+      if (span.begin != std::string_view::npos) return span;
+      at[nearest] = find(m_scanBytes[nearest], i + 1);
+    }
+  }
+
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (!m_firstBytes[byte(i)]) continue;
+    const FragmentSpan span = startingAt(i);
+    if (span.begin != std::string_view::npos) return span;
   }
   return {std::string_view::npos, std::string_view::npos};
 }

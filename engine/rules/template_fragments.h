@@ -64,6 +64,10 @@ class TRIMLET_API TemplateFragmentFinder {
   // The second bytes of the opening delimiters (every byte when one is a
   // single byte): most first bytes in a page ("<" of a tag) fail here.
   bool m_secondBytes[256] = {};
+  // The distinct first bytes, when they are few: the search then jumps from
+  // one to the next with memchr instead of reading every byte.
+  static constexpr std::size_t kMaxScanBytes = 4;
+  std::vector<unsigned char> m_scanBytes;
 };
 
 }  // namespace HTML

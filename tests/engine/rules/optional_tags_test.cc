@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "omitting_pass.h"
 #include "pass_runner.h"
@@ -394,6 +395,57 @@ TEST(OptionalTagsTest, WhiteSpaceBeforeAnOmittedTagNeedsTheWhiteSpaceRule) {
   open.setDropsWhiteSpace(true);
   EXPECT_TRUE(open.canOmitEndTag("td", NextToken::startTag("td", true)));
   EXPECT_FALSE(open.canOmitEndTag("td", NextToken::text("x", true)));
+}
+
+// The quick answer before the next token is read: false only where no next
+// token lets the white space go.
+TEST(OptionalTagsTest, WhiteSpaceThatMayGoIsToldBeforeTheNextToken) {
+  struct Case {
+    std::vector<std::string_view> tags;  // start tags, and end tags with "/"
+    bool mayDrop;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"html"}, true},
+      {{"html", "head"}, true},
+      {{"html", "head", "/head"}, true},
+      {{"head", "title"}, false},
+      {{"p"}, false},
+      {{"table"}, true},
+      {{"table", "tr"}, true},
+      {{"table", "colgroup"}, true},
+      {{"table", "tr", "td"}, false},
+      {{"table", "caption"}, false},
+      {{"select"}, false},
+      {{"p", "svg"}, false},
+      {{"body", "/body"}, true},
+      {{"body", "/body", "/html"}, true},
+      {{"body", "/body", "p"}, false},
+  };
+  const NextToken nexts[] = {NextToken::text("x"),      NextToken::startTag("p"),   NextToken::startTag("tr"),
+                             NextToken::endTag("html"), NextToken::endTag("table"), NextToken::comment(),
+                             NextToken::endOfInput(),   NextToken::other()};
+  for (const Case& c : cases) {
+    std::string trace;
+    for (std::string_view tag : c.tags) trace += std::string(tag) + " ";
+    SCOPED_TRACE(trace);
+    OpenElements open;
+    for (std::string_view tag : c.tags) {
+      if (tag.starts_with('/')) {
+        open.endTag(tag.substr(1), false);
+      } else {
+        open.startTag(tag);
+      }
+    }
+    ASSERT_TRUE(open.isReliable());
+    EXPECT_EQ(open.mayDropWhiteSpace(), c.mayDrop);
+    bool anyDrop = false;
+    for (const NextToken& next : nexts) anyDrop = anyDrop || open.canDropWhiteSpace(next);
+    EXPECT_EQ(anyDrop, c.mayDrop);
+  }
+  OpenElements stopped;
+  stopped.unknown();
+  EXPECT_FALSE(stopped.mayDropWhiteSpace());
 }
 
 TEST(OptionalTagsTest, ModelFollowsImpliedElements) {
