@@ -700,6 +700,7 @@ class OptimizingPass {
   // An attribute left out, or written as its name alone. A value that the
   // bytes after it would join is kept.
   Token* passPlannedAttribute(Token* token, AttributeAction action) {
+    const bool blankBefore = std::exchange(m_blankBeforeDroppedAttribute, false);
     if (action == AttributeAction::DropValue) m_output.write(token->getView());
     Token* next = m_tokens.nextToken();
     if (isWhiteSpace(next->getId())) next = skipWhiteSpace();
@@ -722,6 +723,10 @@ class OptimizingPass {
       m_output.write(token->getView());
       m_output.write('=');
       m_output.write(value->getView());
+    } else if (action == AttributeAction::Drop && blankBefore && isWhiteSpace(id)) {
+      // The blank before the attribute separates what follows it as well.
+      after = skipWhiteSpace();
+      m_blankBeforeDroppedAttribute = plannedAction(after) == AttributeAction::Drop;
     }
     return after;
   }
@@ -1060,6 +1065,8 @@ class OptimizingPass {
       m_output.write(value);
     }
     if (space != 0) m_output.write(space);
+    m_blankBeforeDroppedAttribute =
+        space != 0 && !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
     return next;
   }
 
@@ -1302,6 +1309,8 @@ class OptimizingPass {
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
+  // The output ends in a blank written before an attribute that is left out.
+  bool m_blankBeforeDroppedAttribute = false;
   bool m_nextAfterWhiteSpace = false;
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;

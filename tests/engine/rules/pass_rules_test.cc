@@ -152,6 +152,12 @@ const RuleCase kAttributeCases[] = {
      "<script src=a.js></script>"},
     {"a style sheet type goes", kRedundant, "<style type=\"text/css\">p{}</style>", "<style>p{}</style>"},
     {"a form's get method goes", kRedundant, "<form method=\"GET\" action=x>", "<form action=x>"},
+    // After a value that keeps the blank behind it, the blank after the
+    // attribute goes: the output reads the same when optimized again.
+    {"between two values one blank stays", kRedundant,
+     "<link rel=\"stylesheet\" type=\"text/css\" href=a.css><script src=\"a.js\" type=\"text/javascript\" "
+     "language=\"javascript\" defer></script>",
+     "<link rel=stylesheet href=a.css><script src=a.js defer></script>"},
     {"another type stays", kRedundant, "<script type=module src=a.js>", "<script type=module src=a.js>"},
     {"rule off: values stay", kQuotes, "<input checked=\"checked\"><form method=get>",
      "<input checked=checked><form method=get>"},
