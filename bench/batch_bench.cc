@@ -1,5 +1,6 @@
 // A whole batch through Trimify over the corpus replicated to 2,000 files,
-// against the pass alone from memory over the same pages.
+// against the pass alone from memory over the same pages, and the batch with
+// the later rules all on against the same without them.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "corpus.h"
 #include "ratio_reporter.h"
 #include "replicated_tree.h"
+#include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "trimlet.h"
 
@@ -24,9 +26,25 @@ trimlet_bench::ReplicatedTree& tree() {
   return instance;
 }
 
-std::string fileListDocument(const std::filesystem::path& out) {
+enum class Rules { Shipped, NoneOfTheLaterRules, EveryRule };
+
+// The shipped settings document, or one written beside the tree with the
+// later rules all off or all on.
+std::string settingsPath(Rules which) {
+  if (which == Rules::Shipped) return std::string(TRIMLET_BIN_DIR) + "/cfg.xml";
+  HTML::Trimcore rules;
+  rules.loadDefaults();
+  for (std::string_view name : HTML::Trimcore::ruleNames()) rules.setRuleByName(name, which == Rules::EveryRule);
+  DXml::Document document;
+  rules.toXML(&document);
+  const auto path = tree().root() / (which == Rules::EveryRule ? "every-rule.xml" : "no-later-rules.xml");
+  document.saveToFile(path.string());
+  return path.string();
+}
+
+std::string fileListDocument(const std::filesystem::path& out, Rules which) {
   const auto& t = tree();
-  std::string xml = "<FileList><CFGFileName name=\"" + std::string(TRIMLET_BIN_DIR) + "/cfg.xml\"/><files>";
+  std::string xml = "<FileList><CFGFileName name=\"" + settingsPath(which) + "\"/><files>";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(t.root() / "site")) {
     if (!entry.is_regular_file()) continue;
     const auto local = entry.path().parent_path().lexically_relative(t.root() / "site");
@@ -42,9 +60,9 @@ int countFailures(int, const char*, int, int, int state, const char*) {
   return 0;
 }
 
-void BM_BatchThroughTrimify(benchmark::State& state) {
+void BM_BatchThroughTrimify(benchmark::State& state, Rules which) {
   const auto out = tree().root() / "out";
-  const std::string document = fileListDocument(out);
+  const std::string document = fileListDocument(out, which);
   char error[TRIMIFY_ERROR_BUFFER_SIZE];
   for (auto _ : state) {
     // The engine logs the whole work order; keep it off the report.
@@ -82,7 +100,21 @@ void BM_PassFromMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PassFromMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_BatchThroughTrimify)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BatchThroughTrimify, shipped, Rules::Shipped)
+    ->Name("BM_BatchThroughTrimify")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BatchThroughTrimify, no_later_rules, Rules::NoneOfTheLaterRules)
+    ->Name("BM_BatchWithoutLaterRules")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BatchThroughTrimify, every_rule, Rules::EveryRule)
+    ->Name("BM_BatchEveryRule")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -98,6 +130,11 @@ int main(int argc, char** argv) {
                  static_cast<double>(tree().bytes()) / pass / 1e6);
     std::fprintf(stderr, "per-file overhead of the batch: %.0f us against %.0f us of pass per file\n",
                  (batch - pass) / files * 1e6, pass / files * 1e6);
+  }
+  const double every = reporter.seconds("BM_BatchEveryRule"), before = reporter.seconds("BM_BatchWithoutLaterRules");
+  if (every > 0 && before > 0) {
+    std::fprintf(stderr, "batch with every rule: %.0f files/s; without the later rules: %.0f files/s; ratio %.2f\n",
+                 files / every, files / before, before / every);
   }
   benchmark::Shutdown();
   return 0;
