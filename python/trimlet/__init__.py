@@ -2,7 +2,7 @@
 
     >>> import trimlet
     >>> trimlet.minify("<p>  two   words  </p>\\n")
-    '<p> two words</p>'
+    '<p> two words'
 
 The module calls the engine library, libTrimlet.so, through ctypes; the
 interpreter's lock is released while the engine works, so threads calling

@@ -25,6 +25,8 @@ using trimlet_test::engineResult;
 using trimlet_test::trimlet;
 
 const std::string kPage = "<html> <body>\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
+// What a large page repeats: no tag in it that a neighbour could make optional.
+const std::string kBlock = "<div>a  b</div> <!-- note -->\n";
 constexpr std::size_t kBigFileBytes = 200u << 20;
 // Beyond the 32-bit signed sizes of the engine; sparse, so it costs no disk.
 constexpr std::uintmax_t kTooLargeBytes = 3ull << 30;
@@ -88,8 +90,8 @@ TEST(HostileInputTest, OddFilesAreOptimizedOrRefusedWhole) {
 TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
   TempDir dir;
   std::string big;
-  big.reserve(kBigFileBytes + kPage.size());
-  while (big.size() < kBigFileBytes) big += kPage;
+  big.reserve(kBigFileBytes + kBlock.size());
+  while (big.size() < kBigFileBytes) big += kBlock;
   writeFile(dir / "site/a.html", big);
   writeFile(dir / "site/b.html", kPage);
 
@@ -107,13 +109,13 @@ TEST(HostileInputTest, A200MiBFileAndAFileThatDisappearsDuringTheRun) {
   EXPECT_NE(run.err.find(dir / "site/b.html: Cannot Open File"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(dir / "site/b.html"));
   EXPECT_FALSE(hasTemporaryOf(dir / "site/a.html"));
-  // The page repeated optimizes to its result repeated, with what stands
+  // The block repeated optimizes to its result repeated, with what stands
   // between two of them, so the expected result needs no second pass.
-  const std::string one = engineResult(kPage), two = engineResult(kPage + kPage);
+  const std::string one = engineResult(kBlock), two = engineResult(kBlock + kBlock);
   ASSERT_TRUE(two.starts_with(one) && two.ends_with(one));
   const std::string between = two.substr(one.size(), two.size() - 2 * one.size());
   std::string expected = one;
-  for (std::size_t copies = big.size() / kPage.size(); copies > 1; --copies) expected += between + one;
+  for (std::size_t copies = big.size() / kBlock.size(); copies > 1; --copies) expected += between + one;
   const std::string result = readFile(dir / "site/a.html");
   EXPECT_EQ(result.size(), expected.size());
   EXPECT_TRUE(result == expected);

@@ -26,13 +26,13 @@ def trimlet_output(page: bytes, config: Path) -> bytes:
 
 
 def test_text_in_text_out():
-    assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words</p>"
-    assert trimlet.minify("<p>héllo   wörld — ✓</p>") == "<p>héllo wörld — ✓</p>"
+    assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words"
+    assert trimlet.minify("<p>héllo   wörld — ✓</p>") == "<p>héllo wörld — ✓"
 
 
 def test_bytes_in_bytes_out():
-    assert trimlet.minify(b"<p>  two   words  </p>\n") == b"<p> two words</p>"
-    assert trimlet.minify(bytearray(b"<p>  a</p>")) == b"<p> a</p>"
+    assert trimlet.minify(b"<p>  two   words  </p>\n") == b"<p> two words"
+    assert trimlet.minify(bytearray(b"<p>  a</p>")) == b"<p> a"
     assert trimlet.minify(b"") == b""
     assert trimlet.minify("") == ""
 

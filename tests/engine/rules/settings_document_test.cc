@@ -345,10 +345,8 @@ TEST(SettingsDocumentTest, ShippedDefaults) {
   EXPECT_EQ(shipped.getTags().size(), rules.getTags().size());
 
   for (const Trimcore* each : {&rules, &shipped}) {
-    EXPECT_TRUE(each->isCharacterReferences() && each->isEmptyValues() && each->isStyleSheets() &&
-                each->isTemplateFragments());
-    // The tag rules cost more speed than they save bytes today: off until they are faster.
-    EXPECT_FALSE(each->isOptionalTags() || each->isInvisibleWhiteSpace());
+    EXPECT_TRUE(each->isOptionalTags() && each->isInvisibleWhiteSpace() && each->isCharacterReferences() &&
+                each->isEmptyValues() && each->isStyleSheets() && each->isTemplateFragments());
     EXPECT_FALSE(each->isBooleanAttributes() || each->isRedundantAttributes());
     EXPECT_EQ(each->getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
   }
