@@ -13,12 +13,17 @@ cd "$TRIMLET_ROOT"
 source scripts/setup.sh
 
 trimlet_install_test_tools
-trimlet_setup build -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON
+# Debug information costs a quarter of the build time; the sanitizer build
+# keeps line tables for its reports.
+trimlet_setup build -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=OFF \
   -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-30}"
 # Undefined behaviour reports come with the stack that led there.
 export UBSAN_OPTIONS=print_stacktrace=1
