@@ -143,6 +143,10 @@ struct Reference {
   std::size_t length = 0;  // bytes from the "&"; 0 when the "&" is read as itself
   char32_t chars[2] = {0, 0};
   int count = 0;
+  // A number past the last code point: HTML reads it as U+FFFD, but
+  // parsers that overflow on long numbers read another character, so the
+  // rewriting leaves it as it came.
+  bool remapped = false;
 };
 
 // The end of `text` counts as a byte that ends any reference.
@@ -168,6 +172,7 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
     if (i == digits) return ref;
     if (at(i) == ';') ++i;
     if (value == 0 || value > kMaxCodePoint || (value >= 0xD800 && value <= 0xDFFF)) {
+      ref.remapped = value > kMaxCodePoint;
       value = kReplacementCharacter;
     } else if (value >= 0x80 && value <= 0x9F) {
       value = kC1Replacements[value - 0x80];
@@ -441,6 +446,11 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
       continue;
     }
     const std::string_view raw = run.substr(i, ref.length);
+    if (ref.remapped) {
+      emit(raw);
+      i += ref.length;
+      continue;
+    }
     std::string_view best = raw;
 
     // The characters themselves.

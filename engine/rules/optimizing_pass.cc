@@ -357,6 +357,8 @@ class OptimizingPass {
       m_charRefs = charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
+    m_trackRawText =
+        m_charRefs || rules.emptyValues || rules.styleSheets || rules.booleanAttributes || rules.redundantAttributes;
     if (rules.templateFragments && !rules.templateDelimiters.empty())
       m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
     // Template fragments go out unread, so the model of open elements
@@ -412,14 +414,15 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.styleSheets && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+        if (m_rules.styleSheets && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Equals &&
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
-        if (m_rules.emptyValues && m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue()) return passEquals();
+        if (m_rules.emptyValues && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue())
+          return passEquals();
         m_output.write('=');
         return m_tokens.nextToken();
       case S::Text:
@@ -471,6 +474,8 @@ class OptimizingPass {
                trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag &&
                --m_verbatimDepth == 0) {
       m_verbatim = false;
+      // A script or style copied as it came ends its raw text here too.
+      trackRawText(closeTagName(token->getView()), false);
       S::f_spaceCRLFStore = false;
       if (m_inStyleSheet) endStyleSheet();
     } else if (m_inStyleSheet) {
@@ -515,7 +520,7 @@ class OptimizingPass {
   // The text of script, style and the other raw-text elements is read
   // without references; only the rule for references needs to know.
   void trackRawText(std::string_view name, bool opening) {
-    if (!m_charRefs || name.size() > 9) return;
+    if (!m_trackRawText || name.size() > 9) return;
     // Raw text holds no elements: only its own closing tag ends it.
     if (!opening) {
       if (!m_rawTextTag.empty() && trimlet::equalsLowerName(name, m_rawTextTag)) m_rawTextTag.clear();
@@ -648,7 +653,7 @@ class OptimizingPass {
   void planAttributes(const Token* token) {
     m_plannedAttributes.clear();
     m_planOnBooleanName = false;
-    if (!m_rules.booleanAttributes && !m_rules.redundantAttributes) return;
+    if ((!m_rules.booleanAttributes && !m_rules.redundantAttributes) || m_tagInRawText) return;
     const std::size_t at = offsetOf(token);
     if (at == std::string_view::npos) return;
     const std::string_view name = token->getView().substr(1);
@@ -754,7 +759,7 @@ class OptimizingPass {
   // `value` (inside its quotes, if any) with its references shortened, in
   // m_refScratch, or `value` itself when the rule is off.
   std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
-    if (!m_charRefs || value.find('&') == std::string_view::npos) return value;
+    if (!m_charRefs || m_tagInRawText || value.find('&') == std::string_view::npos) return value;
     CharRefContext context;
     context.place = place;
     context.utf8 = m_utf8;
@@ -1028,7 +1033,7 @@ class OptimizingPass {
     if (quoted) value = value.substr(1, value.size() - 2);
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quoted && m_rules.styleSheets && value.find('&') == std::string_view::npos &&
+    if (quoted && m_rules.styleSheets && !m_tagInRawText && value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
       m_cssScratch.clear();
       if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
@@ -1098,6 +1103,11 @@ class OptimizingPass {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     trackForeignContent(text.substr(1), true);
+    // In raw text (iframe, xmp, script...) a tag is text to a parser: the
+    // later rules leave it and its attributes as they are.
+    // A noscript's inside is markup to a page read without scripts, as the
+    // check reads it, and never shown to one read with them.
+    m_tagInRawText = !m_rawTextTag.empty() && m_rawTextTag != "noscript";
     trackRawText(text.substr(1), true);
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
@@ -1105,7 +1115,7 @@ class OptimizingPass {
     if (!nested) planAttributes(token);
     m_styleSheetNext = false;
     const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
-    if (m_rules.styleSheets && !nested && m_foreignDepth == 0 && !info.deleting && name == "style") {
+    if (m_rules.styleSheets && !nested && !m_tagInRawText && m_foreignDepth == 0 && !info.deleting && name == "style") {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
     } else if (info.notCompress || keepsWhiteSpace(name)) {
@@ -1294,6 +1304,10 @@ class OptimizingPass {
   bool m_utf8 = false;
   // The raw-text element that is open, or empty.
   std::string m_rawTextTag;
+  // Raw text is followed for the rules that rewrite text and attributes;
+  // m_tagInRawText tells whether the tag being passed stands in it.
+  bool m_trackRawText = false;
+  bool m_tagInRawText = false;
   std::string m_refScratch;
   std::string m_nameScratch;
   // Inside an element whose content goes out unchanged, and its name.

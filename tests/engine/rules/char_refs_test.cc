@@ -72,9 +72,11 @@ TEST(CharRefsTest, TextTakesTheShortestForm) {
       {"&#150;", "\xE2\x80\x93"},
       {"&#128;", "\xE2\x82\xAC"},
       {"&#0;", "\xEF\xBF\xBD"},
-      {"&#x110000;", "\xEF\xBF\xBD"},
       {"&#xD800;", "\xEF\xBF\xBD"},
-      {"&#99999999999999999999;", "\xEF\xBF\xBD"},
+      // Past the last code point parsers part ways: left as written.
+      {"&#x110000;", "&#x110000;"},
+      {"&#99999999999999999999;", "&#99999999999999999999;"},
+      {"a&#2222222222b", "a&#2222222222b"},
   });
 }
 

@@ -98,6 +98,13 @@ const RuleCase kEmptyValueCases[] = {
 TEST(PassRulesTest, EmptyValues) { runCases(kEmptyValueCases); }
 
 const Setup kRefs = [](Trimcore& r) { r.setCharacterReferences(true); };
+const Setup kRefsScriptVerbatim = [](Trimcore& r) {
+  r.setCharacterReferences(true);
+  r.addNotCompressTag("script", true);
+};
+const Setup kEveryRule = [](Trimcore& r) {
+  for (std::string_view name : Trimcore::ruleNames()) r.setRuleByName(name, true);
+};
 const Setup kRefsComments = [](Trimcore& r) {
   r.setCharacterReferences(true);
   r.setCompressComments(true);
@@ -118,6 +125,12 @@ const RuleCase kCharRefCases[] = {
     {"not where it would join the next letters", kRefs, "<p>&amp;copy", "<p>&amp;copy"},
     {"not in script", kRefs, "<script>a &amp;&amp; b</script><p>&quot;", "<script>a &amp;&amp; b</script><p>\""},
     {"not in style", kRefs, "<style>a{content:\"&amp;\"}</style>", "<style>a{content:\"&amp;\"}</style>"},
+    {"again after a script copied as it came", kRefsScriptVerbatim, "<script>a&#39;</script><p>&#39;",
+     "<script>a&#39;</script><p>'"},
+    // In raw text a tag is text: no rule reads it as one.
+    {"not in a tag inside an iframe", kEveryRule,
+     "<iframe><b title=\"&amp;\" a=\"\" checked=\"checked\" style=\"a : b\"><style>a { b }</style></iframe>",
+     "<iframe><b title=\"&amp;\" a=\"\" checked=\"checked\" style=\"a : b\"><style>a { b }</style></iframe>"},
     {"not in noscript", kRefs, "<noscript>&#39;</noscript><p>&#39;", "<noscript>&#39;</noscript><p>'"},
     {"not in a verbatim region", kRefsTitleVerbatim, "<title>&#65;</title>", "<title>&#65;</title>"},
     {"not inside a comment", kRefsComments, "<p><!-- &#65; <b title=&#65;> -->", "<p><!--&#65; <b title=&#65;>-->"},
