@@ -1077,17 +1077,19 @@ class OptimizingPass {
 
   // Whether the word before the token just taken follows a "=": then it is
   // the start of a bare value, and a "=" after it is still part of it.
-  bool wordIsValue() {
-    const Token* prev = m_tokens.getPrevToken(1);
-    if (isWhiteSpace(prev->getId())) prev = m_tokens.getPrevToken(2);
-    return prev->getId() == S::Equals;
+  bool wordIsValue() { return significantBefore(1)->getId() == S::Equals; }
+
+  // The n-th newest token of the history, or the one before it where that
+  // is a white-space run.
+  Token* significantBefore(unsigned n) {
+    Token* prev = m_tokens.getPrevToken(n);
+    return isWhiteSpace(prev->getId()) ? m_tokens.getPrevToken(n + 1) : prev;
   }
 
   // Whether the token just taken comes after a tag's "<name" and before its
   // end, going by the token before it (past one white-space run).
   bool insideTag() {
-    const Token* prev = m_tokens.getPrevToken(0);
-    if (isWhiteSpace(prev->getId())) prev = m_tokens.getPrevToken(1);
+    const Token* prev = significantBefore(0);
     switch (prev->getId()) {
       case S::Word:
       case S::Quoted:
