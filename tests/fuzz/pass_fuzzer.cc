@@ -20,12 +20,12 @@
 //   references, empty values, style sheets, boolean and redundant
 //   attributes, template fragments), each switched on at random, keep the
 //   document: for input whose tags the scanner reads as a parser does, and
-//   with the shipped list of elements copied verbatim, the output
-//   parses (Gumbo) to the same document as the output of the same rule set
-//   with the later rules off; boolean attributes compare by presence and
-//   redundant attributes may go when those rules are on. Where only the
-//   rules that drop white space or copy fragments are on, the text check
-//   above holds too.
+//   with the shipped list of elements copied verbatim, the output parses
+//   (Gumbo) to the same document as the output of the same rule set with
+//   the later rules off, wherever that output keeps the input's; boolean
+//   attributes compare by presence and redundant attributes may go when
+//   those rules are on. Where only the rules that drop white space or copy
+//   fragments are on, the text check above holds too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -272,11 +272,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
-    // Against the same rule set without the later rules: what those keep or
-    // change of the input is the text check's and --verify's business.
+    // Against the same rule set without the later rules, where that keeps
+    // the document: where it does not (a rule set that folds white space
+    // in an element a script stands in, say), what follows is the
+    // business of --verify, not of the later rules.
     switchLaterRules(rules, 0);
     rules.process(html, trimlet_fuzz::scratchFile());
     const std::string without = trimlet_fuzz::readScratch();
+    if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
     trimlet::verify::CompareOptions options;
     options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
     options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
