@@ -1,8 +1,6 @@
 // A whole batch through Trimify over the corpus replicated to 2,000 files,
 // against the pass alone from memory over the same pages, and the batch with
 // the later rules all on against the same without them.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +13,7 @@
 #include "replicated_tree.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
+#include "trimify_batch.h"
 #include "trimlet.h"
 
 namespace {
@@ -42,18 +41,6 @@ std::string settingsPath(Rules which) {
   return path.string();
 }
 
-std::string fileListDocument(const std::filesystem::path& out, Rules which) {
-  const auto& t = tree();
-  std::string xml = "<FileList><CFGFileName name=\"" + settingsPath(which) + "\"/><files>";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(t.root() / "site")) {
-    if (!entry.is_regular_file()) continue;
-    const auto local = entry.path().parent_path().lexically_relative(t.root() / "site");
-    xml += "<file name=\"" + entry.path().filename().string() + "\" RootDir=\"" + (t.root() / "site").string() +
-           "\" LocalDir=\"" + local.string() + "/\"/>";
-  }
-  return xml + "</files><destination DestinationType=\"copyto\" DestinationDir=\"" + out.string() + "\"/></FileList>";
-}
-
 int countFailures(int, const char*, int, int, int state, const char*) {
   static int failures = 0;
   if (state == 3) std::fprintf(stderr, "failed: %d\n", ++failures);
@@ -62,23 +49,8 @@ int countFailures(int, const char*, int, int, int state, const char*) {
 
 void BM_BatchThroughTrimify(benchmark::State& state, Rules which) {
   const auto out = tree().root() / "out";
-  const std::string document = fileListDocument(out, which);
-  char error[TRIMIFY_ERROR_BUFFER_SIZE];
-  for (auto _ : state) {
-    // The engine logs the whole work order; keep it off the report.
-    std::fflush(stdout);
-    const int saved = ::dup(1);
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devNull, 1);
-    const int result = Trimify(document.c_str(), error, &countFailures, nullptr);
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    ::close(devNull);
-    if (result != 0) state.SkipWithError(error);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tree().bytes()));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tree().files()));
+  const std::string document = trimlet_bench::fileListDocument(tree(), settingsPath(which), out);
+  trimlet_bench::runTrimifyBatch(state, tree(), document, &countFailures);
 }
 
 void BM_PassFromMemory(benchmark::State& state) {

@@ -1,8 +1,6 @@
 // The in-memory entry point over the corpus, call by call, against a
 // Trimify batch over the same pages as files, and its cost per call on a
 // small page.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +11,7 @@
 #include "corpus.h"
 #include "ratio_reporter.h"
 #include "replicated_tree.h"
+#include "trimify_batch.h"
 #include "trimlet.h"
 
 namespace {
@@ -27,18 +26,6 @@ trimlet_bench::ReplicatedTree& tree() {
 const std::string& settingsPath() {
   static const std::string path = std::string(TRIMLET_BIN_DIR) + "/cfg.xml";
   return path;
-}
-
-std::string fileListDocument(const std::filesystem::path& out) {
-  const auto& t = tree();
-  std::string xml = "<FileList><CFGFileName name=\"" + settingsPath() + "\"/><files>";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(t.root() / "site")) {
-    if (!entry.is_regular_file()) continue;
-    const auto local = entry.path().parent_path().lexically_relative(t.root() / "site");
-    xml += "<file name=\"" + entry.path().filename().string() + "\" RootDir=\"" + (t.root() / "site").string() +
-           "\" LocalDir=\"" + local.string() + "/\"/>";
-  }
-  return xml + "</files><destination DestinationType=\"copyto\" DestinationDir=\"" + out.string() + "\"/></FileList>";
 }
 
 int ignoreProgress(int, const char*, int, int, int, const char*) { return 0; }
@@ -74,23 +61,8 @@ void BM_MinifyInMemorySettingsPath(benchmark::State& state) {
 // The same pages as files, through one Trimify batch.
 void BM_BatchThroughTrimify(benchmark::State& state) {
   const auto out = tree().root() / "out";
-  const std::string document = fileListDocument(out);
-  char error[TRIMIFY_ERROR_BUFFER_SIZE];
-  for (auto _ : state) {
-    // The engine logs the whole work order; keep it off the report.
-    std::fflush(stdout);
-    const int saved = ::dup(1);
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devNull, 1);
-    const int result = Trimify(document.c_str(), error, &ignoreProgress, nullptr);
-    std::fflush(stdout);
-    ::dup2(saved, 1);
-    ::close(saved);
-    ::close(devNull);
-    if (result != 0) state.SkipWithError(error);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * tree().bytes()));
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * tree().files()));
+  const std::string document = trimlet_bench::fileListDocument(tree(), settingsPath(), out);
+  trimlet_bench::runTrimifyBatch(state, tree(), document, &ignoreProgress);
 }
 
 // One small page per call: what a call costs beyond the pass (the rule set
