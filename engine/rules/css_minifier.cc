@@ -10,6 +10,7 @@ namespace HTML {
 
 namespace {
 
+using trimlet::css::endsWithoutLookahead;
 using trimlet::css::isCssSpace;
 using trimlet::css::Token;
 using trimlet::css::Tokenizer;
@@ -69,29 +70,6 @@ bool stopsLookahead(char c) {
       return true;
     default:
       return isCssSpace(c);
-  }
-}
-
-// Tokens whose end does not depend on what follows them.
-bool endsWithoutLookahead(TokenType type) {
-  switch (type) {
-    case TokenType::String:
-    case TokenType::Url:
-    case TokenType::Function:
-    case TokenType::Cdo:
-    case TokenType::Cdc:
-    case TokenType::Colon:
-    case TokenType::Semicolon:
-    case TokenType::Comma:
-    case TokenType::LeftSquare:
-    case TokenType::RightSquare:
-    case TokenType::LeftParen:
-    case TokenType::RightParen:
-    case TokenType::LeftCurly:
-    case TokenType::RightCurly:
-      return true;
-    default:
-      return false;
   }
 }
 

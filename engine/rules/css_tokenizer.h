@@ -377,13 +377,15 @@ class Tokenizer {
   std::size_t m_pos = 0;
 };
 
-// Whether the two tokens, written one right after the other, read back as
-// the same two tokens: "a" "b" would become one name, "1" "px" a length.
-inline bool tokensStaySeparate(const Token& first, std::string_view second) {
-  if (second.empty()) return true;
-  switch (first.type) {
+// Tokens whose end does not depend on what follows them: nothing written
+// after one can join it.
+inline bool endsWithoutLookahead(TokenType type) {
+  switch (type) {
     case TokenType::String:
     case TokenType::Url:
+    case TokenType::Function:
+    case TokenType::Cdo:
+    case TokenType::Cdc:
     case TokenType::Colon:
     case TokenType::Semicolon:
     case TokenType::Comma:
@@ -393,13 +395,16 @@ inline bool tokensStaySeparate(const Token& first, std::string_view second) {
     case TokenType::RightParen:
     case TokenType::LeftCurly:
     case TokenType::RightCurly:
-    case TokenType::Function:
-    case TokenType::Cdo:
-    case TokenType::Cdc:
       return true;
     default:
-      break;
+      return false;
   }
+}
+
+// Whether the two tokens, written one right after the other, read back as
+// the same two tokens: "a" "b" would become one name, "1" "px" a length.
+inline bool tokensStaySeparate(const Token& first, std::string_view second) {
+  if (second.empty() || endsWithoutLookahead(first.type)) return true;
   // Re-read the first token with a few characters of the second behind it,
   // enough for every look-ahead the tokenizer makes at a token's end.
   char buffer[64];
