@@ -797,15 +797,11 @@ class OptimizingPass {
       m_output.write('=');
       return value;
     }
-    Token* next = m_tokens.nextToken();
-    char space = 0;
-    if (isWhiteSpace(next->getId())) {
-      const char run = whiteSpaceChar(next->getId());
-      Token* prev = m_tokens.getPrevToken(0);
-      next = skipWhiteSpace();
-      // A value in single quotes is no quoted value to the scanner.
-      if (m_rules.isNeedSpace(prev, run, next, true) || (text == "''" && next->getId() == S::Equals)) space = run;
-    }
+    // A value in single quotes is no quoted value to the scanner.
+    const LookAhead ahead =
+        readPastWhiteSpace([&](Token*, Token* after) { return text == "''" && after->getId() == S::Equals; });
+    Token* next = ahead.next;
+    const char space = ahead.spaceKept ? ahead.space : 0;
     std::string following;
     if (space != 0) following += space;
     const std::string_view punctuation = punctuationText(next->getId());
@@ -840,12 +836,20 @@ class OptimizingPass {
     bool spaceKept = false;
   };
   LookAhead readAhead() {
+    return readPastWhiteSpace([this](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
+  }
+
+  // Takes the token after the current one, past a white-space run: the run
+  // is kept where the white-space rules need it, or where `keepsToo(token
+  // before the run, token after it)` says so.
+  template <class KeepsToo>
+  LookAhead readPastWhiteSpace(KeepsToo keepsToo) {
     LookAhead ahead{m_tokens.nextToken()};
     if (isWhiteSpace(ahead.next->getId())) {
       ahead.space = whiteSpaceChar(ahead.next->getId());
       Token* prev = m_tokens.getPrevToken(0);
       ahead.next = skipWhiteSpace();
-      ahead.spaceKept = m_rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsEqualsApart(prev, ahead.next);
+      ahead.spaceKept = m_rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsToo(prev, ahead.next);
     }
     return ahead;
   }
@@ -1048,15 +1052,13 @@ class OptimizingPass {
     const bool afterSecondEquals = m_tokens.getPrevToken(1)->getId() == S::Equals;
     bool unquote = quoted && !afterSecondEquals && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
 
-    // The value token now sits in the history, so `value` stays valid.
-    Token* next = m_tokens.nextToken();
-    char space = 0;
-    if (isWhiteSpace(next->getId())) {
-      const char run = whiteSpaceChar(next->getId());
-      Token* prev = m_tokens.getPrevToken(0);
-      next = skipWhiteSpace();
-      // An unquoted value would run on into the "=".
-      if (m_rules.isNeedSpace(prev, run, next, true) || (!quoted && next->getId() == S::Equals)) space = run;
+    // The value token now sits in the history, so `value` stays valid. An
+    // unquoted value would run on into a "=" after the white space.
+    const LookAhead ahead =
+        readPastWhiteSpace([&](Token*, Token* after) { return !quoted && after->getId() == S::Equals; });
+    Token* next = ahead.next;
+    const char space = ahead.spaceKept ? ahead.space : 0;
+    if (ahead.space != 0) {
       unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
     } else {
       unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
