@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/css_tokenizer.h"
+#include "css/css_tokenizer.h"
 
 namespace HTML {
 
