@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "corpus.h"
 #include "rules/css_minifier.h"
 #include "verify/css_tokens.h"
@@ -22,13 +23,7 @@ struct StyleTexts {
 };
 
 bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view lowerPrefix) {
-  if (at > text.size() || text.size() - at < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[at + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (c != lowerPrefix[i]) return false;
-  }
-  return true;
+  return at <= text.size() && trimlet::startsWithIgnoringCase(text.substr(at), lowerPrefix);
 }
 
 const StyleTexts& styleTexts() {

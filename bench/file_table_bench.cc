@@ -7,9 +7,9 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include "files/file_table.h"
+#include "files/file_table_model.h"
 #include "main/file_grid_delegate.h"
-#include "main/file_table.h"
-#include "main/file_table_model.h"
 
 using namespace trimdesk;
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "adding/folder_scan.h"
-#include "main/file_rows.h"
-#include "main/file_table.h"
+#include "files/file_rows.h"
+#include "files/file_table.h"
 
 using namespace trimdesk;
 

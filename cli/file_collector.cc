@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "batch/entry_path.h"
-#include "batch/optimize_processor.h"
+#include "io/lib_exception.h"
 
 namespace trimlet_cli {
 
@@ -152,22 +152,24 @@ void FileCollector::addFile(const std::string& path, const std::string& displayP
   if (!m_seenFiles.insert(identity(path, status) + "\n" + target).second) return;
 
   Job job;
-  job.input = path;
   job.displayPath = displayPath;
   job.size = static_cast<long long>(status.st_size);
   switch (m_destination) {
     case Destination::StandardOutput:
+      job.step.source = path;
       break;
     case Destination::InPlace:
-      job.inPlace = true;
-      job.target = HTML::OptimizeProcessor::replacementTarget(path);
-      job.permissionsOf = job.target;
+      job.step = HTML::FileOptimizer::Job::inPlaceOf(path);
       break;
     case Destination::Folder:
-      job.target = target;
-      job.permissionsOf = path;
-      if (!m_targets.insert(job.target).second) {
-        m_problems.push_back({displayPath, "another file already goes to " + job.target});
+      try {
+        job.step = HTML::FileOptimizer::Job::copyOf(path, m_outputDir, localDir, name);
+      } catch (const lib::LibException& e) {
+        m_problems.push_back({displayPath, e.getMessage()});
+        return;
+      }
+      if (!m_targets.insert(job.step.target).second) {
+        m_problems.push_back({displayPath, "another file already goes to " + job.step.target});
         return;
       }
       break;

@@ -3,18 +3,16 @@
 
 #include <string>
 
+#include "batch/file_optimizer.h"
+
 namespace trimlet_cli {
 
 struct Job {
-  // The file read; empty for standard input.
-  std::string input;
+  // The engine's step for the file. Its source is empty for standard input,
+  // its target empty for standard output; the runner sets its dry run.
+  HTML::FileOptimizer::Job step;
   // The name shown to the user.
   std::string displayPath;
-  // The file the result replaces or becomes; empty for standard output.
-  std::string target;
-  // Whose permission bits the result takes.
-  std::string permissionsOf;
-  bool inPlace = false;
   // The size found when the file was collected, for progress estimates.
   long long size = 0;
 };

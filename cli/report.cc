@@ -212,7 +212,7 @@ std::string jsonReport(const std::vector<Job>& jobs, const std::vector<Outcome>&
   };
   for (const Problem& p : problems) entry(p.path, "", "failed", -1, -1, p.reason);
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    entry(jobs[i].displayPath, jobs[i].target, stateName(outcomes[i].state), outcomes[i].originalSize,
+    entry(jobs[i].displayPath, jobs[i].step.target, stateName(outcomes[i].state), outcomes[i].originalSize,
           outcomes[i].newSize, outcomes[i].reason);
   }
   const RunTotals t = totalsOf(outcomes, problems);

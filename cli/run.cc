@@ -148,7 +148,8 @@ std::string changeList(const RunOptions& options, const std::vector<Job>& jobs, 
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     const Outcome& o = outcomes[i];
     if ((o.state != Outcome::Done && o.state != Outcome::Refused) || !o.changed) continue;
-    text += options.check ? printable(jobs[i].displayPath) + "\n" : "would write " + printable(jobs[i].target) + "\n";
+    text +=
+        options.check ? printable(jobs[i].displayPath) + "\n" : "would write " + printable(jobs[i].step.target) + "\n";
   }
   return text;
 }

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "batch/failure_reason.h"
-#include "scanner/file_string_provider_full_read.h"
+#include "io/output.h"
 
 namespace trimlet_cli {
 
@@ -22,28 +22,19 @@ std::string readStandardInput() {
   return text;
 }
 
-// A file read to its end, whatever size its status gives, by the engine's
-// reader so that its failures are worded as those of every other file.
-std::string readWholeFile(const std::string& path) {
-  const cpp_ptk::FileStringProviderFullRead source(path);
-  return std::string(source.data(), source.size());
-}
-
-void writeStandardOutput(const std::string& bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    throw std::runtime_error("cannot write standard output");
-  }
-}
+// Standard output as a sink: the result arrives in one block.
+class StandardOutputSink final : public lib::OutputSink {
+ public:
+  bool put(const char* data, std::size_t length) override { return std::fwrite(data, 1, length, stdout) == length; }
+  bool finish() override { return std::fflush(stdout) == 0; }
+  std::string failureText() const override { return "cannot write standard output"; }
+};
 
 // A destination folder holds every file: one that cannot be optimized goes
 // there as it is, and stays reported as failed.
 void copyUnchanged(const Job& job, Outcome& outcome) {
-  HTML::FileOptimizer::Job step;
-  step.source = job.input;
-  step.target = job.target;
-  step.permissionsOf = job.permissionsOf;
   try {
-    HTML::FileOptimizer::copyUnchanged(step);
+    HTML::FileOptimizer::copyUnchanged(job.step);
     outcome.reason += "; copied unchanged";
   } catch (...) {
     outcome.reason += "; not copied either: " + HTML::failureReason(std::current_exception());
@@ -68,38 +59,23 @@ std::optional<std::string> Runner::refusal(std::string_view original, std::strin
 
 Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
   Outcome outcome;
+  HTML::FileOptimizer::Job step = job.step;
+  step.dryRun = m_dryRun;
+  HTML::FileOptimizer::Hooks hooks;
+  if (m_check) {
+    hooks.check = [this](std::string_view original, std::string_view result) { return refusal(original, result); };
+  }
   try {
-    if (job.target.empty()) {
+    HTML::FileOptimizer::Result result;
+    if (step.target.empty()) {
       // Standard input, or one file, to standard output.
-      const std::string original = job.input.empty() ? readStandardInput() : readWholeFile(job.input);
-      outcome.originalSize = static_cast<long long>(original.size());
-      std::string result = rules.optimizeText(original);
-      outcome.state = Outcome::Done;
-      if (m_check) {
-        if (std::optional<std::string> reason = refusal(original, result)) {
-          outcome.state = Outcome::Refused;
-          outcome.reason = std::move(*reason);
-          result = original;
-        }
-      }
-      outcome.changed = result != original;
-      if (!m_dryRun) writeStandardOutput(result);
-      outcome.newSize = static_cast<long long>(result.size());
-      return outcome;
+      StandardOutputSink standardOutput;
+      result = step.source.empty() ? rules.optimizeTextInto(readStandardInput(), m_dryRun, standardOutput, hooks)
+                                   : rules.optimizeInto(step, standardOutput, hooks);
+    } else {
+      if (m_beforeCommit) hooks.beforeCommit = [&](long long) { m_beforeCommit(job); };
+      result = rules.optimizeFile(step, hooks);
     }
-
-    HTML::FileOptimizer::Job step;
-    step.source = job.input;
-    step.target = job.target;
-    step.permissionsOf = job.permissionsOf;
-    step.inPlace = job.inPlace;
-    step.dryRun = m_dryRun;
-    HTML::FileOptimizer::Hooks hooks;
-    if (m_check) {
-      hooks.check = [this](std::string_view original, std::string_view result) { return refusal(original, result); };
-    }
-    if (m_beforeCommit) hooks.beforeCommit = [&](long long) { m_beforeCommit(job); };
-    const HTML::FileOptimizer::Result result = rules.optimizeFile(step, hooks);
     outcome.originalSize = result.originalSize;
     outcome.newSize = result.newSize;
     outcome.state = result.refusal.empty() ? Outcome::Done : Outcome::Refused;
@@ -109,7 +85,7 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
     outcome.newSize = outcome.originalSize;
-    if (!job.inPlace && !job.target.empty() && !m_dryRun) copyUnchanged(job, outcome);
+    if (!step.inPlace && !step.target.empty() && !m_dryRun) copyUnchanged(job, outcome);
   }
   return outcome;
 }

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "documents/file_list_document.h"
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 #include "util/file_dialogs.h"
 #include "util/message_box.h"
 #include "util/xml_util.h"

@@ -9,7 +9,7 @@
 
 #include "documents/recent_list.h"
 #include "documents/save_changes.h"
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "util/app_paths.h"
 
 class QWidget;

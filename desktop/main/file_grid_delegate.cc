@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "main/file_table.h"
-#include "main/file_table_model.h"
+#include "files/file_table.h"
+#include "files/file_table_model.h"
 #include "util/include_slash.h"
 
 namespace trimdesk {

@@ -4,8 +4,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include "files/file_table_model.h"
 #include "main/file_grid_delegate.h"
-#include "main/file_table_model.h"
 
 namespace trimdesk {
 

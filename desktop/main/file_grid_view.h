@@ -5,7 +5,7 @@
 
 #include <QTableView>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 
 namespace trimdesk {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 
 namespace trimdesk {
 

@@ -13,7 +13,7 @@
 #include <QPointer>
 
 #include "documents/list_documents.h"
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "main/list_undo.h"
 #include "main/main_actions.h"
 #include "run/results_list.h"

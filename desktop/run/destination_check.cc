@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QTemporaryFile>
 
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 #include "util/include_slash.h"
 
 namespace trimdesk {

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 
 namespace trimdesk {
 

@@ -1,6 +1,6 @@
 #include "run/progress_figures.h"
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "util/numbers.h"
 
 namespace trimdesk {

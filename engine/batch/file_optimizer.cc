@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "batch/entry_path.h"
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
+#include "io/output.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
 #include "scanner/file_string_provider_full_read.h"
@@ -40,7 +43,42 @@ bool alreadyHolds(const std::string& target, std::string_view bytes, const std::
                           "Can not copy file : \"" + source + "\" (" + std::strerror(error != 0 ? error : EIO) + ")");
 }
 
+// The file a result for `path` replaces in place: a symbolic link is
+// followed, so that the link stays and its target receives the result.
+std::string replacementTarget(const std::string& path) {
+#if defined(_WIN32)
+  return path;
+#else
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
+#endif
+}
+
 }  // namespace
+
+FileOptimizer::Job FileOptimizer::Job::inPlaceOf(const std::string& path) {
+  Job job;
+  job.source = path;
+  job.target = replacementTarget(path);
+  job.permissionsOf = job.target;
+  job.inPlace = true;
+  return job;
+}
+
+FileOptimizer::Job FileOptimizer::Job::copyOf(const std::string& source, const std::string& destinationDir,
+                                              const std::string& localDir, const std::string& fileName) {
+  const std::string target = lib::entryPath(destinationDir, localDir, fileName);
+  if (!lib::staysInFolder(localDir, fileName)) {
+    throw lib::LibException(9, lib::kLeavesFolderMessage + ("\"" + target + "\""));
+  }
+  Job job;
+  job.source = source;
+  job.target = target;
+  job.permissionsOf = source;
+  return job;
+}
 
 std::optional<std::string> RuleOverrides::add(std::string_view text) {
   const std::size_t equals = text.find('=');
@@ -183,6 +221,38 @@ void FileOptimizer::copyUnchanged(const Job& job) {
   }
   if (in.bad()) copyFailed(job.source, errno);
   copy.commit();
+}
+
+FileOptimizer::Result FileOptimizer::optimizeInto(const Job& job, lib::OutputSink& sink, const Hooks& hooks) {
+  cpp_ptk::FileStringProviderFullRead source(job.source);
+  std::string optimized;
+  m_rules->processInto(source, optimized);
+  return deliver(std::string_view(source.data(), source.size()), optimized, job.dryRun, sink, hooks);
+}
+
+FileOptimizer::Result FileOptimizer::optimizeTextInto(const std::string& text, bool dryRun, lib::OutputSink& sink,
+                                                      const Hooks& hooks) {
+  std::string optimized;
+  m_rules->processInto(text, optimized);
+  return deliver(text, optimized, dryRun, sink, hooks);
+}
+
+FileOptimizer::Result FileOptimizer::deliver(std::string_view original, std::string& optimized, bool dryRun,
+                                             lib::OutputSink& sink, const Hooks& hooks) {
+  Result result;
+  result.originalSize = static_cast<long long>(original.size());
+  if (hooks.check) {
+    if (std::optional<std::string> refusal = hooks.check(original, optimized)) {
+      result.refusal = std::move(*refusal);
+      optimized.assign(original);
+    }
+  }
+  result.newSize = static_cast<long long>(optimized.size());
+  result.changed = optimized != original;
+  if (dryRun) return result;
+  const bool written = sink.put(optimized.data(), optimized.size());
+  if (!sink.finish() || !written) throw lib::LibException(6, sink.failureText());
+  return result;
 }
 
 std::string FileOptimizer::optimizeText(const std::string& text) {

@@ -14,6 +14,10 @@
 
 #include "trimlet_export.h"
 
+namespace lib {
+class OutputSink;
+}
+
 namespace HTML {
 
 class Trimcore;
@@ -50,6 +54,16 @@ class TRIMLET_API FileOptimizer {
     bool inPlace = false;
     // Works the result out and compares it with the target, writing nothing.
     bool dryRun = false;
+
+    // The step for a file optimized in place: a symbolic link stays, and the
+    // file it leads to receives the result with its own permission bits.
+    static Job inPlaceOf(const std::string& path);
+    // The step for a file whose result goes to `destinationDir` + `localDir`
+    // + `fileName` (see lib::entryPath) with the source's permission bits;
+    // raises code 9 (lib::kLeavesFolderMessage) when that path would leave
+    // the destination folder.
+    static Job copyOf(const std::string& source, const std::string& destinationDir, const std::string& localDir,
+                      const std::string& fileName);
   };
 
   struct Hooks {
@@ -110,11 +124,26 @@ class TRIMLET_API FileOptimizer {
   // Writes the source unchanged to the target, the way a result is written,
   // for a destination that must hold every file.
   static void copyUnchanged(const Job& job);
-  // Optimizes a text held in memory, such as standard input.
+  // Optimizes one file into `sink` instead of a target (job.target and
+  // job.permissionsOf are not read): the result reaches the sink whole, in
+  // one block, once the pass and the check are through (a refused result:
+  // the original), and nothing does in a dry run. `changed` tells whether
+  // the result differs from the original; hooks.beforeCommit is not called,
+  // as nothing is replaced. A failure leaves by exception before the sink
+  // gets a byte, except a sink that fails: that raises code 6 with the sink's
+  // failure text.
+  Result optimizeInto(const Job& job, lib::OutputSink& sink, const Hooks& hooks = {});
+  // The same for a text held in memory, such as standard input.
+  Result optimizeTextInto(const std::string& text, bool dryRun, lib::OutputSink& sink, const Hooks& hooks = {});
+  // Optimizes a text held in memory.
   std::string optimizeText(const std::string& text);
 
  private:
   explicit FileOptimizer(std::unique_ptr<Trimcore> rules);
+  // The end of optimizeInto and optimizeTextInto, once `optimized` is worked
+  // out.
+  static Result deliver(std::string_view original, std::string& optimized, bool dryRun, lib::OutputSink& sink,
+                        const Hooks& hooks);
 
   std::unique_ptr<Trimcore> m_rules;
 };

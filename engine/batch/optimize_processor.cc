@@ -1,8 +1,5 @@
 #include "batch/optimize_processor.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <memory>
 
 #include "ascii.h"
@@ -24,17 +21,6 @@ extern "C" TRIMLET_API const char* TrimletFailureReason(void) { return t_reporte
 namespace HTML {
 
 std::string OptimizeProcessor::f_errStr;
-
-std::string OptimizeProcessor::replacementTarget(const std::string& path) {
-#if defined(_WIN32)
-  return path;
-#else
-  struct stat status;
-  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : path;
-#endif
-}
 
 OptimizeProcessor::~OptimizeProcessor() = default;
 
@@ -82,16 +68,9 @@ bool OptimizeProcessor::processEntry(FileOptimizer& optimizer, const FileInfo& i
 
     // Results take the permission bits of their originals. In place, a link
     // stays and the file it leads to receives the result.
-    FileOptimizer::Job job;
-    job.source = info.fullPath;
-    job.inPlace = destinationType == Itself;
-    if (!job.inPlace && !lib::staysInFolder(info.localDir, info.fileName)) {
-      throw lib::LibException(
-          9, lib::kLeavesFolderMessage + ("\"" + lib::entryPath(destinationDir, info.localDir, info.fileName) + "\""));
-    }
-    job.target =
-        job.inPlace ? replacementTarget(info.fullPath) : lib::entryPath(destinationDir, info.localDir, info.fileName);
-    job.permissionsOf = job.inPlace ? job.target : info.fullPath;
+    const FileOptimizer::Job job = destinationType == Itself ? FileOptimizer::Job::inPlaceOf(info.fullPath)
+                                                             : FileOptimizer::Job::copyOf(info.fullPath, destinationDir,
+                                                                                          info.localDir, info.fileName);
     FileOptimizer::Hooks hooks;
     hooks.beforeCommit = [&](long long newSize) {
       ++completedCount;

@@ -76,10 +76,6 @@ class TRIMLET_API OptimizeProcessor {
   // valid during that file's report.
   const std::string& getLastError() const { return lastError; }
 
-  // The file a result for `path` replaces: a symbolic link is followed, so
-  // that the link stays and its target receives the result.
-  static std::string replacementTarget(const std::string& path);
-
   static std::string f_errStr;
 
  private:

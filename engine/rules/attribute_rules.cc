@@ -7,38 +7,21 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "ascii.h"
 #include "rules/char_refs.h"
 
 namespace HTML {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsLower(std::string_view text, std::string_view lower) {
-  if (text.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (lowerAscii(text[i]) != lower[i]) return false;
-  return true;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  return true;
-}
-
-std::string lowerCopy(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = lowerAscii(c);
-  return lower;
-}
+using trimlet::asciiLower;
+using trimlet::equalsIgnoringCase;
+using trimlet::equalsLowerName;
+using trimlet::isHtmlSpace;
 
 std::string_view trimSpaces(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isHtmlSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -102,10 +85,10 @@ constexpr std::string_view kJavaScriptTypes[] = {
 bool hasToken(std::string_view list, std::string_view lowerToken) {
   std::size_t i = 0;
   while (i < list.size()) {
-    while (i < list.size() && isSpace(list[i])) ++i;
+    while (i < list.size() && isHtmlSpace(list[i])) ++i;
     std::size_t end = i;
-    while (end < list.size() && !isSpace(list[end])) ++end;
-    if (end > i && equalsLower(list.substr(i, end - i), lowerToken)) return true;
+    while (end < list.size() && !isHtmlSpace(list[end])) ++end;
+    if (end > i && equalsLowerName(list.substr(i, end - i), lowerToken)) return true;
     i = end;
   }
   return false;
@@ -124,19 +107,20 @@ void readTagAttributes(std::string_view source, std::vector<TagAttribute>& attri
   std::size_t i = 0;
   const auto at = [&](std::size_t k) { return k < source.size() ? source[k] : '\0'; };
   for (;;) {
-    while (i < source.size() && (isSpace(source[i]) || source[i] == '/')) ++i;
+    while (i < source.size() && (isHtmlSpace(source[i]) || source[i] == '/')) ++i;
     if (i >= source.size() || source[i] == '>') return;
     TagAttribute attribute;
     // A name takes every byte up to white space, "/", ">" or "=", and a
     // first "=" too.
     const std::size_t nameStart = i++;
-    while (i < source.size() && !isSpace(source[i]) && source[i] != '/' && source[i] != '>' && source[i] != '=') ++i;
+    while (i < source.size() && !isHtmlSpace(source[i]) && source[i] != '/' && source[i] != '>' && source[i] != '=')
+      ++i;
     attribute.name = source.substr(nameStart, i - nameStart);
     std::size_t afterName = i;
-    while (afterName < source.size() && isSpace(source[afterName])) ++afterName;
+    while (afterName < source.size() && isHtmlSpace(source[afterName])) ++afterName;
     if (at(afterName) == '=') {
       i = afterName + 1;
-      while (i < source.size() && isSpace(source[i])) ++i;
+      while (i < source.size() && isHtmlSpace(source[i])) ++i;
       const char quote = at(i);
       attribute.hasValue = true;
       if (quote == '"' || quote == '\'') {
@@ -147,7 +131,7 @@ void readTagAttributes(std::string_view source, std::vector<TagAttribute>& attri
         i = end == std::string_view::npos ? source.size() : end + 1;
       } else {
         const std::size_t start = i;
-        while (i < source.size() && !isSpace(source[i]) && source[i] != '>') ++i;
+        while (i < source.size() && !isHtmlSpace(source[i]) && source[i] != '>') ++i;
         attribute.value = source.substr(start, i - start);
       }
     }
@@ -159,9 +143,9 @@ bool mayDropEmptyValue(std::string_view valueToken, std::string_view following) 
   if (valueToken != "\"\"" && valueToken != "''") return false;
   if (following.empty()) return false;
   if (following[0] == '>' || following[0] == '/') return true;
-  if (!isSpace(following[0])) return false;
+  if (!isHtmlSpace(following[0])) return false;
   std::size_t i = 0;
-  while (i < following.size() && isSpace(following[i])) ++i;
+  while (i < following.size() && isHtmlSpace(following[i])) ++i;
   return i < following.size() && following[i] != '=';
 }
 
@@ -175,13 +159,13 @@ bool isBooleanAttribute(std::string_view element, std::string_view name) {
     return table;
   }();
   if (name.empty() || name.size() >= kLengthAndLetter.size()) return false;
-  const char first = lowerAscii(name[0]);
+  const char first = asciiLower(name[0]);
   if (first < 'a' || first > 'z' || !(kLengthAndLetter[name.size()] & (1u << (first - 'a')))) return false;
   for (const BooleanAttribute& attribute : kBooleanAttributes) {
-    if (!equalsLower(name, attribute.name)) continue;
+    if (!equalsLowerName(name, attribute.name)) continue;
     if (attribute.elements.size() == 0) return true;
     return std::any_of(attribute.elements.begin(), attribute.elements.end(),
-                       [&](std::string_view candidate) { return equalsLower(element, candidate); });
+                       [&](std::string_view candidate) { return equalsLowerName(element, candidate); });
   }
   return false;
 }
@@ -189,7 +173,7 @@ bool isBooleanAttribute(std::string_view element, std::string_view name) {
 bool isJavaScriptMimeType(std::string_view type) {
   type = trimSpaces(type);
   return std::any_of(std::begin(kJavaScriptTypes), std::end(kJavaScriptTypes),
-                     [&](std::string_view candidate) { return equalsLower(type, candidate); });
+                     [&](std::string_view candidate) { return equalsLowerName(type, candidate); });
 }
 
 std::vector<AttributeAction> decideAttributes(std::string_view element, std::span<const TagAttribute> attributes,
@@ -204,8 +188,9 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
   actions.assign(attributes.size(), AttributeAction::Keep);
   // Most tags hold nothing either rule could change: they are told apart
   // before any name is counted.
-  const bool redundantCandidate = redundant && (equalsLower(element, "script") || equalsLower(element, "style") ||
-                                                equalsLower(element, "link") || equalsLower(element, "form"));
+  const bool redundantCandidate =
+      redundant && (equalsLowerName(element, "script") || equalsLowerName(element, "style") ||
+                    equalsLowerName(element, "link") || equalsLowerName(element, "form"));
   const bool booleanCandidate =
       booleans && std::any_of(attributes.begin(), attributes.end(), [&](const TagAttribute& attribute) {
         return attribute.hasValue && isBooleanAttribute(element, attribute.name);
@@ -214,27 +199,27 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
   // Names in lower case with how often each comes, counted once: a tag may
   // hold very many attributes.
   std::unordered_map<std::string, int> counts;
-  for (const TagAttribute& attribute : attributes) ++counts[lowerCopy(attribute.name)];
+  for (const TagAttribute& attribute : attributes) ++counts[asciiLower(attribute.name)];
   const auto count = [&](std::string_view lowerName) {
     const auto found = counts.find(std::string(lowerName));
     return found == counts.end() ? 0 : found->second;
   };
   const auto find = [&](std::string_view lowerName) -> std::ptrdiff_t {
     for (std::size_t i = 0; i < attributes.size(); ++i)
-      if (equalsLower(attributes[i].name, lowerName)) return static_cast<std::ptrdiff_t>(i);
+      if (equalsLowerName(attributes[i].name, lowerName)) return static_cast<std::ptrdiff_t>(i);
     return -1;
   };
 
   for (std::size_t i = 0; booleans && i < attributes.size(); ++i) {
     const TagAttribute& attribute = attributes[i];
     if (!attribute.hasValue || !isBooleanAttribute(element, attribute.name)) continue;
-    if (count(lowerCopy(attribute.name)) != 1) continue;
+    if (count(asciiLower(attribute.name)) != 1) continue;
     const std::string value = valueOf(attribute);
     if (value.empty() || equalsIgnoringCase(value, attribute.name)) actions[i] = AttributeAction::DropValue;
   }
   if (!redundant) return;
 
-  if (equalsLower(element, "script")) {
+  if (equalsLowerName(element, "script")) {
     const std::ptrdiff_t type = find("type"), language = find("language");
     if (count("type") > 1 || count("language") > 1) return;
     if (type >= 0) {
@@ -246,17 +231,17 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
       const std::string value = valueOf(attributes[language]);
       if (value.empty() || isJavaScriptMimeType("text/" + value)) actions[language] = AttributeAction::Drop;
     }
-  } else if (equalsLower(element, "style") || equalsLower(element, "link")) {
+  } else if (equalsLowerName(element, "style") || equalsLowerName(element, "link")) {
     const std::ptrdiff_t type = find("type");
-    if (type < 0 || count("type") > 1 || !equalsLower(valueOf(attributes[type]), "text/css")) return;
-    if (equalsLower(element, "link")) {
+    if (type < 0 || count("type") > 1 || !equalsLowerName(valueOf(attributes[type]), "text/css")) return;
+    if (equalsLowerName(element, "link")) {
       const std::ptrdiff_t rel = find("rel");
       if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return;
     }
     actions[type] = AttributeAction::Drop;
-  } else if (equalsLower(element, "form")) {
+  } else if (equalsLowerName(element, "form")) {
     const std::ptrdiff_t method = find("method");
-    if (method >= 0 && count("method") == 1 && equalsLower(valueOf(attributes[method]), "get"))
+    if (method >= 0 && count("method") == 1 && equalsLowerName(valueOf(attributes[method]), "get"))
       actions[method] = AttributeAction::Drop;
   }
 }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "ascii.h"
 #include "rules/named_char_refs.h"
 
 namespace HTML {
@@ -28,8 +29,8 @@ bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isAsciiAlpha(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool isAsciiAlnum(unsigned char c) { return isAsciiDigit(c) || isAsciiAlpha(c); }
 bool isAsciiHexDigit(unsigned char c) { return isAsciiDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
-bool isHtmlSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+using trimlet::asciiLower;
+using trimlet::isHtmlSpace;
 
 bool inAttribute(CharRefPlace place) { return place != CharRefPlace::Text; }
 
@@ -576,7 +577,7 @@ class Prescan {
   bool startsWithLower(std::string_view prefix) const {
     if (m_head.size() - m_pos < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-      if (lowerAscii(m_head[m_pos + i]) != prefix[i]) return false;
+      if (asciiLower(m_head[m_pos + i]) != prefix[i]) return false;
     return true;
   }
   bool atEnd() const { return m_pos >= m_head.size(); }
@@ -661,7 +662,7 @@ class Prescan {
         break;
       }
       if (c == '/' || c == '>') return true;
-      name += lowerAscii(c);
+      name += asciiLower(c);
       ++m_pos;
     }
     skipSpaces();
@@ -674,14 +675,14 @@ class Prescan {
           ++m_pos;
           return true;
         }
-        value += lowerAscii(byte());
+        value += asciiLower(byte());
       }
     }
     if (c == '>') return true;
     for (;;) {
       if (atEnd()) return false;
       if (isHtmlSpace(byte()) || byte() == '>') return true;
-      value += lowerAscii(byte());
+      value += asciiLower(byte());
       ++m_pos;
     }
   }

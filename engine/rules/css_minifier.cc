@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "rules/css_tokenizer.h"
+#include "ascii.h"
+#include "css/css_tokenizer.h"
 
 namespace HTML {
 
@@ -35,15 +36,8 @@ enum class Mode : unsigned char { Start, Selector, AtRule, DeclarationName, Valu
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-  }
-  return true;
-}
+using trimlet::asciiLower;
+using trimlet::equalsIgnoringCase;
 
 std::size_t countStyleEndTags(std::string_view text) {
   std::size_t count = 0;

@@ -5,15 +5,17 @@
 #include <array>
 #include <cstring>
 
+#include "ascii.h"
+
 namespace HTML {
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+using trimlet::isHtmlSpace;
 
 std::string_view trimSpaces(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isHtmlSpace(text.back())) text.remove_suffix(1);
   return text;
 }
 
@@ -30,10 +32,10 @@ bool parseFragmentDelimiters(std::string_view text, std::vector<FragmentDelimite
     start = end + 1;
     if (pair.empty()) continue;
     std::size_t split = 0;
-    while (split < pair.size() && !isSpace(pair[split])) ++split;
+    while (split < pair.size() && !isHtmlSpace(pair[split])) ++split;
     const std::string_view open = pair.substr(0, split);
     const std::string_view close = trimSpaces(pair.substr(split));
-    if (close.empty() || std::any_of(close.begin(), close.end(), isSpace)) {
+    if (close.empty() || std::any_of(close.begin(), close.end(), isHtmlSpace)) {
       error = "\"" + std::string(pair) + "\" is not an opening and a closing delimiter separated by white space";
       pairs.clear();
       return false;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/css_tokenizer.h"
+#include "css/css_tokenizer.h"
 
 namespace trimlet::verify {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ascii.h"
-#include "rules/attribute_rules.h"
+#include "verify/attribute_reading.h"
 #include "verify/css_tokens.h"
 #include "verify/document_walker.h"
 #include "verify/html_document.h"
@@ -243,20 +243,20 @@ std::optional<Difference> Comparison::compareElements(const Event& x, const Even
   if (!sameElementName(a, b)) return difference(DifferenceKind::Element, x, 0, y, 0);
   // Gumbo keeps one attribute per name, so equal counts and every attribute
   // of one side found on the other make equal sets.
-  std::vector<HTML::AttributeAction> actions;
+  std::vector<bool> mayGo;
   if (m_options.redundantAttributesMayGo && a.tag_namespace == GUMBO_NAMESPACE_HTML) {
-    std::vector<HTML::TagAttribute> attributes;
+    std::vector<ReadAttribute> attributes;
     for (unsigned i = 0; i < a.attributes.length; ++i) {
       const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
-      attributes.push_back({attribute.name, attribute.value, true, '"'});
+      attributes.push_back({attribute.name, attribute.value});
     }
-    actions = HTML::decideAttributes(elementName(a), attributes, false, true);
+    mayGo = mayBeLeftOut(elementName(a), attributes);
   }
   unsigned dropped = 0;
   for (unsigned i = 0; i < a.attributes.length; ++i) {
     const auto& attribute = *static_cast<const GumboAttribute*>(a.attributes.data[i]);
     const GumboAttribute* other = findAttribute(b.attributes, attribute);
-    if (!other && i < actions.size() && actions[i] == HTML::AttributeAction::Drop) {
+    if (!other && i < mayGo.size() && mayGo[i]) {
       ++dropped;
       continue;
     }
@@ -274,7 +274,7 @@ bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a,
   if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
   if (std::strcmp(a.name, "style") == 0) return sameCss(a.value, b.value, CssText::DeclarationList);
   if (m_options.booleanAttributesByPresence && element.tag_namespace == GUMBO_NAMESPACE_HTML &&
-      HTML::isBooleanAttribute(elementName(element), a.name))
+      readByPresence(elementName(element), a.name))
     return true;
   if (!m_options.colorAttributes.contains(a.name)) return false;
   const auto x = colorValue(a.value, m_options.colorNames);

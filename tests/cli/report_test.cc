@@ -82,7 +82,7 @@ Outcome outcome(Outcome::State state, long long in, long long out, const std::st
 Job job(const std::string& path) {
   Job j;
   j.displayPath = path;
-  j.target = "out/" + path;
+  j.step.target = "out/" + path;
   return j;
 }
 

@@ -25,11 +25,11 @@ const std::string kResult = "<p>a b";
 
 Job jobFor(const std::string& input, const std::string& target, bool inPlace) {
   Job job;
-  job.input = input;
+  job.step.source = input;
   job.displayPath = input;
-  job.target = target;
-  job.permissionsOf = inPlace ? target : input;
-  job.inPlace = inPlace;
+  job.step.target = target;
+  job.step.permissionsOf = inPlace ? target : input;
+  job.step.inPlace = inPlace;
   return job;
 }
 

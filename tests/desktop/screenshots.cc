@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTextCursor>
 
+#include "files/file_rows.h"
 #include "main/destination_panel.h"
-#include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
 #include "run/optimization_run.h"

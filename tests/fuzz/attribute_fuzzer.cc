@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "ascii.h"
 #include "fuzz_support.h"
 #include "rules/trimcore.h"
 #include "verify/color_names.h"
@@ -60,8 +61,7 @@ std::optional<unsigned long> ruleColor(const HTML::Trimcore& rules, const std::s
     return number;
   }
   std::string name = value;
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  trimlet::asciiLowerInPlace(name);
   const auto it = rules.getColorsByName().find(name);
   if (it == rules.getColorsByName().end()) return std::nullopt;
   return it->second;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "ascii.h"
 #include "fuzz_support.h"
 #include "rules/css_minifier.h"
 #include "verify/css_tokens.h"
@@ -24,7 +25,7 @@ std::size_t styleEndTags(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
     std::string name(text.substr(at + 2, 5));
-    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    trimlet::asciiLowerInPlace(name);
     if (name == "style") ++count;
   }
   return count;

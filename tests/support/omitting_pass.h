@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "rules/optional_tags.h"
 #include "scanner/exception.h"
 #include "scanner/html_scanner.h"
@@ -41,12 +42,7 @@ inline bool isWhiteSpace(unsigned id) { return id == S::Blanks || id == S::LineB
 
 inline bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-inline std::string lower(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
+inline std::string lower(std::string_view text) { return trimlet::asciiLower(text); }
 
 // The name of "</name>", or empty when the ">" does not follow at once.
 inline std::string_view closedName(std::string_view text) {

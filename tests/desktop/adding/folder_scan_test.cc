@@ -5,7 +5,7 @@
 
 #include "adding/folder_scan.h"
 #include "adding/folder_scan_queue.h"
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 
 using namespace trimdesk;
 

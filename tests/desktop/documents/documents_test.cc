@@ -5,7 +5,7 @@
 #include "documents/file_list_document.h"
 #include "documents/recent_list.h"
 #include "documents/save_changes.h"
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 
 using namespace trimdesk;
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "documents/list_documents.h"
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 #include "support/recording_file_dialogs.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "documents/file_list_document.h"
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 
 using namespace trimdesk;
 

@@ -2,7 +2,7 @@
 // results, the selection and the current row, newest removal first.
 #include <QtTest>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "main/list_undo.h"
 
 using namespace trimdesk;

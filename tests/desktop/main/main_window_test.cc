@@ -16,9 +16,9 @@
 #include <QtTest>
 
 #include "adding/folder_scan.h"
+#include "files/file_rows.h"
 #include "main/destination_panel.h"
 #include "main/file_grid_view.h"
-#include "main/file_rows.h"
 #include "main/main_actions.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"

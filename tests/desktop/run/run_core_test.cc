@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "documents/file_list_document.h"
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "run/delegator_queue.h"
 #include "run/destination_check.h"
 #include "run/optimization_run.h"

@@ -12,9 +12,9 @@
 #include <QTextLayout>
 #include <QtTest>
 
+#include "files/file_rows.h"
 #include "main/destination_panel.h"
 #include "main/file_grid_view.h"
-#include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
 #include "run/optimization_run.h"

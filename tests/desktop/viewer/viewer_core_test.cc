@@ -2,7 +2,7 @@
 // source texts, and which view and open commands a row offers.
 #include <QtTest>
 
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 #include "viewer/fade_in.h"
 #include "viewer/file_version.h"
 #include "viewer/source_loader.h"

@@ -12,8 +12,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "files/file_rows.h"
 #include "main/destination_panel.h"
-#include "main/file_rows.h"
 #include "main/main_window.h"
 #include "options/options_document.h"
 #include "support/recording_messages.h"

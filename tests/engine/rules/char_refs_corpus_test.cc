@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ascii.h"
 #include "rules/char_refs.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/html_scanner_templ.h"
@@ -251,11 +252,7 @@ std::string applyEdits(const std::string& page, std::vector<Edit>& edits) {
   return rewritten;
 }
 
-std::string lowerName(std::string_view name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
+std::string lowerName(std::string_view name) { return trimlet::asciiLower(name); }
 
 // Rewrites the page token by token, as the optimizing pass sees it: Text
 // tokens (cut at white space) and attribute values, outside raw text.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "temp_dir.h"
 #include "verify/css_tokens.h"
 
@@ -283,13 +284,7 @@ struct CorpusCss {
 };
 
 bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[at + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    if (c != prefix[i]) return false;
-  }
-  return true;
+  return at <= text.size() && trimlet::startsWithIgnoringCase(text.substr(at), prefix);
 }
 
 std::vector<CorpusCss> corpusCss() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ascii.h"
 #include "omitting_pass.h"
 #include "pass_runner.h"
 #include "rules/trimcore.h"
@@ -69,10 +70,7 @@ std::string elementName(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
   GumboStringPiece piece = element.original_tag;
   gumbo_tag_from_original_text(&piece);
-  std::string name(piece.data, piece.length);
-  for (char& c : name)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return name;
+  return trimlet::asciiLower(std::string_view(piece.data, piece.length));
 }
 
 // One line per node, strictly: every text node as it is, except, with

@@ -2,7 +2,7 @@
 // current row and the selection, totals and flags.
 #include <QtTest>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 #include "main/status_texts.h"
 
 using namespace trimdesk;

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-#include "main/file_table.h"
+#include "files/file_table.h"
 
 namespace trimdesk {
 

@@ -1,4 +1,4 @@
-#include "main/file_rows.h"
+#include "files/file_rows.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "main/file_table.h"
+#include "files/file_table.h"
 
 #include <algorithm>
 #include <array>

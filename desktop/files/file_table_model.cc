@@ -1,4 +1,4 @@
-#include "main/file_table_model.h"
+#include "files/file_table_model.h"
 
 #include <QColor>
 
