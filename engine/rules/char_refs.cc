@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "rules/element_traits.h"
 #include "rules/named_char_refs.h"
 
 namespace HTML {
@@ -526,9 +527,7 @@ std::string decodeCharRefs(std::string_view run, CharRefPlace place) {
 }
 
 bool decodesCharRefsInside(std::string_view lowerElementName) {
-  static constexpr std::string_view kRawText[] = {"script",  "style",    "xmp",      "iframe",
-                                                  "noembed", "noframes", "noscript", "plaintext"};
-  return std::find(std::begin(kRawText), std::end(kRawText), lowerElementName) == std::end(kRawText);
+  return !hasTrait(elementId(lowerElementName), Trait::RawText);
 }
 
 // The prescan of the first bytes of a page, after the HTML standard's

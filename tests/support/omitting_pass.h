@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rules/optional_tags.h"
+#include "rules/open_elements.h"
 #include "scanner/exception.h"
 #include "scanner/html_scanner.h"
 #include "scanner/html_scanner_templ.h"
