@@ -37,15 +37,24 @@ constexpr std::array<std::uint8_t, kSlots> kSlotIds = [] {
   return slots;
 }();
 
+// Whether `name`, in any letter case, is `row`, of the same length.
+bool sameLetters(std::string_view name, std::string_view row) {
+  for (std::size_t i = 0; i < row.size(); ++i)
+    if (trimlet::asciiLower(name[i]) != row[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 ElementId elementId(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength) return ElementId::Other;
-  for (std::size_t slot = hash(name); kSlotIds[slot] != 0; slot = (slot + 1) & (kSlots - 1)) {
+  // An empty name wraps around to a size past every row's.
+  if (name.size() - 1 >= kMaxNameLength) return ElementId::Other;
+  for (std::size_t slot = hash(name);; slot = (slot + 1) & (kSlots - 1)) {
     const std::uint8_t id = kSlotIds[slot];
-    if (trimlet::equalsLowerName(name, kRows[id].name)) return static_cast<ElementId>(id);
+    if (id == 0) return ElementId::Other;
+    const std::string_view row = kRows[id].name;
+    if (row.size() == name.size() && sameLetters(name, row)) return static_cast<ElementId>(id);
   }
-  return ElementId::Other;
 }
 
 }  // namespace HTML
