@@ -9,6 +9,7 @@
 
 #include "ascii.h"
 #include "rules/char_refs.h"
+#include "rules/element_traits.h"
 
 namespace HTML {
 
@@ -18,6 +19,7 @@ using trimlet::asciiLower;
 using trimlet::equalsIgnoringCase;
 using trimlet::equalsLowerName;
 using trimlet::isHtmlSpace;
+using E = ElementId;
 
 std::string_view trimSpaces(std::string_view text) {
   while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
@@ -35,43 +37,43 @@ std::string valueOf(const TagAttribute& attribute) {
 struct BooleanAttribute {
   std::string_view name;
   // Elements it belongs to, or empty for every element.
-  std::initializer_list<std::string_view> elements;
+  std::initializer_list<ElementId> elements;
 };
 
 // HTML's boolean attributes, with the old presentational ones that browsers
 // still read by their presence.
 const BooleanAttribute kBooleanAttributes[] = {
-    {"allowfullscreen", {"iframe"}},
-    {"async", {"script"}},
+    {"allowfullscreen", {E::Iframe}},
+    {"async", {E::Script}},
     {"autofocus", {}},
-    {"autoplay", {"audio", "video"}},
-    {"checked", {"input"}},
-    {"compact", {"dir", "dl", "menu", "ol", "ul"}},
-    {"controls", {"audio", "video"}},
-    {"default", {"track"}},
-    {"defer", {"script"}},
-    {"disabled", {"button", "fieldset", "input", "link", "optgroup", "option", "select", "textarea"}},
-    {"formnovalidate", {"button", "input"}},
+    {"autoplay", {E::Audio, E::Video}},
+    {"checked", {E::Input}},
+    {"compact", {E::Dir, E::Dl, E::Menu, E::Ol, E::Ul}},
+    {"controls", {E::Audio, E::Video}},
+    {"default", {E::Track}},
+    {"defer", {E::Script}},
+    {"disabled", {E::Button, E::Fieldset, E::Input, E::Link, E::Optgroup, E::Option, E::Select, E::Textarea}},
+    {"formnovalidate", {E::Button, E::Input}},
     {"inert", {}},
-    {"ismap", {"img"}},
+    {"ismap", {E::Img}},
     {"itemscope", {}},
-    {"loop", {"audio", "video"}},
-    {"multiple", {"input", "select"}},
-    {"muted", {"audio", "video"}},
-    {"nomodule", {"script"}},
-    {"noresize", {"frame"}},
-    {"noshade", {"hr"}},
-    {"novalidate", {"form"}},
-    {"nowrap", {"td", "th"}},
-    {"open", {"details", "dialog"}},
-    {"playsinline", {"video"}},
-    {"readonly", {"input", "textarea"}},
-    {"required", {"input", "select", "textarea"}},
-    {"reversed", {"ol"}},
-    {"selected", {"option"}},
-    {"shadowrootclonable", {"template"}},
-    {"shadowrootdelegatesfocus", {"template"}},
-    {"shadowrootserializable", {"template"}},
+    {"loop", {E::Audio, E::Video}},
+    {"multiple", {E::Input, E::Select}},
+    {"muted", {E::Audio, E::Video}},
+    {"nomodule", {E::Script}},
+    {"noresize", {E::Frame}},
+    {"noshade", {E::Hr}},
+    {"novalidate", {E::Form}},
+    {"nowrap", {E::Td, E::Th}},
+    {"open", {E::Details, E::Dialog}},
+    {"playsinline", {E::Video}},
+    {"readonly", {E::Input, E::Textarea}},
+    {"required", {E::Input, E::Select, E::Textarea}},
+    {"reversed", {E::Ol}},
+    {"selected", {E::Option}},
+    {"shadowrootclonable", {E::Template}},
+    {"shadowrootdelegatesfocus", {E::Template}},
+    {"shadowrootserializable", {E::Template}},
 };
 
 // HTML's JavaScript MIME type essences.
@@ -164,8 +166,8 @@ bool isBooleanAttribute(std::string_view element, std::string_view name) {
   for (const BooleanAttribute& attribute : kBooleanAttributes) {
     if (!equalsLowerName(name, attribute.name)) continue;
     if (attribute.elements.size() == 0) return true;
-    return std::any_of(attribute.elements.begin(), attribute.elements.end(),
-                       [&](std::string_view candidate) { return equalsLowerName(element, candidate); });
+    return std::find(attribute.elements.begin(), attribute.elements.end(), elementId(element)) !=
+           attribute.elements.end();
   }
   return false;
 }
@@ -188,9 +190,8 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
   actions.assign(attributes.size(), AttributeAction::Keep);
   // Most tags hold nothing either rule could change: they are told apart
   // before any name is counted.
-  const bool redundantCandidate =
-      redundant && (equalsLowerName(element, "script") || equalsLowerName(element, "style") ||
-                    equalsLowerName(element, "link") || equalsLowerName(element, "form"));
+  const ElementId id = elementId(element);
+  const bool redundantCandidate = redundant && hasTrait(id, Trait::RedundantAttributes);
   const bool booleanCandidate =
       booleans && std::any_of(attributes.begin(), attributes.end(), [&](const TagAttribute& attribute) {
         return attribute.hasValue && isBooleanAttribute(element, attribute.name);
@@ -219,7 +220,7 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
   }
   if (!redundant) return;
 
-  if (equalsLowerName(element, "script")) {
+  if (id == E::Script) {
     const std::ptrdiff_t type = find("type"), language = find("language");
     if (count("type") > 1 || count("language") > 1) return;
     if (type >= 0) {
@@ -231,15 +232,15 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
       const std::string value = valueOf(attributes[language]);
       if (value.empty() || isJavaScriptMimeType("text/" + value)) actions[language] = AttributeAction::Drop;
     }
-  } else if (equalsLowerName(element, "style") || equalsLowerName(element, "link")) {
+  } else if (id == E::Style || id == E::Link) {
     const std::ptrdiff_t type = find("type");
     if (type < 0 || count("type") > 1 || !equalsLowerName(valueOf(attributes[type]), "text/css")) return;
-    if (equalsLowerName(element, "link")) {
+    if (id == E::Link) {
       const std::ptrdiff_t rel = find("rel");
       if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return;
     }
     actions[type] = AttributeAction::Drop;
-  } else if (equalsLowerName(element, "form")) {
+  } else if (id == E::Form) {
     const std::ptrdiff_t method = find("method");
     if (method >= 0 && count("method") == 1 && equalsLowerName(valueOf(attributes[method]), "get"))
       actions[method] = AttributeAction::Drop;

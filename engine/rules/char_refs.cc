@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "rules/element_traits.h"
 #include "rules/named_char_refs.h"
 
 namespace HTML {
@@ -527,9 +528,7 @@ std::string decodeCharRefs(std::string_view run, CharRefPlace place) {
 }
 
 bool decodesCharRefsInside(std::string_view lowerElementName) {
-  static constexpr std::string_view kRawText[] = {"script",  "style",    "xmp",      "iframe",
-                                                  "noembed", "noframes", "noscript", "plaintext"};
-  return std::find(std::begin(kRawText), std::end(kRawText), lowerElementName) == std::end(kRawText);
+  return !hasTrait(elementId(lowerElementName), Trait::RawText);
 }
 
 // The prescan of the first bytes of a page, after the HTML standard's

@@ -15,8 +15,10 @@
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
 #include "rules/css_minifier.h"
-#include "rules/optional_tags.h"
+#include "rules/element_traits.h"
+#include "rules/open_elements.h"
 #include "rules/template_fragments.h"
+#include "rules/text_context.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -47,17 +49,6 @@ std::string_view closeTagName(std::string_view text) {
   text.remove_prefix(2);
   if (!text.empty() && text.back() == '>') text.remove_suffix(1);
   return text;
-}
-
-// `lowerName` is lower case; `lower` lets `name` be in any letter case.
-bool equalsName(std::string_view name, std::string_view lowerName, bool lower) {
-  return lower ? trimlet::equalsLowerName(name, lowerName) : name == lowerName;
-}
-
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names, bool lower) {
-  for (std::string_view candidate : names)
-    if (equalsName(name, candidate, lower)) return true;
-  return false;
 }
 
 // An HTML parser reads an unquoted value back unchanged only when it is not
@@ -129,7 +120,7 @@ class StoreFlagGuard {
   bool m_saved;
 };
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+using trimlet::isAsciiLetter;
 
 bool isReferenceByte(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '#'; }
 
@@ -168,26 +159,11 @@ bool keepsEqualsApart(const Token* prev, const Token* next) {
          (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
 }
 
-// Elements whose white space a browser keeps whatever the rule set says.
-bool keepsWhiteSpace(std::string_view lowerName) {
-  return lowerName == "pre" || lowerName == "xmp" || lowerName == "listing" || lowerName == "plaintext";
-}
-
-// Elements whose content is raw text: the first closing tag of the name
-// ends them, so an opening tag inside does not nest.
-bool hasRawTextContent(std::string_view lowerName) {
-  for (std::string_view name :
-       {"script", "style", "xmp", "textarea", "title", "iframe", "noembed", "noframes", "noscript", "plaintext"})
-    if (lowerName == name) return true;
-  return false;
-}
-
-// Elements without content: a style on them starts no region.
-bool isVoidElement(std::string_view lowerName) {
-  for (std::string_view name : {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                                "source", "track", "wbr", "frame", "keygen"})
-    if (lowerName == name) return true;
-  return false;
+// Elements without content: a style on them starts no region. basefont
+// and bgsound, void as they are, have always had their style read, and
+// keep it.
+bool isVoidElement(ElementId id) {
+  return hasTrait(id, Trait::Void) && id != ElementId::Basefont && id != ElementId::Bgsound;
 }
 
 // Whether a style attribute value (quotes included) makes the browser keep
@@ -198,7 +174,8 @@ bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
   constexpr std::string_view kProperty = "white-space";
   for (std::size_t at = lower.find(kProperty); at != std::string_view::npos; at = lower.find(kProperty, at + 1)) {
     std::string_view rest = lower.substr(at + kProperty.size());
-    if (rest.starts_with("-collapse")) rest.remove_prefix(9);
+    constexpr std::string_view kCollapse = "-collapse";
+    if (rest.starts_with(kCollapse)) rest.remove_prefix(kCollapse.size());
     while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
       rest.remove_prefix(1);
     if (!rest.starts_with(':')) continue;
@@ -314,8 +291,6 @@ std::string_view writtenText(const Token* token) {
   return token->getView();
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // The name of a closing-tag text closed by ">" at once, or empty.
 std::string_view closedTagName(std::string_view text) {
   if (text.size() < 4 || text.back() != '>') return {};
@@ -357,8 +332,8 @@ class OptimizingPass {
       m_charRefs = charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
-    m_trackRawText =
-        m_charRefs || rules.emptyValues || rules.styleSheets || rules.booleanAttributes || rules.redundantAttributes;
+    m_context.setFollowsRawText(m_charRefs || rules.emptyValues || rules.styleSheets || rules.booleanAttributes ||
+                                rules.redundantAttributes);
     if (rules.templateFragments && !rules.templateDelimiters.empty())
       m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
     // Template fragments go out unread, so the model of open elements
@@ -370,7 +345,7 @@ class OptimizingPass {
     Token* token = m_tokens.nextToken();
     while (token->getId() != S::EndOfInput) {
       m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
-      if (m_verbatim) {
+      if (m_context.inVerbatim()) {
         token = passVerbatim(token);
       } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
         token = passFragment(token);
@@ -467,15 +442,11 @@ class OptimizingPass {
       }
     }
     const unsigned id = token->getId();
-    if (id == S::TagOpen && m_verbatimNests &&
-        trimlet::asciiLowerInto(token->getView().substr(1), m_scratch) == m_verbatimTag) {
-      ++m_verbatimDepth;
-    } else if (id == S::TagClose && m_verbatimTag != "plaintext" &&
-               trimlet::asciiLowerInto(closeTagName(token->getView()), m_scratch) == m_verbatimTag &&
-               --m_verbatimDepth == 0) {
-      m_verbatim = false;
+    if (id == S::TagOpen && m_context.nestsInVerbatim(token->getView().substr(1))) {
+      // Its own end tag ends it, not the region.
+    } else if (id == S::TagClose && m_context.endsVerbatim(closeTagName(token->getView()))) {
       // A script or style copied as it came ends its raw text here too.
-      trackRawText(closeTagName(token->getView()), false);
+      m_context.endRawText(TagName(closeTagName(token->getView())));
       S::f_spaceCRLFStore = false;
       if (m_inStyleSheet) endStyleSheet();
     } else if (m_inStyleSheet) {
@@ -494,7 +465,7 @@ class OptimizingPass {
     m_styleSheetNext = false;
     m_inStyleSheet = true;
     m_styleSheet.clear();
-    startVerbatim("style");
+    startVerbatim(TagName(ElementId::Style, "style"));
   }
 
   // A style sheet in its shortest form; one that holds what could have ended
@@ -517,42 +488,10 @@ class OptimizingPass {
     return false;
   }
 
-  // The text of script, style and the other raw-text elements is read
-  // without references; only the rule for references needs to know.
-  void trackRawText(std::string_view name, bool opening) {
-    if (!m_trackRawText || name.size() > 9) return;
-    // Raw text holds no elements: only its own closing tag ends it.
-    if (!opening) {
-      if (!m_rawTextTag.empty() && trimlet::equalsLowerName(name, m_rawTextTag)) m_rawTextTag.clear();
-      return;
-    }
-    // The names of raw-text elements start with one of these letters; any
-    // other tag is passed by without a copy.
-    if (!m_rawTextTag.empty() || name.size() < 3) return;
-    const char first = trimlet::asciiLower(name[0]);
-    if (first != 's' && first != 'x' && first != 'i' && first != 'n' && first != 'p') return;
-    trimlet::asciiLowerInto(name, m_nameScratch);
-    if (!decodesCharRefsInside(m_nameScratch)) m_rawTextTag = m_nameScratch;
-  }
-
-  // Foreign content (svg, math) reads a style element as markup, not as a
-  // style sheet; the depth counts their open elements.
-  void trackForeignContent(std::string_view name, bool opening) {
-    if (!equalsName(name, "svg", true) && !equalsName(name, "math", true)) return;
-    if (opening) {
-      ++m_foreignDepth;
-    } else if (m_foreignDepth > 0) {
-      --m_foreignDepth;
-    }
-  }
-
-  // Starts a verbatim region for the element `lowerName`; the current
-  // token belongs to it already.
-  void startVerbatim(std::string_view lowerName) {
-    m_verbatim = true;
-    m_verbatimTag.assign(lowerName);
-    m_verbatimDepth = 1;
-    m_verbatimNests = !hasRawTextContent(m_verbatimTag);
+  // Starts a verbatim region for the element `name`; the current token
+  // belongs to it already.
+  void startVerbatim(const TagName& name) {
+    m_context.startVerbatim(name);
     m_openTag.clear();
     S::f_spaceCRLFStore = true;
   }
@@ -565,7 +504,7 @@ class OptimizingPass {
       if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
           trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style") &&
           styleKeepsWhiteSpace(token->getView(), m_scratch)) {
-        startVerbatim(std::string(m_openTag));
+        startVerbatim(TagName(m_openTag));
       }
     } else if (!isWhiteSpace(id) && id != S::Equals) {
       m_openTag.clear();
@@ -650,7 +589,7 @@ class OptimizingPass {
 
   // Reads the attributes of the opening tag whose name is `token` and keeps
   // what the rules for boolean and redundant attributes decide for them.
-  void planAttributes(const Token* token) {
+  void planAttributes(const Token* token, ElementId element) {
     m_plannedAttributes.clear();
     m_planOnBooleanName = false;
     if ((!m_rules.booleanAttributes && !m_rules.redundantAttributes) || m_tagInRawText) return;
@@ -660,9 +599,7 @@ class OptimizingPass {
     const std::size_t attributesAt = at + token->getView().size();
     // Elsewhere only a boolean attribute can change: the tag is read when
     // the first name that is one comes, if any does.
-    if (!m_rules.redundantAttributes ||
-        !(trimlet::equalsLowerName(name, "script") || trimlet::equalsLowerName(name, "style") ||
-          trimlet::equalsLowerName(name, "link") || trimlet::equalsLowerName(name, "form"))) {
+    if (!m_rules.redundantAttributes || !hasTrait(element, Trait::RedundantAttributes)) {
       m_planOnBooleanName = m_rules.booleanAttributes;
       m_planElement = name;
       m_planAttributesAt = attributesAt;
@@ -740,7 +677,7 @@ class OptimizingPass {
   // where an HTML parser reads them.
   Token* passText(Token* token) {
     const std::string_view text = token->getView();
-    if (!m_charRefs || !m_rawTextTag.empty() || text.find('&') == std::string_view::npos) {
+    if (!m_charRefs || m_context.inRawText() || text.find('&') == std::string_view::npos) {
       m_output.write(text);
       return m_tokens.nextToken();
     }
@@ -836,7 +773,7 @@ class OptimizingPass {
     bool spaceKept = false;
   };
   LookAhead readAhead() {
-    return readPastWhiteSpace([this](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
+    return readPastWhiteSpace([](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
   }
 
   // Takes the token after the current one, past a white-space run: the run
@@ -871,7 +808,7 @@ class OptimizingPass {
     switch (token->getId()) {
       case S::TagOpen: {
         const std::string_view name = text.substr(text.empty() ? 0 : 1);
-        if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
         if (!applyRules) return NextToken::startTag(name, afterWhiteSpace);
         const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
         if (info.deleting) return NextToken::other(afterWhiteSpace);
@@ -879,7 +816,7 @@ class OptimizingPass {
       }
       case S::TagClose: {
         const std::string_view name = closedTagName(text);
-        if (name.empty() || !isLetter(name[0])) return NextToken::other(afterWhiteSpace);
+        if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
         if (!applyRules) return NextToken::endTag(name, afterWhiteSpace);
         const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
         if (info.deleting) return NextToken::other(afterWhiteSpace);
@@ -910,14 +847,19 @@ class OptimizingPass {
     m_open.text(text);
   }
 
+  // The start tag being followed.
+  TagName pendingName() const { return TagName(m_pendingId, m_pendingName); }
+
   // Starts following a tag from its "<name" as written.
-  void beginTag(std::string_view name) {
+  void beginTag(const TagName& tag) {
+    const std::string_view name = tag.text;
     m_inTag = true;
     m_doctypeState = 0;
     m_instructionHoldsEnd = false;
-    if (!name.empty() && isLetter(name[0])) {
+    if (!name.empty() && isAsciiLetter(name[0])) {
       m_pending = Pending::StartTag;
       m_pendingName.assign(name);
+      m_pendingId = tag.id;
     } else if (name.starts_with('?')) {
       m_pending = Pending::Instruction;
     } else if (trimlet::equalsIgnoringCase(name, "!doctype")) {
@@ -949,7 +891,7 @@ class OptimizingPass {
         m_inTag = false;
         switch (m_pending) {
           case Pending::StartTag:
-            m_open.startTag(m_pendingName, id == S::EmptyTagEnd);
+            m_open.startTag(pendingName(), id == S::EmptyTagEnd);
             break;
           case Pending::Doctype:
             m_open.doctype(m_doctypeState == 2 && id == S::TagEnd);
@@ -991,11 +933,11 @@ class OptimizingPass {
   void followContent(Token* token) {
     switch (token->getId()) {
       case S::TagOpen:
-        beginTag(token->getView().substr(1));
+        beginTag(TagName(token->getView().substr(1)));
         return;
       case S::TagClose: {
         const std::string_view name = closedTagName(token->getView());
-        if (name.empty() || !isLetter(name[0])) {
+        if (name.empty() || !isAsciiLetter(name[0])) {
           m_open.unknown();
         } else {
           m_open.endTag(name, false);
@@ -1106,25 +1048,26 @@ class OptimizingPass {
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
-    trackForeignContent(text.substr(1), true);
+    const TagName tag(text.substr(1));
     // In raw text (iframe, xmp, script...) a tag is text to a parser: the
     // later rules leave it and its attributes as they are.
     // A noscript's inside is markup to a page read without scripts, as the
     // check reads it, and never shown to one read with them.
-    m_tagInRawText = !m_rawTextTag.empty() && m_rawTextTag != "noscript";
-    trackRawText(text.substr(1), true);
+    m_tagInRawText = m_context.inRawText() && m_context.rawText() != ElementId::Noscript;
+    m_context.startTag(tag);
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) planAttributes(token);
+    if (!nested) planAttributes(token, tag.id);
     m_styleSheetNext = false;
     const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
-    if (m_rules.styleSheets && !nested && !m_tagInRawText && m_foreignDepth == 0 && !info.deleting && name == "style") {
+    if (m_rules.styleSheets && !nested && !m_tagInRawText && !m_context.inForeignContent() && !info.deleting &&
+        tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
-    } else if (info.notCompress || keepsWhiteSpace(name)) {
-      startVerbatim(name);
-    } else if (!info.deleting && !isVoidElement(name)) {
+    } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
+      startVerbatim(tag);
+    } else if (!info.deleting && !isVoidElement(tag.id)) {
       m_openTag.assign(name);
     }
     if (info.deleting) return skipRemovedOpeningTag();
@@ -1133,9 +1076,9 @@ class OptimizingPass {
       m_output.write(written);
       return m_tokens.nextToken();
     }
-    beginTag(written.substr(1));
+    beginTag(info.change ? TagName(written.substr(1)) : tag);
     if (m_pending != Pending::StartTag || !m_omitTags || info.notCompress ||
-        !OpenElements::mayOmitStartTag(m_pendingName)) {
+        !OpenElements::mayOmitStartTag(m_pendingId)) {
       m_output.write(written);
       return m_tokens.nextToken();
     }
@@ -1148,19 +1091,19 @@ class OptimizingPass {
     }
     m_inTag = false;
     const LookAhead ahead = readAhead();
-    if (!m_open.canOmitStartTag(m_pendingName, false, describe(ahead.next, ahead.spaceKept))) {
+    if (!m_open.canOmitStartTag(pendingName(), false, describe(ahead.next, ahead.spaceKept))) {
       m_output.write(written);
       m_output.write(">");
     }
-    m_open.startTag(m_pendingName);
+    m_open.startTag(pendingName());
     return finishAhead(ahead);
   }
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
     const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
-    trackForeignContent(closeTagName(text), false);
-    trackRawText(closeTagName(text), false);
+    const TagName tag(closeTagName(text));
+    m_context.endTag(tag);
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
       // text on its two sides would run together into markup.
@@ -1177,13 +1120,15 @@ class OptimizingPass {
       m_output.write(written);
       return m_tokens.nextToken();
     }
-    const std::string_view name = closedTagName(written);
-    if (name.empty() || !isLetter(name[0])) {
+    const std::string_view closedName = closedTagName(written);
+    if (closedName.empty() || !isAsciiLetter(closedName[0])) {
       m_open.unknown();
       m_output.write(written);
       return m_tokens.nextToken();
     }
-    if (!m_omitTags || !OpenElements::mayOmitEndTag(name)) {
+    // Unrenamed, the name is the tag's, as the tag is closed by ">".
+    const TagName name = info.change ? TagName(closedName) : TagName(tag.id, closedName);
+    if (!m_omitTags || !OpenElements::mayOmitEndTag(name.id)) {
       m_open.endTag(name, false);
       m_output.write(written);
       return m_tokens.nextToken();
@@ -1306,21 +1251,11 @@ class OptimizingPass {
   // Whether character references are shortened, and read as UTF-8.
   bool m_charRefs = false;
   bool m_utf8 = false;
-  // The raw-text element that is open, or empty.
-  std::string m_rawTextTag;
-  // Raw text is followed for the rules that rewrite text and attributes;
-  // m_tagInRawText tells whether the tag being passed stands in it.
-  bool m_trackRawText = false;
+  // Verbatim regions, raw text and foreign content as the tags go by.
+  TextContext m_context;
+  // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
   std::string m_refScratch;
-  std::string m_nameScratch;
-  // Inside an element whose content goes out unchanged, and its name.
-  bool m_verbatim = false;
-  std::string m_verbatimTag;
-  // How many opening tags of the region's name are open in it, and whether
-  // they nest at all.
-  int m_verbatimDepth = 0;
-  bool m_verbatimNests = true;
   // The lower-case name of the opening tag whose attributes come now, or
   // empty outside one.
   std::string m_openTag;
@@ -1333,8 +1268,6 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
-  // How many svg and math elements are open.
-  int m_foreignDepth = 0;
   // The opening tag of a style element is in progress; its style sheet is
   // being gathered into m_styleSheet.
   bool m_styleSheetNext = false;
@@ -1360,6 +1293,7 @@ class OptimizingPass {
   bool m_inTag = false;
   Pending m_pending = Pending::Other;
   std::string m_pendingName;
+  ElementId m_pendingId = ElementId::Other;
   // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
   int m_doctypeState = 0;
   bool m_instructionHoldsEnd = false;
@@ -1380,9 +1314,12 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   }
   // Inside a tag a "<" after a bare name or value would join it.
   if (prevId == S::Word || endsInOpenTagName(prev)) return true;
-  if (space == '\n' && equalsName(name, "br", lowerName)) return true;
-  if (nextId == S::TagOpen) return !isOneOf(name, {"p", "br", "td", "tr", "frame", "table"}, lowerName);
-  return !isOneOf(name, {"p", "td", "tr", "frame", "table"}, lowerName);
+  ElementId id = elementId(name);
+  // Without `lowerName` only a name in lower case is the element's.
+  if (!lowerName && name != elementName(id)) id = ElementId::Other;
+  // Before a br a line feed stays, and a blank before its end tag.
+  if (id == ElementId::Br) return space == '\n' || nextId != S::TagOpen;
+  return !hasTrait(id, Trait::SpaceBeforeGoes);
 }
 
 bool Trimcore::writeComment(const std::string& text, bool joinsText) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ascii.h"
-#include "rules/optional_tags.h"
+#include "rules/open_elements.h"
 #include "scanner/exception.h"
 #include "scanner/html_scanner.h"
 #include "scanner/html_scanner_templ.h"

@@ -2,7 +2,7 @@
 // their outputs through a small pass that applies nothing but these
 // decisions, and for every case and every corpus page the check that an
 // HTML5 parser builds the same document from both.
-#include "rules/optional_tags.h"
+#include "rules/open_elements.h"
 
 #include <gtest/gtest.h>
 #include <gumbo.h>

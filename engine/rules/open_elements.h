@@ -22,41 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/element_stack.h"
+#include "rules/element_traits.h"
+#include "rules/next_token.h"
 #include "trimlet_export.h"
 
 namespace HTML {
-
-// The token after the one being decided, as far as the decisions need it.
-// White space is never a NextToken of its own: the caller reads past a run
-// of it and says so in afterWhiteSpace.
-struct NextToken {
-  enum class Kind : std::uint8_t {
-    StartTag,    // "<name" with a name that starts with a letter
-    EndTag,      // "</name>" closed by ">" at once
-    Text,        // text that does not start with white space
-    Comment,     // "<!--" comments
-    EndOfInput,  // nothing follows
-    Other,       // anything else: a declaration, "<?", a cut-off tag
-  };
-  Kind kind = Kind::EndOfInput;
-  // The tag name for StartTag and EndTag, in any letter case; the text for Text.
-  std::string_view name;
-  // A run of white space stands between the decided token and this one.
-  bool afterWhiteSpace = false;
-
-  static NextToken startTag(std::string_view name, bool afterWhiteSpace = false) {
-    return {Kind::StartTag, name, afterWhiteSpace};
-  }
-  static NextToken endTag(std::string_view name, bool afterWhiteSpace = false) {
-    return {Kind::EndTag, name, afterWhiteSpace};
-  }
-  static NextToken text(std::string_view text, bool afterWhiteSpace = false) {
-    return {Kind::Text, text, afterWhiteSpace};
-  }
-  static NextToken comment(bool afterWhiteSpace = false) { return {Kind::Comment, {}, afterWhiteSpace}; }
-  static NextToken endOfInput(bool afterWhiteSpace = false) { return {Kind::EndOfInput, {}, afterWhiteSpace}; }
-  static NextToken other(bool afterWhiteSpace = false) { return {Kind::Other, {}, afterWhiteSpace}; }
-};
 
 class TRIMLET_API OpenElements {
  public:
@@ -88,10 +59,12 @@ class TRIMLET_API OpenElements {
   // A start tag, once its ">" or "/>" has been read (`selfClosing`); "<!...>",
   // "<?...>" and names that do not start with a letter go to unknown()
   // instead.
-  void startTag(std::string_view name, bool selfClosing = false);
+  void startTag(const TagName& name, bool selfClosing = false);
+  void startTag(std::string_view name, bool selfClosing = false) { startTag(TagName(name), selfClosing); }
   // An end tag "</name>"; `omitted` when the caller left it out. A "</name"
   // not closed by ">" at once goes to unknown().
-  void endTag(std::string_view name, bool omitted);
+  void endTag(const TagName& name, bool omitted);
+  void endTag(std::string_view name, bool omitted) { endTag(TagName(name), omitted); }
   // A run of white space in content (blanks, tabs, line breaks).
   void whiteSpace();
   // Text that is not a white-space run, or any token inside raw text.
@@ -103,10 +76,14 @@ class TRIMLET_API OpenElements {
 
   // Whether the end tag </name>, which comes next in the input, can be left
   // out: `next` is the token after it. Call before endTag().
-  bool canOmitEndTag(std::string_view name, const NextToken& next) const;
+  bool canOmitEndTag(const TagName& name, const NextToken& next) const;
+  bool canOmitEndTag(std::string_view name, const NextToken& next) const { return canOmitEndTag(TagName(name), next); }
   // Whether the start tag <name>, which comes next in the input, can be
   // left out; `next` is the token after its ">". Call before startTag().
-  bool canOmitStartTag(std::string_view name, bool hasAttributes, const NextToken& next) const;
+  bool canOmitStartTag(const TagName& name, bool hasAttributes, const NextToken& next) const;
+  bool canOmitStartTag(std::string_view name, bool hasAttributes, const NextToken& next) const {
+    return canOmitStartTag(TagName(name), hasAttributes, next);
+  }
   // Whether a run of white space in content, which comes next, can be
   // dropped because no box renders it; `next` is the token after the run.
   // Call before whiteSpace().
@@ -117,45 +94,51 @@ class TRIMLET_API OpenElements {
 
   // Whether a tag of this name is ever left out: a caller needs to read the
   // next token ahead only for such tags.
-  static bool mayOmitEndTag(std::string_view name);
-  static bool mayOmitStartTag(std::string_view name);
+  static bool mayOmitEndTag(ElementId id) { return hasTrait(id, Trait::MayOmitEndTag); }
+  static bool mayOmitStartTag(ElementId id) { return hasTrait(id, Trait::MayOmitStartTag); }
+  static bool mayOmitEndTag(std::string_view name) { return mayOmitEndTag(elementId(name)); }
+  static bool mayOmitStartTag(std::string_view name) { return mayOmitStartTag(elementId(name)); }
 
   bool isReliable() const { return m_reliable; }
   // Inside svg or math: nothing is left out there.
   bool inForeignContent() const { return !m_foreign.empty(); }
-  bool inRawText() const { return !m_rawText.empty(); }
+  bool inRawText() const { return m_rawText != ElementId::Other; }
   Phase phase() const { return m_phase; }
-  // The open elements, outermost first, in lower case.
-  const std::vector<std::string>& elements() const { return m_stack; }
+  // The open elements, outermost first, in lower case: a copy, for tests.
+  std::vector<std::string> elements() const;
 
  private:
   enum class Mode : std::uint8_t { Body, Table, ColumnGroup, Cell, Caption, Select, Unknown };
 
   Mode mode() const;
-  const std::string& top() const;
-  const std::string& below(std::size_t depth) const;
-  bool holds(std::string_view name) const;
-  void push(std::string_view name);
+  // The element on top, or `depth` below it; Other where there is none.
+  ElementId top() const;
+  ElementId below(std::size_t depth) const;
+  // Whether the element `depth` below the top is `name`, in any letter case.
+  bool belowIs(std::size_t depth, const TagName& name) const;
+  bool holds(ElementId id) const;
+  void push(const TagName& name);
+  void push(ElementId id) { push(TagName(id, elementName(id))); }
   void pop();
   // Pops the top element, which must be there; every pop goes through here
   // so that m_paragraphs stays right.
   void popBack();
-  // Pops up to and including the nearest `name`; the model stops when it
+  // Pops up to and including the nearest `id`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
-  void popThrough(std::string_view name, bool formattingAllowed);
+  void popThrough(ElementId id, bool formattingAllowed);
   void closeParagraph();
-  void startInBody(std::string_view name);
-  void startInTable(std::string_view name);
-  void endInBody(std::string_view name);
+  void startInBody(const TagName& name);
+  void startInTable(const TagName& name);
+  void endInBody(const TagName& name);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
-  void startInForeign(std::string_view name, bool selfClosing);
+  void startInForeign(const TagName& name, bool selfClosing);
   bool paragraphInButtonScope() const;
   // Whether white space between a tag and `next` is no obstacle to leaving
   // the tag out: there is none, or the caller drops it where it stands.
-  bool dropsWhiteSpaceAfterTag(std::string_view name, bool endTag, const NextToken& next) const;
+  bool dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const;
 
-  std::vector<std::string> m_stack;
+  ElementStack m_stack;
   // How many p elements m_stack holds: most start tags close a paragraph
   // if one is open, and most of the time none is.
   std::size_t m_paragraphs = 0;
@@ -166,24 +149,25 @@ class TRIMLET_API OpenElements {
   bool m_reliable = true;
   bool m_html5Doctype = false;
   bool m_dropsWhiteSpace = false;
-  // The raw-text element whose inside is being read, or empty.
-  std::string m_rawText;
+  // The raw-text element whose inside is being read, or Other.
+  ElementId m_rawText = ElementId::Other;
   // Browsers read noscript as raw text, parsers without scripting as
   // markup: the model follows only a noscript whose content builds nothing
   // beyond its own balanced elements, and so leaves both parsers in the
   // same place after it.
   struct Noscript {
-    std::vector<std::string> open;
-    // A raw-text element inside, once its start tag ended, or still pending.
-    std::string rawText;
-    std::string pendingRawText;
+    ElementStack open;
+    // A raw-text element inside, once its start tag ended, or still pending;
+    // Other for none.
+    ElementId rawText = ElementId::Other;
+    ElementId pendingRawText = ElementId::Other;
     bool inTag = false;
     bool inHead = false;
     bool paragraphInScope = false;
   };
   Noscript m_noscript;
-  // The open svg or math elements, outermost first, in lower case.
-  std::vector<std::string> m_foreign;
+  // The open svg or math elements and those inside them, outermost first.
+  ElementStack m_foreign;
   // The last table section or column group closed with its end tag left
   // out, until the next tag: the start tag of the next one must stay.
   bool m_sectionEndOmitted = false;

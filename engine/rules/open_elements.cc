@@ -1,0 +1,880 @@
+// The model of open elements follows the tree construction of HTML for the
+// well-formed cases that pages use, and stops everywhere else. It compares
+// element ids; what it knows about an element comes from element_traits.h.
+#include "rules/open_elements.h"
+
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "ascii.h"
+
+namespace HTML {
+
+namespace {
+
+using E = ElementId;
+
+bool isOneOf(ElementId id, std::initializer_list<ElementId> ids) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The model reads the inside of textarea and title as it reads raw text;
+// plaintext, raw text too, stops the model before it is asked.
+constexpr std::uint32_t kReadAsRawText = Trait::RawText | Trait::EscapableRawText;
+
+// Whether `text` holds "</" and `lowerName` in any letter case.
+bool containsEndTagOf(std::string_view text, std::string_view lowerName) {
+  const std::size_t needed = lowerName.size() + 2;
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + needed <= text.size();
+       i = text.find('<', i + 1)) {
+    if (text[i + 1] == '/' && trimlet::equalsLowerName(text.substr(i + 2, lowerName.size()), lowerName)) return true;
+  }
+  return false;
+}
+
+bool isBlank(std::string_view text) { return std::ranges::all_of(text, trimlet::isHtmlSpace); }
+
+// Whether a token's text is the end tag of `lowerName`: "</name>" or "</name".
+bool isEndTagOf(std::string_view text, std::string_view lowerName) {
+  if (text.size() < 3 || text[0] != '<' || text[1] != '/') return false;
+  text.remove_prefix(2);
+  if (text.back() == '>') text.remove_suffix(1);
+  return trimlet::equalsLowerName(text, lowerName);
+}
+
+// A tag name as the scanner and a parser both end it: a name holding
+// other bytes, such as "a/b", is cut elsewhere by the parser.
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  for (int c = '0'; c <= '9'; ++c) table[c] = true;
+  for (unsigned char c : std::string_view("-_:.")) table[c] = true;
+  return table;
+}();
+
+bool isPlainName(std::string_view name) {
+  if (name.empty() || !trimlet::isAsciiLetter(name[0])) return false;
+  for (char c : name)
+    if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+// Text whose first character is surely no white space to a parser: a
+// character reference could stand for some, and the scanner may leave a
+// form feed or carriage return in text.
+bool startsWithoutWhiteSpace(std::string_view text) {
+  return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
+}
+
+// Text that holds what a parser would read as markup.
+bool holdsMarkup(std::string_view text) {
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+    const char c = text[i + 1];
+    if (trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ElementId OpenElements::top() const { return m_stack.empty() ? E::Other : m_stack.back(); }
+
+ElementId OpenElements::below(std::size_t depth) const {
+  return depth < m_stack.size() ? m_stack[m_stack.size() - 1 - depth] : E::Other;
+}
+
+bool OpenElements::belowIs(std::size_t depth, const TagName& name) const {
+  return depth < m_stack.size() && m_stack.is(m_stack.size() - 1 - depth, name);
+}
+
+std::vector<std::string> OpenElements::elements() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < m_stack.size(); ++i) names.emplace_back(m_stack.name(i));
+  return names;
+}
+
+bool OpenElements::holds(ElementId id) const {
+  for (std::size_t i = 0; i < m_stack.size(); ++i)
+    if (m_stack[i] == id) return true;
+  return false;
+}
+
+void OpenElements::popBack() {
+  if (m_stack.back() == E::P) --m_paragraphs;
+  m_stack.pop_back();
+}
+
+void OpenElements::pop() {
+  if (!m_stack.empty()) popBack();
+  m_modes.resize(m_stack.size());
+}
+
+void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
+  while (!m_stack.empty()) {
+    const ElementId current = m_stack.back();
+    if (current == id) {
+      popBack();
+      m_modes.resize(m_stack.size());
+      return;
+    }
+    if (!formattingAllowed && hasTrait(current, Trait::Formatting)) break;
+    popBack();
+  }
+  m_modes.resize(m_stack.size());
+  m_reliable = false;
+}
+
+OpenElements::Mode OpenElements::mode() const { return m_modes.empty() ? Mode::Unknown : m_modes.back(); }
+
+void OpenElements::push(const TagName& name) {
+  // The first element from the top that says something decides the mode;
+  // a table row or section, or a column group, decides it only on top.
+  const Mode below = mode();
+  Mode now = below;
+  switch (name.id) {
+    case E::Td:
+    case E::Th:
+      now = Mode::Cell;
+      break;
+    case E::Caption:
+      now = Mode::Caption;
+      break;
+    case E::Table:
+    case E::Tbody:
+    case E::Thead:
+    case E::Tfoot:
+    case E::Tr:
+      now = Mode::Table;
+      break;
+    case E::Colgroup:
+      now = Mode::ColumnGroup;
+      break;
+    case E::Select:
+      now = Mode::Select;
+      break;
+    case E::Html:
+      now = Mode::Body;
+      break;
+    default:
+      if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
+      break;
+  }
+  m_stack.push(name);
+  if (name.id == E::P) ++m_paragraphs;
+  m_modes.push_back(now);
+}
+
+void OpenElements::doctype(bool html5) {
+  if (!m_reliable) return;
+  if (m_phase != Phase::BeforeHtml || !m_stack.empty()) {
+    // A doctype anywhere else is ignored by the parser.
+    return;
+  }
+  m_html5Doctype = html5;
+}
+
+void OpenElements::whiteSpace() {}
+
+void OpenElements::comment(std::string_view text) {
+  if (!m_reliable) return;
+  if (inRawText()) {
+    textInRaw(text);
+    return;
+  }
+  // The parser ends a comment at "--!>" too; the scanner reads on.
+  if (text.find("--!>") != std::string_view::npos) m_reliable = false;
+}
+
+void OpenElements::textInRaw(std::string_view text) {
+  if (m_rawText == E::Noscript) {
+    tokenInNoscript(text);
+    return;
+  }
+  const std::string_view rawText = elementName(m_rawText);
+  if (isEndTagOf(text, rawText)) {
+    m_rawText = E::Other;
+    pop();
+    return;
+  }
+  // The end of the raw text hides inside another token.
+  if (containsEndTagOf(text, rawText)) m_reliable = false;
+}
+
+void OpenElements::tokenInNoscript(std::string_view text) {
+  Noscript& inside = m_noscript;
+  if (isEndTagOf(text, "noscript")) {
+    if (!inside.open.empty() || inside.rawText != E::Other || inside.inTag) {
+      m_reliable = false;
+      return;
+    }
+    m_rawText = E::Other;
+    pop();
+    return;
+  }
+  if (containsEndTagOf(text, "noscript")) {
+    m_reliable = false;
+    return;
+  }
+  if (inside.rawText != E::Other) {
+    if (isEndTagOf(text, elementName(inside.rawText))) {
+      inside.rawText = E::Other;
+      inside.open.pop_back();
+      inside.inTag = text.back() != '>';
+    } else if (containsEndTagOf(text, elementName(inside.rawText))) {
+      m_reliable = false;
+    }
+    return;
+  }
+  if (inside.inTag) {
+    if (text == ">" || text == "/>") {
+      inside.inTag = false;
+      inside.rawText = std::exchange(inside.pendingRawText, E::Other);
+    }
+    return;
+  }
+  if (text.size() >= 2 && text[0] == '<' && trimlet::isAsciiLetter(text[1])) {
+    const TagName name(text.substr(1));
+    const ElementId id = name.id;
+    inside.inTag = true;
+    if (inside.inHead) {
+      if (id == E::Link || id == E::Meta) return;
+      if (id == E::Style) {
+        inside.open.push(name);
+        inside.pendingRawText = id;
+        return;
+      }
+      m_reliable = false;
+      return;
+    }
+    const bool nested = inside.open.contains(name);
+    if (hasTrait(id, Trait::StopsModel | Trait::TableStructure | Trait::ForeignRoot) || id == E::Table ||
+        id == E::Noscript || (hasTrait(id, Trait::ClosesParagraph) && inside.paragraphInScope) ||
+        (isOneOf(id, {E::Li, E::Dd, E::Dt}) && nested) ||
+        (hasTrait(id, Trait::Heading) && !inside.open.empty() && hasTrait(inside.open.back(), Trait::Heading)) ||
+        (isOneOf(id, {E::A, E::Nobr, E::Button, E::Form, E::Select}) && (nested || holds(id)))) {
+      m_reliable = false;
+      return;
+    }
+    if (hasTrait(id, Trait::Void)) return;
+    inside.open.push(name);
+    if (hasTrait(id, kReadAsRawText)) inside.pendingRawText = id;
+    return;
+  }
+  if (text.size() >= 3 && text[0] == '<' && text[1] == '/' && trimlet::isAsciiLetter(text[2])) {
+    inside.inTag = text.back() != '>';
+    std::string_view name = text.substr(2);
+    if (name.back() == '>') name.remove_suffix(1);
+    if (inside.inHead || !inside.open.backIs(TagName(name))) {
+      m_reliable = false;
+      return;
+    }
+    inside.open.pop_back();
+    return;
+  }
+  if (inside.inHead ? !isBlank(text) && !text.starts_with("<!--") : !text.starts_with("<!--") && holdsMarkup(text))
+    m_reliable = false;
+}
+
+void OpenElements::text(std::string_view text) {
+  if (!m_reliable) return;
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (inRawText()) {
+    textInRaw(text);
+    return;
+  }
+  if (text.empty()) return;
+  if (holdsMarkup(text)) {
+    // The scanner read a tag into another token.
+    m_reliable = false;
+    return;
+  }
+  if (!m_foreign.empty()) return;
+  // A character reference could stand for white space, which the parser
+  // places differently outside the body.
+  if (m_phase != Phase::InBody && text.find_first_of("&\f\r") != std::string_view::npos) {
+    m_reliable = false;
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+      push(E::Html);
+      [[fallthrough]];
+    case Phase::BeforeHead:
+      push(E::Head);
+      [[fallthrough]];
+    case Phase::InHead:
+      if (top() != E::Head) {
+        m_reliable = false;
+        return;
+      }
+      pop();
+      [[fallthrough]];
+    case Phase::AfterHead:
+      push(E::Body);
+      m_phase = Phase::InBody;
+      return;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody: {
+      const Mode current = mode();
+      if (current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown) m_reliable = false;
+      return;
+    }
+  }
+}
+
+void OpenElements::startTag(const TagName& name, bool selfClosing) {
+  if (!m_reliable) return;
+  if (inRawText()) {
+    m_reliable = false;
+    return;
+  }
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(name.text)) {
+    m_reliable = false;
+    return;
+  }
+  const ElementId id = name.id;
+  if (!m_foreign.empty()) {
+    startInForeign(name, selfClosing);
+    return;
+  }
+  if (hasTrait(id, Trait::ForeignRoot) && m_phase == Phase::InBody) {
+    const Mode current = mode();
+    if (current != Mode::Body && current != Mode::Cell && current != Mode::Caption) {
+      m_reliable = false;
+      return;
+    }
+    if (!selfClosing) m_foreign.push(name);
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+      push(E::Html);
+      m_phase = Phase::BeforeHead;
+      if (id == E::Html) return;
+      [[fallthrough]];
+    case Phase::BeforeHead:
+      if (id == E::Html) break;
+      push(E::Head);
+      m_phase = Phase::InHead;
+      if (id == E::Head) return;
+      [[fallthrough]];
+    case Phase::InHead:
+      if (top() != E::Head) break;
+      if (isOneOf(id, {E::Base, E::Basefont, E::Bgsound, E::Link, E::Meta})) return;
+      if (isOneOf(id, {E::Title, E::Style, E::Script, E::Noframes, E::Noscript})) {
+        if (id == E::Noscript) m_noscript = {{}, E::Other, E::Other, false, true, false};
+        push(name);
+        m_rawText = id;
+        return;
+      }
+      if (isOneOf(id, {E::Template, E::Head, E::Html})) break;
+      pop();
+      m_phase = Phase::AfterHead;
+      [[fallthrough]];
+    case Phase::AfterHead:
+      if (id == E::Body) {
+        push(E::Body);
+        m_phase = Phase::InBody;
+        return;
+      }
+      if (id == E::Frameset || id == E::Head || id == E::Html || hasTrait(id, Trait::HeadContent)) break;
+      push(E::Body);
+      m_phase = Phase::InBody;
+      startInBody(name);
+      return;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody:
+      startInBody(name);
+      return;
+  }
+  m_reliable = false;
+}
+
+bool OpenElements::paragraphInButtonScope() const {
+  if (m_paragraphs == 0) return false;
+  for (std::size_t i = m_stack.size(); i-- > 0;) {
+    const ElementId node = m_stack[i];
+    if (node == E::P) return true;
+    if (hasTrait(node, Trait::ButtonScope)) return false;
+  }
+  return false;
+}
+
+void OpenElements::closeParagraph() {
+  if (paragraphInButtonScope()) popThrough(E::P, false);
+}
+
+void OpenElements::startInForeign(const TagName& name, bool selfClosing) {
+  if (hasTrait(name.id, Trait::LeavesForeign) || hasTrait(m_foreign.back(), Trait::IntegrationPoint)) {
+    m_reliable = false;
+    return;
+  }
+  if (!selfClosing) m_foreign.push(name);
+}
+
+void OpenElements::startInBody(const TagName& name) {
+  const ElementId id = name.id;
+  const std::uint32_t traits = traitsOf(id);
+  if (traits & (Trait::StopsModel | Trait::ForeignRoot)) {
+    // Foreign content is followed only from inside the body.
+    m_reliable = false;
+    return;
+  }
+  switch (mode()) {
+    case Mode::Unknown:
+      m_reliable = false;
+      return;
+    case Mode::Select:
+      if (id == E::Option) {
+        if (top() == E::Option) pop();
+        push(name);
+      } else if (id == E::Optgroup && top() == E::Option && below(1) == E::Select) {
+        pop();
+        push(name);
+      } else if (id == E::Optgroup && top() == E::Select) {
+        push(name);
+      } else {
+        m_reliable = false;
+      }
+      return;
+    case Mode::ColumnGroup:
+      if (id == E::Col) return;
+      pop();
+      startInTable(name);
+      return;
+    case Mode::Table:
+      startInTable(name);
+      return;
+    case Mode::Cell:
+      if (traits & Trait::TableStructure) {
+        while (top() != E::Td && top() != E::Th) pop();
+        pop();
+        startInTable(name);
+        return;
+      }
+      break;
+    case Mode::Caption:
+      if (traits & Trait::TableStructure) {
+        popThrough(E::Caption, true);
+        if (m_reliable) startInTable(name);
+        return;
+      }
+      break;
+    case Mode::Body:
+      break;
+  }
+
+  if (traits & Trait::TableStructure) {
+    // Ignored outside tables.
+    m_reliable = false;
+    return;
+  }
+  if (traits & Trait::Void) {
+    if (id == E::Hr) closeParagraph();
+    return;
+  }
+  if (traits & kReadAsRawText) {
+    if (id == E::Xmp) closeParagraph();
+    if (id == E::Noscript) m_noscript = {{}, E::Other, E::Other, false, false, paragraphInButtonScope()};
+    push(name);
+    m_rawText = id;
+    return;
+  }
+  if (id == E::Li || id == E::Dd || id == E::Dt) {
+    for (std::size_t i = m_stack.size(); i-- > 0;) {
+      const ElementId node = m_stack[i];
+      const bool matches = id == E::Li ? node == E::Li : (node == E::Dd || node == E::Dt);
+      if (matches) {
+        popThrough(node, false);
+        break;
+      }
+      if (hasTrait(node, Trait::Special) && !isOneOf(node, {E::Address, E::Div, E::P})) break;
+    }
+    if (!m_reliable) return;
+  }
+  if (traits & Trait::ClosesParagraph) {
+    if ((id == E::Search || id == E::Dialog) && paragraphInButtonScope()) {
+      // Parsers written before these elements leave the paragraph open.
+      m_reliable = false;
+      return;
+    }
+    if (id == E::Table && !m_html5Doctype && m_paragraphs != 0) {
+      // Whether the table closes the paragraph depends on quirks mode.
+      m_reliable = false;
+      return;
+    }
+    if (id == E::Form && holds(E::Form)) {
+      m_reliable = false;
+      return;
+    }
+    closeParagraph();
+    if (!m_reliable) return;
+    if ((traits & Trait::Heading) && hasTrait(top(), Trait::Heading)) pop();
+    push(name);
+    return;
+  }
+  if (id == E::A || id == E::Nobr || id == E::Button || id == E::Select) {
+    if (holds(id)) {
+      m_reliable = false;
+      return;
+    }
+    push(name);
+    return;
+  }
+  if (id == E::Option || id == E::Optgroup) {
+    if (top() == E::Option) pop();
+    push(name);
+    return;
+  }
+  if (id == E::Rt || id == E::Rp) {
+    if (top() == E::Rt || top() == E::Rp) pop();
+    if (top() != E::Ruby) {
+      m_reliable = false;
+      return;
+    }
+    push(name);
+    return;
+  }
+  push(name);
+}
+
+void OpenElements::startInTable(const TagName& name) {
+  const ElementId id = name.id;
+  auto clearToTable = [this] {
+    while (top() == E::Tr || hasTrait(top(), Trait::TableSection)) pop();
+  };
+  if (id == E::Caption || id == E::Colgroup || hasTrait(id, Trait::TableSection)) {
+    clearToTable();
+    push(name);
+  } else if (id == E::Col) {
+    clearToTable();
+    push(E::Colgroup);
+  } else if (id == E::Tr) {
+    if (top() == E::Tr) pop();
+    if (top() == E::Table) push(E::Tbody);
+    push(name);
+  } else if (id == E::Td || id == E::Th) {
+    if (top() == E::Table) push(E::Tbody);
+    if (top() != E::Tr) push(E::Tr);
+    push(name);
+  } else if (id == E::Script || id == E::Style) {
+    push(name);
+    m_rawText = id;
+  } else {
+    // Anything else is moved out of the table by the parser.
+    m_reliable = false;
+    return;
+  }
+  const ElementId now = top();
+  if (!isOneOf(now, {E::Table, E::Caption, E::Colgroup, E::Tr, E::Td, E::Th}) && !hasTrait(now, Trait::TableSection) &&
+      !inRawText()) {
+    m_reliable = false;
+  }
+}
+
+void OpenElements::endTag(const TagName& name, bool omitted) {
+  if (!m_reliable) return;
+  const ElementId id = name.id;
+  if (inRawText()) {
+    textInRaw("</" + trimlet::asciiLower(name.text) + ">");
+    return;
+  }
+  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  if (!isPlainName(name.text)) {
+    m_reliable = false;
+    return;
+  }
+  if (!m_foreign.empty()) {
+    if (m_foreign.backIs(name)) {
+      m_foreign.pop_back();
+    } else {
+      m_reliable = false;
+    }
+    return;
+  }
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+    case Phase::BeforeHead:
+      m_reliable = false;
+      return;
+    case Phase::InHead:
+      if (top() != E::Head) break;
+      if (id == E::Head) {
+        pop();
+        m_phase = Phase::AfterHead;
+        return;
+      }
+      if (id != E::Body && id != E::Html) break;
+      pop();
+      [[fallthrough]];
+    case Phase::AfterHead:
+      if (id != E::Body && id != E::Html) break;
+      push(E::Body);
+      m_phase = Phase::InBody;
+      endInBody(name);
+      return;
+    case Phase::AfterBody:
+      if (id == E::Html) {
+        m_phase = Phase::AfterAfterBody;
+        return;
+      }
+      [[fallthrough]];
+    case Phase::AfterAfterBody:
+      m_phase = Phase::InBody;
+      [[fallthrough]];
+    case Phase::InBody:
+      endInBody(name);
+      if (m_reliable) {
+        m_sectionEndOmitted = omitted && hasTrait(id, Trait::TableSection);
+        m_columnGroupEndOmitted = omitted && id == E::Colgroup;
+      }
+      return;
+  }
+  m_reliable = false;
+}
+
+void OpenElements::endInBody(const TagName& name) {
+  const ElementId id = name.id;
+  const Mode current = mode();
+  if (current == Mode::Unknown) {
+    m_reliable = false;
+    return;
+  }
+  if (id == E::Body || id == E::Html) {
+    if (current != Mode::Body || !holds(E::Body)) {
+      m_reliable = false;
+      return;
+    }
+    m_phase = id == E::Body ? Phase::AfterBody : Phase::AfterAfterBody;
+    return;
+  }
+  if (belowIs(0, name)) {
+    pop();
+    return;
+  }
+  // The parser ignores the end tag of an element without content. The
+  // model stops at "</br>", which the parser reads as "<br>", and at
+  // "</col>" and "</frame>", as it always has.
+  if (hasTrait(id, Trait::Void) && !isOneOf(id, {E::Br, E::Col, E::Frame}) &&
+      (current == Mode::Body || current == Mode::Cell || current == Mode::Caption)) {
+    return;
+  }
+  if (current == Mode::ColumnGroup) {
+    // Anything but "</colgroup>" closes the group and goes on in the table.
+    pop();
+    endInBody(name);
+    return;
+  }
+  if (isOneOf(id, {E::Table, E::Tr, E::Td, E::Th, E::Caption}) || hasTrait(id, Trait::TableSection)) {
+    for (std::size_t i = m_stack.size(); i-- > 0;) {
+      if (m_stack[i] == id) {
+        while (m_stack.size() > i) popBack();
+        m_modes.resize(i);
+        return;
+      }
+      if (m_stack[i] == E::Table) break;
+    }
+    m_reliable = false;
+    return;
+  }
+  if (current == Mode::Select && (id == E::Select || id == E::Optgroup)) {
+    while (top() == E::Option || (id == E::Select && top() == E::Optgroup)) pop();
+    if (top() == id) {
+      pop();
+      return;
+    }
+    m_reliable = false;
+    return;
+  }
+  if (hasTrait(id, Trait::ClosesImplied | Trait::Heading) || id == E::P) {
+    while (top() != id && hasTrait(top(), Trait::Implied)) pop();
+    if (top() == id) {
+      pop();
+      return;
+    }
+  }
+  m_reliable = false;
+}
+
+bool OpenElements::dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const {
+  if (!next.afterWhiteSpace) return true;
+  if (!m_dropsWhiteSpace) return false;
+  // Inside the body, white space after the end tag of an element whose end
+  // is implied stands in its parent, which never drops it: known without a
+  // copy of the model. (Of these, rb and rtc never come here: the model
+  // stops at them.)
+  if (endTag && m_phase == Phase::InBody && hasTrait(name.id, Trait::Implied)) return false;
+  // The model as it stands after the tag, where the white space comes.
+  OpenElements after(*this);
+  if (endTag) {
+    after.endTag(name, true);
+  } else {
+    after.startTag(name);
+  }
+  return after.m_reliable && after.canDropWhiteSpace(next);
+}
+
+bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) const {
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
+  using K = NextToken::Kind;
+  if (next.kind == K::Other) return false;
+  const ElementId id = name.id;
+  const ElementId nextId = next.id;
+  const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
+  const Mode current = mode();
+
+  if (id == E::Html || id == E::Body) {
+    // Neither closes an element: only a comment after them lands elsewhere.
+    // White space after them goes to the same open element either way.
+    return (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body && holds(E::Body) &&
+           next.kind != K::Comment;
+  }
+  if (id == E::Head) {
+    if (m_phase != Phase::InHead || top() != E::Head) return false;
+    if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
+    if (start) return !hasTrait(nextId, Trait::HeadContent) && !isOneOf(nextId, {E::Frameset, E::Head, E::Html});
+    if (end) return nextId == E::Body || nextId == E::Html;
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
+    return eof;
+  }
+
+  if (m_phase != Phase::InBody || !mayOmitEndTag(id) || top() != id) return false;
+  if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
+  const ElementId parent = below(1);
+  // The end tag closes `parent` (or the element `depth` below the top).
+  const auto closes = [&](std::size_t depth) { return end && belowIs(depth, next.tagName()); };
+  // At the end of the input every open element stays open as it is.
+  if (eof) return hasTrait(id, Trait::OmitsEndAtEnd);
+
+  if (id == E::Li) return (start && nextId == E::Li) || (closes(1) && isOneOf(parent, {E::Ul, E::Ol, E::Menu}));
+  if (id == E::Dt) return start && (nextId == E::Dt || nextId == E::Dd);
+  if (id == E::Dd)
+    return (start && (nextId == E::Dt || nextId == E::Dd)) || (closes(1) && isOneOf(parent, {E::Dl, E::Div}));
+  if (id == E::P) {
+    if (start) {
+      if (!hasTrait(nextId, Trait::EndsParagraph)) return false;
+      if (nextId == E::Table && !m_html5Doctype) return false;
+      if (nextId == E::Form && holds(E::Form)) return false;
+      return true;
+    }
+    return closes(1) && (hasTrait(parent, Trait::ClosesImplied) || isOneOf(parent, {E::Td, E::Th, E::Caption}));
+  }
+  if (id == E::Rt || id == E::Rp)
+    return (start && (nextId == E::Rt || nextId == E::Rp)) || (end && nextId == E::Ruby && parent == E::Ruby);
+  if (id == E::Optgroup)
+    return current == Mode::Select &&
+           ((start && (nextId == E::Optgroup || nextId == E::Hr)) || (closes(1) && parent == E::Select));
+  if (id == E::Option) {
+    const bool inSelect = current == Mode::Select;
+    return (start && (nextId == E::Option || (inSelect && (nextId == E::Optgroup || nextId == E::Hr)))) ||
+           (closes(1) && isOneOf(parent, {E::Select, E::Datalist, E::Optgroup}));
+  }
+  if (current != Mode::Table && current != Mode::Cell && current != Mode::Caption && current != Mode::ColumnGroup)
+    return false;
+  if (id == E::Colgroup)
+    return (start && isOneOf(nextId, {E::Caption, E::Colgroup, E::Thead, E::Tbody, E::Tfoot, E::Tr})) ||
+           (end && nextId == E::Table);
+  if (id == E::Caption) return (start && hasTrait(nextId, Trait::TableStructure)) || (end && nextId == E::Table);
+  if (id == E::Thead) return start && (nextId == E::Tbody || nextId == E::Tfoot);
+  if (id == E::Tbody) return (start && (nextId == E::Tbody || nextId == E::Tfoot)) || (end && nextId == E::Table);
+  if (id == E::Tfoot) return end && nextId == E::Table;
+  if (id == E::Tr)
+    return (start && nextId == E::Tr) || closes(1) || (end && nextId == E::Table && below(2) == E::Table);
+  if (id == E::Td || id == E::Th)
+    return (start && (nextId == E::Td || nextId == E::Th)) || closes(1) || closes(2) ||
+           (end && nextId == E::Table && below(3) == E::Table);
+  return false;
+}
+
+bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, const NextToken& next) const {
+  if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
+  using K = NextToken::Kind;
+  if (next.kind == K::Other || next.kind == K::Comment) return false;
+  const ElementId id = name.id;
+  const ElementId nextId = next.id;
+  const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
+  if (!mayOmitStartTag(id) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
+
+  if (id == E::Html) {
+    // Another end tag is ignored before the html element, and would leave
+    // a comment after it outside the element.
+    return m_phase == Phase::BeforeHtml && (start || eof || (end && isOneOf(nextId, {E::Head, E::Body, E::Html})) ||
+                                            (next.kind == K::Text && startsWithoutWhiteSpace(next.name)));
+  }
+  if (id == E::Head)
+    return (m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead) &&
+           ((start && nextId != E::Html) || (end && nextId == E::Head) || eof);
+  if (id == E::Body) {
+    const bool beforeBody = m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead ||
+                            (m_phase == Phase::InHead && top() == E::Head) || m_phase == Phase::AfterHead;
+    if (!beforeBody || next.afterWhiteSpace) return false;
+    if (start)
+      return !hasTrait(nextId, Trait::HeadContent) && !isOneOf(nextId, {E::Frameset, E::Head, E::Html, E::Body});
+    // An empty body is kept: the end tags after it may be left out too,
+    // and nothing would be left to open it.
+    if (next.kind == K::Text) return startsWithoutWhiteSpace(next.name);
+    return eof;
+  }
+  if (m_phase != Phase::InBody || mode() != Mode::Table || top() != E::Table) return false;
+  if (id == E::Tbody) return !m_sectionEndOmitted && start && nextId == E::Tr;
+  if (id == E::Colgroup) return !m_columnGroupEndOmitted && start && nextId == E::Col;
+  return false;
+}
+
+bool OpenElements::mayDropWhiteSpace() const {
+  if (!m_reliable || inRawText() || inForeignContent()) return false;
+  switch (m_phase) {
+    case Phase::InHead:
+      return top() == E::Head;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      return top() == E::Body;
+    case Phase::InBody: {
+      const Mode current = mode();
+      return current == Mode::Table || current == Mode::ColumnGroup;
+    }
+    default:
+      return true;
+  }
+}
+
+bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
+  if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
+  switch (m_phase) {
+    case Phase::BeforeHtml:
+    case Phase::BeforeHead:
+    case Phase::AfterHead:
+      return true;
+    case Phase::InHead:
+      return top() == E::Head;
+    case Phase::AfterBody:
+    case Phase::AfterAfterBody:
+      // Trailing white space of the body, where nothing follows it.
+      return top() == E::Body &&
+             (next.kind == NextToken::Kind::EndOfInput ||
+              (m_phase == Phase::AfterBody && next.kind == NextToken::Kind::EndTag && next.id == E::Html));
+    case Phase::InBody:
+      switch (mode()) {
+        case Mode::Table:
+          // White space next to other text is moved out of the table with it.
+          return next.kind != NextToken::Kind::Text;
+        case Mode::ColumnGroup:
+          return true;
+        default:
+          return false;
+      }
+  }
+  return false;
+}
+
+}  // namespace HTML
