@@ -91,41 +91,6 @@ constexpr RuleList kTabOrder[] = {RuleList::kColors,      RuleList::kColorAttrib
                                   RuleList::kReplaceTags, RuleList::kNotCompressedTags,
                                   RuleList::kDeleteTags,  RuleList::kSuppressedTags};
 
-// The later rules as the Rules tab shows them: what each does, then what it risks.
-struct RuleText {
-  const char* element;
-  bool OptionsValues::*field;
-  const char* caption;
-  const char* sentence;
-};
-constexpr RuleText kRuleTexts[] = {
-    {"OptionalTags", &OptionsValues::optionalTags, "Leave out optional tags",
-     "Leaves out end tags such as </li>, </p> and </td>, and start tags such as <tbody>, where browsers add "
-     "them back. The page builds the same document; only tools that read it as XML miss the tags."},
-    {"InvisibleWhiteSpace", &OptionsValues::invisibleWhiteSpace, "Remove white space no one sees",
-     "Removes white space in the head, around the body and between table rows, where browsers draw nothing. "
-     "Spaces between words stay; a script that walks the page's text nodes finds fewer."},
-    {"CharacterReferences", &OptionsValues::characterReferences, "Shorten character references",
-     "Writes &eacute; as \u00E9 (in pages declared UTF-8) and &#39; as ', where they read the same. If a server "
-     "sends the page as another encoding, those characters show wrongly."},
-    {"EmptyValues", &OptionsValues::emptyValues, "Shorten empty values",
-     "Writes alt=\"\" as alt; browsers read both as an empty value. Tools that read the page as XML refuse the "
-     "short form."},
-    {"StyleSheets", &OptionsValues::styleSheets, "Compress style sheets",
-     "Removes comments and spaces that CSS ignores in <style> elements and style attributes. Comments go, with "
-     "any licence text or old browser hacks in them."},
-    {"BooleanAttributes", &OptionsValues::booleanAttributes, "Shorten boolean attributes",
-     "Writes checked=\"checked\" as checked. The value becomes empty, so a style sheet or script that selects "
-     "[checked=checked] no longer matches."},
-    {"RedundantAttributes", &OptionsValues::redundantAttributes, "Remove default attributes",
-     "Removes type=\"text/javascript\" and language from scripts, type=\"text/css\" from style sheets and "
-     "method=\"get\" from forms, which browsers assume anyway. A style sheet or script that looks for them no "
-     "longer finds them."},
-    {"TemplateFragments", &OptionsValues::templateFragments, "Keep template fragments whole",
-     "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
-     "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break."},
-};
-
 constexpr char kDelimitersHint[] =
     "Pairs separated by \";\", the opening and closing part of each separated by a blank.";
 
@@ -243,14 +208,15 @@ QWidget* TfOptions::BuildGeneralTab() {
 QWidget* TfOptions::BuildRulesTab() {
   auto* rules = new QWidget;
   auto* layout = new QVBoxLayout(rules);
-  for (const RuleText& rule : kRuleTexts) {
+  // The later rules as the list has them: what each does, then what it risks.
+  for (const trimlet::RuleRow& rule : trimlet::kRules) {
     if (!m_ruleBoxes.empty()) layout->addSpacing(layout->spacing());
-    auto* box = new QCheckBox(QString::fromLatin1(rule.caption));
+    auto* box = new QCheckBox(QString::fromUtf8(rule.caption));
     box->setObjectName(QString::fromLatin1(rule.element));
     layout->addWidget(box);
     layout->addWidget(SentenceLabel(QString::fromUtf8(rule.sentence), box));
-    m_ruleBoxes.emplace_back(box, rule.field);
-    connect(box, &QCheckBox::toggled, this, [this, field = rule.field](bool on) { m_values.*field = on; });
+    m_ruleBoxes.emplace_back(box, rule.rule);
+    connect(box, &QCheckBox::toggled, this, [this, which = rule.rule](bool on) { m_values.laterRules[which] = on; });
   }
   // The fragment delimiters belong to the last rule.
   auto* delimitersRow = new QHBoxLayout;
@@ -270,7 +236,7 @@ QWidget* TfOptions::BuildRulesTab() {
     ShowDelimitersCheck();
   });
 
-  // Eight rules and their sentences are taller than the dialog: they scroll, and wrap to its width.
+  // The rules and their sentences are taller than the dialog: they scroll, and wrap to its width.
   m_rulesPage = new QScrollArea;
   m_rulesPage->setFrameShape(QFrame::NoFrame);
   m_rulesPage->setWidgetResizable(true);
@@ -390,7 +356,7 @@ void TfOptions::ShowValues() {
   m_cbChangeColor->setChecked(m_values.changeColor);
   m_cbBackup->setChecked(m_values.backup);
   m_eDestFolder->setText(m_values.defaultDestination);
-  for (const auto& [box, field] : m_ruleBoxes) box->setChecked(m_values.*field);
+  for (const auto& [box, rule] : m_ruleBoxes) box->setChecked(m_values.laterRules[rule]);
   m_eTemplateDelimiters->setText(m_values.templateDelimiters);
   ShowDelimitersCheck();
   for (const ListPage& page : m_pages) page.model->Reload();

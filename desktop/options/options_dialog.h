@@ -94,7 +94,7 @@ class TfOptions : public QDialog {
   QLineEdit* m_eDestFolder;
   QTimer* m_timer1;
   QScrollArea* m_rulesPage;
-  std::vector<std::pair<QCheckBox*, bool OptionsValues::*>> m_ruleBoxes;
+  std::vector<std::pair<QCheckBox*, trimlet::Rule>> m_ruleBoxes;
   QLineEdit* m_eTemplateDelimiters;
   QLabel* m_delimitersNote;
 };

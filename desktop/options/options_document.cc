@@ -67,23 +67,6 @@ bool ReadRuleSwitch(pugi::xml_node root, const char* element) {
   return node && HasAttribute(node, "value") && ReadBool(node, "value");
 }
 
-// The rules beyond the six switches: their elements and their fields, in the
-// order they are written.
-struct RuleSwitch {
-  const char* element;
-  bool OptionsValues::*field;
-};
-constexpr RuleSwitch kRuleSwitches[] = {
-    {"OptionalTags", &OptionsValues::optionalTags},
-    {"InvisibleWhiteSpace", &OptionsValues::invisibleWhiteSpace},
-    {"CharacterReferences", &OptionsValues::characterReferences},
-    {"EmptyValues", &OptionsValues::emptyValues},
-    {"StyleSheets", &OptionsValues::styleSheets},
-    {"BooleanAttributes", &OptionsValues::booleanAttributes},
-    {"RedundantAttributes", &OptionsValues::redundantAttributes},
-    {"TemplateFragments", &OptionsValues::templateFragments},
-};
-
 // The blanks that separate delimiters, as the engine counts them.
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
 
@@ -122,7 +105,7 @@ void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.changeColor = ReadSwitch(root, "ConvertColors");
   values.removeDoubleSpaces = ReadSwitch(root, "DeleteDoubleSpaces");
   values.removeCRLF = ReadSwitch(root, "DeleteCRLF");
-  for (const RuleSwitch& rule : kRuleSwitches) values.*rule.field = ReadRuleSwitch(root, rule.element);
+  for (const trimlet::RuleRow& row : trimlet::kRules) values.laterRules[row.rule] = ReadRuleSwitch(root, row.element);
   values.keptCommentPrefixes.reset();
   if (FindNode(root, "KeptCommentPrefixes")) {
     std::vector<NamedRule> prefixes;
@@ -271,7 +254,7 @@ QByteArray WriteOptionsText(const OptionsValues& values) {
   WriteSwitch(root, "ConvertColors", values.changeColor);
   WriteSwitch(root, "DeleteDoubleSpaces", values.removeDoubleSpaces);
   WriteSwitch(root, "DeleteCRLF", values.removeCRLF);
-  for (const RuleSwitch& rule : kRuleSwitches) WriteSwitch(root, rule.element, values.*rule.field);
+  for (const trimlet::RuleRow& row : trimlet::kRules) WriteSwitch(root, row.element, values.laterRules[row.rule]);
   SetAttribute(root.append_child("TemplateDelimiters"), "value", values.templateDelimiters);
 
   SetAttribute(root.append_child("DefaultDestination"), "directory", values.defaultDestination);

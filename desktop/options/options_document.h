@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "rules/rule_list.h"
+
 namespace trimdesk {
 
 inline constexpr int kDefaultDestWidth = 140;
@@ -51,15 +53,9 @@ struct OptionsValues {
   bool removeCRLF = true;
   bool backup = true;  // read, never written
 
-  // The rules beyond the six switches; a document without them leaves them off.
-  bool optionalTags = false;
-  bool invisibleWhiteSpace = false;
-  bool characterReferences = false;
-  bool emptyValues = false;
-  bool styleSheets = false;
-  bool booleanAttributes = false;
-  bool redundantAttributes = false;
-  bool templateFragments = false;
+  // The rules beyond the six switches (rules/rule_list.h); a document
+  // without them leaves them off.
+  trimlet::RuleSwitches laterRules;
   QString templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
   // Comment prefixes the engine keeps ("#", "[if", ...), carried through
   // unchanged; absent when the document has no such element, which is
@@ -87,8 +83,8 @@ std::optional<QString> ReadOptionsText(const QByteArray& xml, OptionsValues& val
 std::optional<QString> ReadOptionsFile(const QString& path, OptionsValues& values);
 
 // The document as the dialog writes it: lists, the six switches and then the
-// eight later rule switches as "-1"/"0", the fragment delimiters, then the
-// three desktop values.
+// later rules' switches as "-1"/"0" in the order of kRules, the fragment
+// delimiters, then the three desktop values.
 QByteArray WriteOptionsText(const OptionsValues& values);
 std::optional<QString> WriteOptionsFile(const QString& path, const OptionsValues& values);
 

@@ -146,9 +146,9 @@ std::vector<std::string> FileOptimizer::colorAttributes() const {
   return std::vector<std::string>(names.begin(), names.end());
 }
 
-bool FileOptimizer::dropsBooleanValues() const { return m_rules->isBooleanAttributes(); }
+bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::Rule::kBooleanAttributes); }
 
-bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isRedundantAttributes(); }
+bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
 void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
   for (const auto& [name, on] : overrides.switches()) {

@@ -32,6 +32,7 @@ namespace {
 
 using cpp_ptk::Token;
 using S = HTMLScanner;
+using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
 // Comments inside comments are compressed up to this depth and copied as
@@ -320,21 +321,21 @@ class OptimizingPass {
         m_input(input),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
-        m_track(rules.commentDepth == 0 && (rules.optionalTags || rules.invisibleWhiteSpace)),
-        m_omitTags(rules.optionalTags),
-        m_dropWhiteSpace(rules.invisibleWhiteSpace) {
+        m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
+        m_omitTags(rules.isOn(Rule::kOptionalTags)),
+        m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     // The inside of a comment is no text a reader sees, nor read with
     // references.
-    m_charRefs = rules.characterReferences && rules.commentDepth == 0;
+    m_charRefs = rules.isOn(Rule::kCharacterReferences) && rules.commentDepth == 0;
     if (m_charRefs) {
       const PageCharset charset = sniffPageCharset(input);
       m_charRefs = charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
-    m_context.setFollowsRawText(m_charRefs || rules.emptyValues || rules.styleSheets || rules.booleanAttributes ||
-                                rules.redundantAttributes);
-    if (rules.templateFragments && !rules.templateDelimiters.empty())
+    m_context.setFollowsRawText(m_charRefs || rules.isOn(Rule::kEmptyValues) || rules.isOn(Rule::kStyleSheets) ||
+                                rules.isOn(Rule::kBooleanAttributes) || rules.isOn(Rule::kRedundantAttributes));
+    if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty())
       m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
     // Template fragments go out unread, so the model of open elements
     // cannot follow a page that has any: it keeps every tag there.
@@ -389,14 +390,15 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.styleSheets && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Equals &&
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
-        if (m_rules.emptyValues && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue())
+        if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word &&
+            !wordIsValue())
           return passEquals();
         m_output.write('=');
         return m_tokens.nextToken();
@@ -592,15 +594,16 @@ class OptimizingPass {
   void planAttributes(const Token* token, ElementId element) {
     m_plannedAttributes.clear();
     m_planOnBooleanName = false;
-    if ((!m_rules.booleanAttributes && !m_rules.redundantAttributes) || m_tagInRawText) return;
+    if ((!m_rules.isOn(Rule::kBooleanAttributes) && !m_rules.isOn(Rule::kRedundantAttributes)) || m_tagInRawText)
+      return;
     const std::size_t at = offsetOf(token);
     if (at == std::string_view::npos) return;
     const std::string_view name = token->getView().substr(1);
     const std::size_t attributesAt = at + token->getView().size();
     // Elsewhere only a boolean attribute can change: the tag is read when
     // the first name that is one comes, if any does.
-    if (!m_rules.redundantAttributes || !hasTrait(element, Trait::RedundantAttributes)) {
-      m_planOnBooleanName = m_rules.booleanAttributes;
+    if (!m_rules.isOn(Rule::kRedundantAttributes) || !hasTrait(element, Trait::RedundantAttributes)) {
+      m_planOnBooleanName = m_rules.isOn(Rule::kBooleanAttributes);
       m_planElement = name;
       m_planAttributesAt = attributesAt;
       return;
@@ -612,7 +615,8 @@ class OptimizingPass {
   // `at` in the input.
   void planAttributesAt(std::string_view name, std::size_t at) {
     readTagAttributes(m_input.substr(at), m_tagAttributes);
-    decideAttributes(name, m_tagAttributes, m_rules.booleanAttributes, m_rules.redundantAttributes, m_tagActions);
+    decideAttributes(name, m_tagAttributes, m_rules.isOn(Rule::kBooleanAttributes),
+                     m_rules.isOn(Rule::kRedundantAttributes), m_tagActions);
     for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
       if (m_tagActions[i] != AttributeAction::Keep)
         m_plannedAttributes.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
@@ -979,7 +983,7 @@ class OptimizingPass {
     if (quoted) value = value.substr(1, value.size() - 2);
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quoted && m_rules.styleSheets && !m_tagInRawText && value.find('&') == std::string_view::npos &&
+    if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
       m_cssScratch.clear();
       if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
@@ -1061,8 +1065,8 @@ class OptimizingPass {
     if (!nested) planAttributes(token, tag.id);
     m_styleSheetNext = false;
     const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
-    if (m_rules.styleSheets && !nested && !m_tagInRawText && !m_context.inForeignContent() && !info.deleting &&
-        tag.id == ElementId::Style) {
+    if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
+        !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {

@@ -6,6 +6,7 @@
 #include "ascii.h"
 #include "rules/default_settings.h"
 #include "rules/dxml.h"
+#include "rules/rule_list.h"
 #include "rules/trimcore.h"
 
 namespace HTML {
@@ -98,29 +99,15 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   }
 
   // These rules came later: a document that does not name one leaves it off.
-  for (const auto& [name, flag] : ruleSwitches()) {
-    *flag = false;
-    DXml::Node* element = root->findChild(name, false);
-    if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
+  for (const trimlet::RuleRow& row : trimlet::kRules) {
+    DXml::Node* element = root->findChild(row.element, false);
+    setOn(row.rule, element && element->hasAttribute("value") && readsAsOn(element->getAttribute("value", "")));
   }
   std::string error;
   DXml::Node* delimiters = root->findChild("TemplateDelimiters", false);
   const std::string text = delimiters && delimiters->hasAttribute("value") ? delimiters->getAttribute("value", "")
                                                                            : std::string(kDefaultFragmentDelimiters);
   if (!setTemplateDelimiters(text, error)) throw std::invalid_argument("TemplateDelimiters: " + error);
-}
-
-std::vector<std::pair<const char*, bool*>> Trimcore::ruleSwitches() {
-  return {
-      {"OptionalTags", &optionalTags},
-      {"InvisibleWhiteSpace", &invisibleWhiteSpace},
-      {"CharacterReferences", &characterReferences},
-      {"EmptyValues", &emptyValues},
-      {"StyleSheets", &styleSheets},
-      {"BooleanAttributes", &booleanAttributes},
-      {"RedundantAttributes", &redundantAttributes},
-      {"TemplateFragments", &templateFragments},
-  };
 }
 
 void Trimcore::toXML(DXml::Document* document) {
@@ -172,8 +159,8 @@ void Trimcore::toXML(DXml::Document* document) {
       {"DeleteCRLF", deleteCRLF},
   };
   for (const auto& [name, on] : switches) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
-  for (const auto& [name, flag] : ruleSwitches())
-    appendElement(root, name)->setAttribute("value", *flag ? "true" : "false");
+  for (const trimlet::RuleRow& row : trimlet::kRules)
+    appendElement(root, row.element)->setAttribute("value", isOn(row.rule) ? "true" : "false");
   appendElement(root, "TemplateDelimiters")->setAttribute("value", getTemplateDelimitersText());
 }
 

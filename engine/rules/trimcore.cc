@@ -85,37 +85,24 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteDoubleSpaces = other.deleteDoubleSpaces;
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
-  optionalTags = other.optionalTags;
-  invisibleWhiteSpace = other.invisibleWhiteSpace;
-  characterReferences = other.characterReferences;
-  emptyValues = other.emptyValues;
-  styleSheets = other.styleSheets;
-  booleanAttributes = other.booleanAttributes;
-  redundantAttributes = other.redundantAttributes;
-  templateFragments = other.templateFragments;
+  laterRules = other.laterRules;
   templateDelimiters = other.templateDelimiters;
   keptCommentPrefixes = other.keptCommentPrefixes;
 }
 
 const std::vector<std::string_view>& Trimcore::ruleNames() {
-  static const std::vector<std::string_view> names = {
-      "optional-tags",      "invisible-space",      "char-refs",          "empty-values", "style-sheets",
-      "boolean-attributes", "redundant-attributes", "template-fragments",
-  };
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> list;
+    for (const trimlet::RuleRow& row : trimlet::kRules) list.push_back(row.name);
+    return list;
+  }();
   return names;
 }
 
 bool Trimcore::setRuleByName(std::string_view name, bool on) {
-  bool* const flags[] = {&optionalTags, &invisibleWhiteSpace, &characterReferences, &emptyValues,
-                         &styleSheets,  &booleanAttributes,   &redundantAttributes, &templateFragments};
-  const auto& names = ruleNames();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) {
-      *flags[i] = on;
-      return true;
-    }
-  }
-  return false;
+  const trimlet::RuleRow* row = trimlet::findRule(name);
+  if (row) setOn(row->rule, on);
+  return row != nullptr;
 }
 
 bool Trimcore::setTemplateDelimiters(std::string_view text, std::string& error) {

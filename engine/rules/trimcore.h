@@ -12,6 +12,7 @@
 
 #include "io/output.h"
 #include "rules/name_filter.h"
+#include "rules/rule_list.h"
 #include "rules/template_fragments.h"
 #include "trimlet_export.h"
 
@@ -83,24 +84,10 @@ class TRIMLET_API Trimcore {
   void setConvertColors(bool on) { convertColors = on; }
   void setDeleteQuotes(bool on) { deleteQuotesFromValues = on; }
 
-  // The rules beyond white space, comments, quotes and colours; each is off
-  // unless the settings turn it on.
-  bool isOptionalTags() const { return optionalTags; }
-  bool isInvisibleWhiteSpace() const { return invisibleWhiteSpace; }
-  bool isCharacterReferences() const { return characterReferences; }
-  bool isEmptyValues() const { return emptyValues; }
-  bool isStyleSheets() const { return styleSheets; }
-  bool isBooleanAttributes() const { return booleanAttributes; }
-  bool isRedundantAttributes() const { return redundantAttributes; }
-  bool isTemplateFragments() const { return templateFragments; }
-  void setOptionalTags(bool on) { optionalTags = on; }
-  void setInvisibleWhiteSpace(bool on) { invisibleWhiteSpace = on; }
-  void setCharacterReferences(bool on) { characterReferences = on; }
-  void setEmptyValues(bool on) { emptyValues = on; }
-  void setStyleSheets(bool on) { styleSheets = on; }
-  void setBooleanAttributes(bool on) { booleanAttributes = on; }
-  void setRedundantAttributes(bool on) { redundantAttributes = on; }
-  void setTemplateFragments(bool on) { templateFragments = on; }
+  // The rules of kRules (rules/rule_list.h); each is off unless the
+  // settings turn it on.
+  bool isOn(trimlet::Rule rule) const { return laterRules[rule]; }
+  void setOn(trimlet::Rule rule, bool on) { laterRules[rule] = on; }
 
   // The command-line names of those rules ("char-refs", ...), in the order
   // of the settings document.
@@ -238,8 +225,6 @@ class TRIMLET_API Trimcore {
   // value itself when it is no colour or the form would not be shorter.
   std::string_view shortenColor(std::string_view value, std::string& scratch) const;
   void copyFrom(const Trimcore& other);
-  // The settings-document element of each rule that is off when absent.
-  std::vector<std::pair<const char*, bool*>> ruleSwitches();
 
   TagMap tags;
   TagInfo defaultTagInfo;
@@ -252,14 +237,7 @@ class TRIMLET_API Trimcore {
   bool deleteDoubleSpaces = true;
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
-  bool optionalTags = false;
-  bool invisibleWhiteSpace = false;
-  bool characterReferences = false;
-  bool emptyValues = false;
-  bool styleSheets = false;
-  bool booleanAttributes = false;
-  bool redundantAttributes = false;
-  bool templateFragments = false;
+  trimlet::RuleSwitches laterRules;
   std::vector<FragmentDelimiters> templateDelimiters;
   std::vector<std::string> keptCommentPrefixes;
   // Where the pass writes: the sink of the pass in progress, or a capture.

@@ -52,30 +52,20 @@ using S = HTML::HTMLScanner;
 // Elements whose text the shipped settings copy as it is.
 const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "style"};
 
-// The later rules, one bit each in the byte that switches them.
-enum LaterRule : std::uint8_t {
-  kOptionalTags = 1,
-  kInvisibleWhiteSpace = 2,
-  kCharacterReferences = 4,
-  kEmptyValues = 8,
-  kStyleSheets = 16,
-  kBooleanAttributes = 32,
-  kRedundantAttributes = 64,
-  kTemplateFragments = 128,
-};
+// The later rules, one bit each in the byte that switches them, in the order
+// of kRules (the seeds keep their meaning while new rules go at its end).
+static_assert(trimlet::kRuleCount <= 8, "the later rules fit in one byte");
+constexpr std::uint8_t bitOf(trimlet::Rule rule) { return std::uint8_t(1u << trimlet::ruleIndex(rule)); }
+constexpr std::uint8_t kCharacterReferences = bitOf(trimlet::Rule::kCharacterReferences);
+constexpr std::uint8_t kBooleanAttributes = bitOf(trimlet::Rule::kBooleanAttributes);
+constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAttributes);
 // Rules that leave the significant text as it is: they drop white space or
 // copy text untouched.
-constexpr std::uint8_t kTextKeepingRules = kInvisibleWhiteSpace | kTemplateFragments;
+constexpr std::uint8_t kTextKeepingRules =
+    bitOf(trimlet::Rule::kInvisibleWhiteSpace) | bitOf(trimlet::Rule::kTemplateFragments);
 
 void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules) {
-  rules.setOptionalTags(laterRules & kOptionalTags);
-  rules.setInvisibleWhiteSpace(laterRules & kInvisibleWhiteSpace);
-  rules.setCharacterReferences(laterRules & kCharacterReferences);
-  rules.setEmptyValues(laterRules & kEmptyValues);
-  rules.setStyleSheets(laterRules & kStyleSheets);
-  rules.setBooleanAttributes(laterRules & kBooleanAttributes);
-  rules.setRedundantAttributes(laterRules & kRedundantAttributes);
-  rules.setTemplateFragments(laterRules & kTemplateFragments);
+  for (const trimlet::RuleRow& row : trimlet::kRules) rules.setOn(row.rule, laterRules & bitOf(row.rule));
 }
 
 // Bytes of text shown on each side of a difference.

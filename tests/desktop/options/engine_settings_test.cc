@@ -1,6 +1,5 @@
 // What the options dialog writes, the engine reads: a document written by the
 // desktop code and loaded by the engine's rule set applies the same rules.
-#include <array>
 #include <memory>
 
 #include <QTemporaryDir>
@@ -15,16 +14,6 @@ using namespace trimdesk;
 
 namespace {
 
-// The later rules' elements, in the order of OptionsValues' fields below.
-constexpr const char* kRuleElements[] = {"OptionalTags",        "InvisibleWhiteSpace", "CharacterReferences",
-                                         "EmptyValues",         "StyleSheets",         "BooleanAttributes",
-                                         "RedundantAttributes", "TemplateFragments"};
-
-std::array<bool*, 8> RuleFields(OptionsValues& values) {
-  return {&values.optionalTags, &values.invisibleWhiteSpace, &values.characterReferences, &values.emptyValues,
-          &values.styleSheets,  &values.booleanAttributes,   &values.redundantAttributes, &values.templateFragments};
-}
-
 // How the engine reads a switch of the settings document: the element among
 // the root's children, on unless its value is "false" or "0" in any letter
 // case; without the element (or its value) a later rule is off.
@@ -33,32 +22,6 @@ bool EngineReadsOn(DXml::Node* root, const char* element) {
   if (!node || !node->hasAttribute("value")) return false;
   const QString value = QString::fromStdString(node->getAttribute("value", "")).toLower();
   return value != "false" && value != "0";
-}
-
-// The engine's own getters for the later rules, once its rule set has them;
-// nothing while it does not.
-template <typename Rules>
-std::optional<QString> EngineGetters(const Rules& rules) {
-  if constexpr (requires {
-                  rules.isOptionalTags();
-                  rules.isInvisibleWhiteSpace();
-                  rules.isCharacterReferences();
-                  rules.isEmptyValues();
-                  rules.isStyleSheets();
-                  rules.isBooleanAttributes();
-                  rules.isRedundantAttributes();
-                  rules.isTemplateFragments();
-                }) {
-    QString text;
-    for (bool on : {rules.isOptionalTags(), rules.isInvisibleWhiteSpace(), rules.isCharacterReferences(),
-                    rules.isEmptyValues(), rules.isStyleSheets(), rules.isBooleanAttributes(),
-                    rules.isRedundantAttributes(), rules.isTemplateFragments()}) {
-      text += on ? u'1' : u'0';
-    }
-    return text;
-  } else {
-    return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -103,7 +66,7 @@ class EngineSettingsTest : public QObject {
   }
 
   void engineReadsTheLaterRules_data() {
-    QTest::addColumn<QString>("switches");  // "1"/"0" per element of kRuleElements
+    QTest::addColumn<QString>("switches");  // "1"/"0" per rule of kRules
     QTest::addColumn<QString>("delimiters");
     QTest::addColumn<int>("pairs");
     QTest::newRow("all off, default delimiters") << "00000000" << QString(kDefaultTemplateDelimiters) << 5;
@@ -123,8 +86,7 @@ class EngineSettingsTest : public QObject {
     QFETCH(int, pairs);
     OptionsValues values;
     values.removeComments = false;
-    const std::array<bool*, 8> fields = RuleFields(values);
-    for (size_t i = 0; i < fields.size(); ++i) *fields[i] = switches[qsizetype(i)] == u'1';
+    for (std::size_t i = 0; i < trimlet::kRuleCount; ++i) values.laterRules.on[i] = switches[qsizetype(i)] == u'1';
     values.templateDelimiters = delimiters;
     QTemporaryDir dir;
     const QString path = dir.filePath("cfg.xml");
@@ -135,7 +97,7 @@ class EngineSettingsTest : public QObject {
     DXml::Node* root = document->root();
     QVERIFY(root);
     QString read;
-    for (const char* element : kRuleElements) read += EngineReadsOn(root, element) ? u'1' : u'0';
+    for (const trimlet::RuleRow& rule : trimlet::kRules) read += EngineReadsOn(root, rule.element) ? u'1' : u'0';
     QCOMPARE(read, switches);
     DXml::Node* delimiterNode = root->findChild("TemplateDelimiters", false);
     QVERIFY(delimiterNode);
@@ -146,12 +108,14 @@ class EngineSettingsTest : public QObject {
     QCOMPARE(int(parsed.size()), pairs);
 
     // The rule set loads it, keeps the older switches, and reads the later
-    // rules alike once it has getters for them.
+    // rules alike.
     HTML::Trimcore rules;
     rules.loadFromFile(path.toStdString());
     QVERIFY(!rules.isDeleteComments());
     QVERIFY(rules.isDeleteQuotes());
-    if (const std::optional<QString> getters = EngineGetters(rules)) QCOMPARE(*getters, switches);
+    QString engine;
+    for (const trimlet::RuleRow& rule : trimlet::kRules) engine += rules.isOn(rule.rule) ? u'1' : u'0';
+    QCOMPARE(engine, switches);
   }
 
   // The dialog refuses exactly the delimiter lists that the engine refuses.

@@ -190,10 +190,8 @@ class OptionsDialogTest : public QObject {
 
   void rulesTabLoadsAndSavesEachSwitch_data() {
     QTest::addColumn<QString>("element");
-    for (const char* element : {"OptionalTags", "InvisibleWhiteSpace", "CharacterReferences", "EmptyValues",
-                                "StyleSheets", "BooleanAttributes", "RedundantAttributes", "TemplateFragments"}) {
-      QTest::newRow(element) << QString::fromLatin1(element);
-    }
+    for (const trimlet::RuleRow& rule : trimlet::kRules)
+      QTest::newRow(rule.element) << QString::fromLatin1(rule.element);
   }
   void rulesTabLoadsAndSavesEachSwitch() {
     QFETCH(QString, element);
@@ -206,7 +204,7 @@ class OptionsDialogTest : public QObject {
 
     TfOptions dialog;
     const QList<QCheckBox*> boxes = dialog.RulesPage()->widget()->findChildren<QCheckBox*>();
-    QCOMPARE(boxes.size(), 8);
+    QCOMPARE(boxes.size(), qsizetype(trimlet::kRuleCount));
     QCheckBox* box = dialog.RulesPage()->findChild<QCheckBox*>(element);
     QVERIFY(box);
     QCOMPARE(dialog.LoadOptions(path), std::optional<QString>());

@@ -26,23 +26,20 @@ OptionsValues SampleValues() {
   values.defaultDestination = "/srv/out dir";
   values.lastOpenDirectory = "/home/ü/site";
   values.destWidth = 217;
-  values.optionalTags = true;
-  values.characterReferences = true;
-  values.styleSheets = true;
-  values.booleanAttributes = true;
-  values.templateFragments = true;
+  values.laterRules[trimlet::Rule::kOptionalTags] = true;
+  values.laterRules[trimlet::Rule::kCharacterReferences] = true;
+  values.laterRules[trimlet::Rule::kStyleSheets] = true;
+  values.laterRules[trimlet::Rule::kBooleanAttributes] = true;
+  values.laterRules[trimlet::Rule::kTemplateFragments] = true;
   values.templateDelimiters = "{{ }}; <% %>";
   SortRuleLists(values);
   return values;
 }
 
-// The eight later rule switches as "1"/"0" in the order they are written.
+// The later rule switches as "1"/"0" in the order they are written.
 QString RuleSwitches(const OptionsValues& values) {
   QString text;
-  for (bool on : {values.optionalTags, values.invisibleWhiteSpace, values.characterReferences, values.emptyValues,
-                  values.styleSheets, values.booleanAttributes, values.redundantAttributes, values.templateFragments}) {
-    text += on ? u'1' : u'0';
-  }
+  for (bool on : values.laterRules.on) text += on ? u'1' : u'0';
   return text;
 }
 
@@ -269,10 +266,7 @@ class OptionsDocumentTest : public QObject {
     QFETCH(QString, switches);
     QFETCH(QString, delimiters);
     OptionsValues written;
-    bool* fields[] = {&written.optionalTags,        &written.invisibleWhiteSpace, &written.characterReferences,
-                      &written.emptyValues,         &written.styleSheets,         &written.booleanAttributes,
-                      &written.redundantAttributes, &written.templateFragments};
-    for (int i = 0; i < 8; ++i) *fields[i] = switches[i] == u'1';
+    for (std::size_t i = 0; i < trimlet::kRuleCount; ++i) written.laterRules.on[i] = switches[qsizetype(i)] == u'1';
     written.templateDelimiters = delimiters;
     OptionsValues read;
     QCOMPARE(ReadOptionsText(WriteOptionsText(written), read), std::optional<QString>());

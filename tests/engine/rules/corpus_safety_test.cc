@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using HTML::Trimcore;
+using trimlet::Rule;
 
 struct RuleVariant {
   const char* name;
@@ -43,8 +44,8 @@ const RuleVariant kVariants[] = {
     // Tags the parser infers and white space no box renders left out.
     {"optional tags and invisible white space",
      [](Trimcore& r) {
-       r.setOptionalTags(true);
-       r.setInvisibleWhiteSpace(true);
+       r.setOn(Rule::kOptionalTags, true);
+       r.setOn(Rule::kInvisibleWhiteSpace, true);
      }},
 };
 
@@ -57,8 +58,8 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     trimlet::verify::CompareOptions options;
     options.colorAttributes.clear();
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
-    options.booleanAttributesByPresence = rules.isBooleanAttributes();
-    options.redundantAttributesMayGo = rules.isRedundantAttributes();
+    options.booleanAttributesByPresence = rules.isOn(Rule::kBooleanAttributes);
+    options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
 
     long long in = 0, out = 0;
     int pages = 0;

@@ -13,15 +13,16 @@
 namespace {
 
 using HTML::Trimcore;
+using trimlet::Rule;
 using Setup = std::function<void(Trimcore&)>;
 using trimlet_test::optimize;
 
 const Setup kOff;
-const Setup kTags = [](Trimcore& r) { r.setOptionalTags(true); };
-const Setup kSpace = [](Trimcore& r) { r.setInvisibleWhiteSpace(true); };
+const Setup kTags = [](Trimcore& r) { r.setOn(Rule::kOptionalTags, true); };
+const Setup kSpace = [](Trimcore& r) { r.setOn(Rule::kInvisibleWhiteSpace, true); };
 const Setup kBoth = [](Trimcore& r) {
-  r.setOptionalTags(true);
-  r.setInvisibleWhiteSpace(true);
+  r.setOn(Rule::kOptionalTags, true);
+  r.setOn(Rule::kInvisibleWhiteSpace, true);
 };
 const Setup kBothDeleteComments = [](Trimcore& r) {
   kBoth(r);

@@ -14,6 +14,7 @@
 namespace {
 
 using HTML::Trimcore;
+using trimlet::Rule;
 using Setup = std::function<void(Trimcore&)>;
 using trimlet_test::optimize;
 
@@ -32,13 +33,13 @@ void runCases(std::span<const RuleCase> cases) {
 }
 
 const Setup kOff;
-const Setup kStyle = [](Trimcore& r) { r.setStyleSheets(true); };
+const Setup kStyle = [](Trimcore& r) { r.setOn(Rule::kStyleSheets, true); };
 const Setup kStyleUnquote = [](Trimcore& r) {
-  r.setStyleSheets(true);
+  r.setOn(Rule::kStyleSheets, true);
   r.setDeleteQuotes(true);
 };
 const Setup kStyleVerbatim = [](Trimcore& r) {
-  r.setStyleSheets(true);
+  r.setOn(Rule::kStyleSheets, true);
   r.addNotCompressTag("style", true);
 };
 const Setup kVerbatimOnly = [](Trimcore& r) { r.addNotCompressTag("style", true); };
@@ -74,9 +75,9 @@ const RuleCase kStyleSheetCases[] = {
 
 TEST(PassRulesTest, StyleSheets) { runCases(kStyleSheetCases); }
 
-const Setup kEmpty = [](Trimcore& r) { r.setEmptyValues(true); };
+const Setup kEmpty = [](Trimcore& r) { r.setOn(Rule::kEmptyValues, true); };
 const Setup kEmptyUnquote = [](Trimcore& r) {
-  r.setEmptyValues(true);
+  r.setOn(Rule::kEmptyValues, true);
   r.setDeleteQuotes(true);
 };
 
@@ -97,20 +98,20 @@ const RuleCase kEmptyValueCases[] = {
 
 TEST(PassRulesTest, EmptyValues) { runCases(kEmptyValueCases); }
 
-const Setup kRefs = [](Trimcore& r) { r.setCharacterReferences(true); };
+const Setup kRefs = [](Trimcore& r) { r.setOn(Rule::kCharacterReferences, true); };
 const Setup kRefsScriptVerbatim = [](Trimcore& r) {
-  r.setCharacterReferences(true);
+  r.setOn(Rule::kCharacterReferences, true);
   r.addNotCompressTag("script", true);
 };
 const Setup kEveryRule = [](Trimcore& r) {
   for (std::string_view name : Trimcore::ruleNames()) r.setRuleByName(name, true);
 };
 const Setup kRefsComments = [](Trimcore& r) {
-  r.setCharacterReferences(true);
+  r.setOn(Rule::kCharacterReferences, true);
   r.setCompressComments(true);
 };
 const Setup kRefsTitleVerbatim = [](Trimcore& r) {
-  r.setCharacterReferences(true);
+  r.setOn(Rule::kCharacterReferences, true);
   r.addNotCompressTag("title", true);
 };
 
@@ -141,11 +142,11 @@ TEST(PassRulesTest, CharacterReferences) { runCases(kCharRefCases); }
 
 const Setup kQuotes = [](Trimcore& r) { r.setDeleteQuotes(true); };
 const Setup kBooleans = [](Trimcore& r) {
-  r.setBooleanAttributes(true);
+  r.setOn(Rule::kBooleanAttributes, true);
   r.setDeleteQuotes(true);
 };
 const Setup kRedundant = [](Trimcore& r) {
-  r.setRedundantAttributes(true);
+  r.setOn(Rule::kRedundantAttributes, true);
   r.setDeleteQuotes(true);
 };
 
@@ -179,13 +180,13 @@ const RuleCase kAttributeCases[] = {
 TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
 
 const Setup kFragments = [](Trimcore& r) {
-  r.setTemplateFragments(true);
+  r.setOn(Rule::kTemplateFragments, true);
   r.setDeleteQuotes(true);
   r.setCompressComments(true);
 };
 const Setup kFragmentsAndRefs = [](Trimcore& r) {
   kFragments(r);
-  r.setCharacterReferences(true);
+  r.setOn(Rule::kCharacterReferences, true);
 };
 
 const RuleCase kFragmentCases[] = {
@@ -209,7 +210,7 @@ TEST(PassRulesTest, TemplateFragments) { runCases(kFragmentCases); }
 TEST(PassRulesTest, TemplateFragmentsFollowTheDelimitersInForce) {
   Trimcore rules;
   trimlet_test::plainRules(rules);
-  rules.setTemplateFragments(true);
+  rules.setOn(Rule::kTemplateFragments, true);
   std::string error;
   ASSERT_TRUE(rules.setTemplateDelimiters("[[ ]]", error)) << error;
   EXPECT_EQ(optimize(rules, "<p>[[ a  b ]]  {{ c  d }}"), "<p>[[ a  b ]] {{ c d }}");

@@ -13,6 +13,7 @@
 namespace {
 
 using HTML::Trimcore;
+using trimlet::Rule;
 
 void load(Trimcore& rules, const std::string& xml) {
   std::unique_ptr<DXml::Document> document(DXml::Document::makeFromString(xml));
@@ -61,11 +62,11 @@ TEST(SettingsDocumentTest, LaterRulesAreOffWithoutTheirElement) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elements);
     Trimcore rules;
-    rules.setOptionalTags(true);
-    rules.setInvisibleWhiteSpace(true);
+    rules.setOn(Rule::kOptionalTags, true);
+    rules.setOn(Rule::kInvisibleWhiteSpace, true);
     load(rules, std::string("<Trimlet>") + c.elements + "</Trimlet>");
-    EXPECT_EQ(rules.isOptionalTags(), c.optionalTags);
-    EXPECT_EQ(rules.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
+    EXPECT_EQ(rules.isOn(Rule::kOptionalTags), c.optionalTags);
+    EXPECT_EQ(rules.isOn(Rule::kInvisibleWhiteSpace), c.invisibleWhiteSpace);
 
     // Written and read back, and carried by a copy.
     DXml::Document document;
@@ -73,8 +74,8 @@ TEST(SettingsDocumentTest, LaterRulesAreOffWithoutTheirElement) {
     Trimcore again;
     again.loadFromXML(document.root());
     const Trimcore copy(again);
-    EXPECT_EQ(copy.isOptionalTags(), c.optionalTags);
-    EXPECT_EQ(copy.isInvisibleWhiteSpace(), c.invisibleWhiteSpace);
+    EXPECT_EQ(copy.isOn(Rule::kOptionalTags), c.optionalTags);
+    EXPECT_EQ(copy.isOn(Rule::kInvisibleWhiteSpace), c.invisibleWhiteSpace);
   }
 }
 
@@ -223,41 +224,43 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
 // The rules that came later are off unless a document turns them on, and
 // each survives a trip through toXML on its own.
 TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
-  using Getter = bool (Trimcore::*)() const;
+  // Written out rather than taken from kRules: the names are settings
+  // documents' and command lines' to keep.
   const struct {
     const char* element;
     const char* cliName;
-    Getter get;
+    Rule rule;
   } rulesTable[] = {
-      {"OptionalTags", "optional-tags", &Trimcore::isOptionalTags},
-      {"InvisibleWhiteSpace", "invisible-space", &Trimcore::isInvisibleWhiteSpace},
-      {"CharacterReferences", "char-refs", &Trimcore::isCharacterReferences},
-      {"EmptyValues", "empty-values", &Trimcore::isEmptyValues},
-      {"StyleSheets", "style-sheets", &Trimcore::isStyleSheets},
-      {"BooleanAttributes", "boolean-attributes", &Trimcore::isBooleanAttributes},
-      {"RedundantAttributes", "redundant-attributes", &Trimcore::isRedundantAttributes},
-      {"TemplateFragments", "template-fragments", &Trimcore::isTemplateFragments},
+      {"OptionalTags", "optional-tags", Rule::kOptionalTags},
+      {"InvisibleWhiteSpace", "invisible-space", Rule::kInvisibleWhiteSpace},
+      {"CharacterReferences", "char-refs", Rule::kCharacterReferences},
+      {"EmptyValues", "empty-values", Rule::kEmptyValues},
+      {"StyleSheets", "style-sheets", Rule::kStyleSheets},
+      {"BooleanAttributes", "boolean-attributes", Rule::kBooleanAttributes},
+      {"RedundantAttributes", "redundant-attributes", Rule::kRedundantAttributes},
+      {"TemplateFragments", "template-fragments", Rule::kTemplateFragments},
   };
+  ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
   for (const auto& rule : rulesTable) absent.setRuleByName(rule.cliName, true);
   load(absent, "<Trimlet/>");
-  for (const auto& rule : rulesTable) EXPECT_FALSE((absent.*rule.get)()) << rule.element;
+  for (const auto& rule : rulesTable) EXPECT_FALSE(absent.isOn(rule.rule)) << rule.element;
   EXPECT_EQ(absent.getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
 
   for (const auto& rule : rulesTable) {
     SCOPED_TRACE(rule.element);
     Trimcore rules;
     load(rules, std::string("<Trimlet><") + rule.element + " value=\"-1\"/></Trimlet>");
-    for (const auto& other : rulesTable) EXPECT_EQ((rules.*other.get)(), &other == &rule) << other.element;
+    for (const auto& other : rulesTable) EXPECT_EQ(rules.isOn(other.rule), &other == &rule) << other.element;
     DXml::Document document;
     rules.toXML(&document);
     Trimcore again;
     again.loadFromXML(document.root());
-    for (const auto& other : rulesTable) EXPECT_EQ((again.*other.get)(), &other == &rule) << other.element;
+    for (const auto& other : rulesTable) EXPECT_EQ(again.isOn(other.rule), &other == &rule) << other.element;
 
     Trimcore byName;
     EXPECT_TRUE(byName.setRuleByName(rule.cliName, true));
-    EXPECT_TRUE((byName.*rule.get)());
+    EXPECT_TRUE(byName.isOn(rule.rule));
   }
   Trimcore rules;
   EXPECT_FALSE(rules.setRuleByName("all", true));
@@ -345,9 +348,7 @@ TEST(SettingsDocumentTest, ShippedDefaults) {
   EXPECT_EQ(shipped.getTags().size(), rules.getTags().size());
 
   for (const Trimcore* each : {&rules, &shipped}) {
-    EXPECT_TRUE(each->isOptionalTags() && each->isInvisibleWhiteSpace() && each->isCharacterReferences() &&
-                each->isEmptyValues() && each->isStyleSheets() && each->isTemplateFragments());
-    EXPECT_FALSE(each->isBooleanAttributes() || each->isRedundantAttributes());
+    for (const trimlet::RuleRow& row : trimlet::kRules) EXPECT_EQ(each->isOn(row.rule), row.shipped) << row.name;
     EXPECT_EQ(each->getTemplateDelimitersText(), "<? ?>;<% %>;{{ }};{% %};{# #}");
   }
   EXPECT_EQ(shipped.getKeptCommentPrefixes(), rules.getKeptCommentPrefixes());

@@ -1,0 +1,121 @@
+// The rules beyond white space, comments, quotes and colours, one row each.
+// The settings document's reader and writer, the rule set's switches, the
+// command line's --rule and the options dialog's Rules tab follow this list
+// in its order; the README's table of rules follows it with the shipped
+// rules first. Adding a rule means an enumerator, a row here and its code;
+// the tests (rule_list_test) then ask for its line in the README's table,
+// its name in the manual's --rule and its element in the shipped cfg.xml.
+//
+// Plain data and no engine types: the desktop program includes it and still
+// links nothing of the engine.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace trimlet {
+
+// A rule's switch: its row's place in kRules and its place in RuleSwitches.
+enum class Rule : unsigned char {
+  kOptionalTags,
+  kInvisibleWhiteSpace,
+  kCharacterReferences,
+  kEmptyValues,
+  kStyleSheets,
+  kBooleanAttributes,
+  kRedundantAttributes,
+  kTemplateFragments,
+};
+
+// Texts are C strings, for the XML writers and Qt that take them.
+struct RuleRow {
+  Rule rule;
+  // The NAME of --rule NAME=on|off.
+  const char* name;
+  // The settings document's element (<OptionalTags value="true"/>). A
+  // document without it leaves the rule off, as documents written before
+  // the rule meant.
+  const char* element;
+  // Whether the shipped settings (cfg.xml, and the built-in defaults made
+  // from it) turn the rule on.
+  bool shipped;
+  // The options dialog's check box, and the sentence under it (UTF-8): what
+  // the rule does, then what it risks.
+  const char* caption;
+  const char* sentence;
+  // The same two in short, as the README's table words them (Markdown).
+  const char* does;
+  const char* risks;
+};
+
+inline constexpr RuleRow kRules[] = {
+    {Rule::kOptionalTags, "optional-tags", "OptionalTags", true, "Leave out optional tags",
+     "Leaves out end tags such as </li>, </p> and </td>, and start tags such as <tbody>, where browsers add "
+     "them back. The page builds the same document; only tools that read it as XML miss the tags.",
+     "leaves out `</li>`, `</p>`, `</td>`, `<tbody>`... where a parser adds them back",
+     "tools that read the page as XML"},
+    {Rule::kInvisibleWhiteSpace, "invisible-space", "InvisibleWhiteSpace", true, "Remove white space no one sees",
+     "Removes white space in the head, around the body and between table rows, where browsers draw nothing. "
+     "Spaces between words stay; a script that walks the page's text nodes finds fewer.",
+     "drops white space in the head, around the body and between table rows", "scripts that count text nodes"},
+    {Rule::kCharacterReferences, "char-refs", "CharacterReferences", true, "Shorten character references",
+     "Writes &eacute; as \u00E9 (in pages declared UTF-8) and &#39; as ', where they read the same. If a server "
+     "sends the page as another encoding, those characters show wrongly.",
+     "`&eacute;` \u2192 `\u00E9` in UTF-8 pages, `&#39;` \u2192 `'` where it reads the same",
+     "a server that sends the page as another encoding"},
+    {Rule::kEmptyValues, "empty-values", "EmptyValues", true, "Shorten empty values",
+     "Writes alt=\"\" as alt; browsers read both as an empty value. Tools that read the page as XML refuse the "
+     "short form.",
+     "`alt=\"\"` \u2192 `alt`", "XML tools"},
+    {Rule::kStyleSheets, "style-sheets", "StyleSheets", true, "Compress style sheets",
+     "Removes comments and spaces that CSS ignores in <style> elements and style attributes. Comments go, with "
+     "any licence text or old browser hacks in them.",
+     "CSS comments and white space in `<style>` and `style=\"\"`", "licence comments and comment hacks in CSS"},
+    {Rule::kBooleanAttributes, "boolean-attributes", "BooleanAttributes", false, "Shorten boolean attributes",
+     "Writes checked=\"checked\" as checked. The value becomes empty, so a style sheet or script that selects "
+     "[checked=checked] no longer matches.",
+     "`checked=\"checked\"` \u2192 `checked`", "`[checked=checked]` selectors"},
+    {Rule::kRedundantAttributes, "redundant-attributes", "RedundantAttributes", false, "Remove default attributes",
+     "Removes type=\"text/javascript\" and language from scripts, type=\"text/css\" from style sheets and "
+     "method=\"get\" from forms, which browsers assume anyway. A style sheet or script that looks for them no "
+     "longer finds them.",
+     "drops `type=\"text/javascript\"`, `type=\"text/css\"`, `method=\"get\"`",
+     "selectors and scripts that look for them"},
+    {Rule::kTemplateFragments, "template-fragments", "TemplateFragments", true, "Keep template fragments whole",
+     "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
+     "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break.",
+     "copies `{{ }}`, `{% %}`, `<? ?>`... untouched", "nothing; fragments are not shrunk"},
+};
+
+inline constexpr std::size_t kRuleCount = std::size(kRules);
+
+constexpr std::size_t ruleIndex(Rule rule) { return static_cast<std::size_t>(rule); }
+
+// Each row stands at its enumerator's place, so a switch is found by its
+// rule without a search.
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kRuleCount; ++i)
+        if (ruleIndex(kRules[i].rule) != i) return false;
+      return true;
+    }(),
+    "the rows of kRules follow the enumerators of Rule");
+
+// The row whose --rule name is `name`, or none.
+constexpr const RuleRow* findRule(std::string_view name) {
+  for (const RuleRow& row : kRules)
+    if (std::string_view(row.name) == name) return &row;
+  return nullptr;
+}
+
+// One switch per rule, every one off until set.
+struct RuleSwitches {
+  std::array<bool, kRuleCount> on{};
+
+  constexpr bool operator[](Rule rule) const { return on[ruleIndex(rule)]; }
+  constexpr bool& operator[](Rule rule) { return on[ruleIndex(rule)]; }
+  friend constexpr bool operator==(const RuleSwitches&, const RuleSwitches&) = default;
+};
+
+}  // namespace trimlet
