@@ -1489,11 +1489,15 @@ namespace HTML {
 
 void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result) {
   refuseByteZero(source.data(), source.size());
+  // The output is rarely longer than the input: room for that saves the
+  // string from growing, and copying itself, block by block.
+  result.reserve(result.size() + source.size());
   lib::StringSink sink(result);
   passInto(source, sink);
 }
 
 void Trimcore::processInto(const std::string& text, std::string& result) {
+  result.reserve(result.size() + text.size());
   lib::StringSink sink(result);
   process(text, sink);
 }
