@@ -15,6 +15,7 @@
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
 #include "rules/css_minifier.h"
+#include "rules/name_buffer.h"
 #include "rules/optional_tags.h"
 #include "rules/template_fragments.h"
 #include "rules/trimcore.h"
@@ -1118,7 +1119,7 @@ class OptimizingPass {
     const bool nested = insideTag();
     if (!nested) planAttributes(token);
     m_styleSheetNext = false;
-    const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
+    const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.styleSheets && !nested && !m_tagInRawText && m_foreignDepth == 0 && !info.deleting && name == "style") {
       // Its attributes go through the pass; its text is minified.
       m_styleSheetNext = true;
@@ -1323,7 +1324,7 @@ class OptimizingPass {
   bool m_verbatimNests = true;
   // The lower-case name of the opening tag whose attributes come now, or
   // empty outside one.
-  std::string m_openTag;
+  NameBuffer m_openTag;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
@@ -1333,6 +1334,8 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
+  // The lower-cased name of the opening tag being passed.
+  NameBuffer m_lowerTagName;
   // How many svg and math elements are open.
   int m_foreignDepth = 0;
   // The opening tag of a style element is in progress; its style sheet is
@@ -1359,7 +1362,7 @@ class OptimizingPass {
   enum class Pending : std::uint8_t { StartTag, Doctype, Instruction, Other };
   bool m_inTag = false;
   Pending m_pending = Pending::Other;
-  std::string m_pendingName;
+  NameBuffer m_pendingName;
   // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
   int m_doctypeState = 0;
   bool m_instructionHoldsEnd = false;
