@@ -107,7 +107,9 @@ class TRIMLET_API Output {
     return capture;
   }
 
-  void write(const char* data, std::size_t length) {
+  // The writes of the pass are a few bytes each: a call would cost more
+  // than the copy.
+  TRIMLET_ALWAYS_INLINE void write(const char* data, std::size_t length) {
     if (length <= m_limit - m_used) {
       copyInto(m_buffer.get() + m_used, data, length);
       m_used += length;
@@ -115,8 +117,8 @@ class TRIMLET_API Output {
       writeSlow(data, length);
     }
   }
-  void write(std::string_view text) { write(text.data(), text.size()); }
-  void write(char c) {
+  TRIMLET_ALWAYS_INLINE void write(std::string_view text) { write(text.data(), text.size()); }
+  TRIMLET_ALWAYS_INLINE void write(char c) {
     if (m_used < m_limit) {
       m_buffer[m_used++] = c;
     } else {
@@ -129,7 +131,7 @@ class TRIMLET_API Output {
 
   // Most writes are a few bytes: those are copied without a call, in two
   // overlapping moves of a word or half a word.
-  static void copyInto(char* to, const char* from, std::size_t length) {
+  TRIMLET_ALWAYS_INLINE static void copyInto(char* to, const char* from, std::size_t length) {
     if (length > 16) {
       std::memcpy(to, from, length);
     } else if (length >= 8) {

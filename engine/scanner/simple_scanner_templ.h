@@ -10,6 +10,7 @@
 
 #include "scanner/exception.h"
 #include "scanner/token.h"
+#include "trimlet_export.h"
 
 namespace cpp_ptk {
 
@@ -162,7 +163,7 @@ class SimpleScannerTempl : public TScanner {
 
   // Scans one token into m_token: the longest run of bytes with transitions
   // from the start state on.
-  void scanToken() {
+  TRIMLET_ALWAYS_INLINE void scanToken() {
     if constexpr (kContiguous) {
       scanTokenInPlace();
     } else {
@@ -171,8 +172,9 @@ class SimpleScannerTempl : public TScanner {
   }
 
   // The hot loop: one table step per byte over the source's own memory; the
-  // byte 0 after the text has no transition and stops the scan.
-  void scanTokenInPlace() {
+  // byte 0 after the text has no transition and stops the scan. Inlined
+  // into nextToken(), so that a token costs one call, not two.
+  TRIMLET_ALWAYS_INLINE void scanTokenInPlace() {
     if (m_char == 0) {
       m_token = m_endToken;
       return;

@@ -169,6 +169,11 @@ const PassCase kCases[] = {
     {"a pre nested in a pre", kPreVerbatim, "<pre>a<pre> b </pre>  c  </pre>  d", "<pre>a<pre> b </pre>  c  </pre> d"},
     {"a style with white-space: pre", kNone, "<dt style=\"white-space:pre\">  a  b</dt>  c",
      "<dt style=\"white-space:pre\">  a  b</dt> c"},
+    {"a style with white-space: pre on an element of a long name", kNone,
+     "<Custom-Element-Of-A-Name-Longer-Than-Most style=\"white-space:pre\">  a  b"
+     "</custom-element-of-a-name-longer-than-most>  c",
+     "<Custom-Element-Of-A-Name-Longer-Than-Most style=\"white-space:pre\">  a  b"
+     "</custom-element-of-a-name-longer-than-most> c"},
     {"a style with pre-wrap among others", kNone,
      "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>",
      "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>"},
