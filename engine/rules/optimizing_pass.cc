@@ -301,7 +301,7 @@ bool writePunctuation(lib::Output& output, unsigned id) {
 }
 
 // A token as it came: punctuation by its id, everything else by its text.
-void writeAsItCame(lib::Output& output, const Token* token) {
+TRIMLET_ALWAYS_INLINE void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
 }
 
@@ -385,7 +385,9 @@ class OptimizingPass {
   }
 
  private:
-  Token* passToken(Token* token) {
+  // Inlined into the loop above: most tokens take a few steps here, and a
+  // call would cost as much.
+  TRIMLET_ALWAYS_INLINE Token* passToken(Token* token) {
     m_content = false;
     // A model that stopped keeps every tag: it need not be fed any more.
     if (m_track && !m_open.isReliable()) m_track = false;
@@ -458,7 +460,7 @@ class OptimizingPass {
   // the closing tag that matches the region's opening tag. Opening tags of
   // the same name nest, except in raw text; an end tag that may be left out
   // is waited for all the same, as keeping white space is always safe.
-  Token* passVerbatim(Token* token) {
+  TRIMLET_ALWAYS_INLINE Token* passVerbatim(Token* token) {
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
       if (m_inTag || m_open.inRawText()) {
