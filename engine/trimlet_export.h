@@ -11,3 +11,11 @@
 #else
 #define TRIMLET_API __attribute__((visibility("default")))
 #endif
+
+// For the few small functions of the hot paths that the compiler would
+// otherwise call rather than inline.
+#if defined(__GNUC__)
+#define TRIMLET_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define TRIMLET_ALWAYS_INLINE inline
+#endif

@@ -29,6 +29,9 @@ void FileSink::open() {
     throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write (" +
                               std::strerror(error) + ")");
   }
+  // The Output in front collects the blocks: a second buffer here would
+  // only copy them once more.
+  std::setvbuf(m_handle, nullptr, _IONBF, 0);
 }
 
 bool FileSink::put(const char* data, std::size_t length) {
@@ -61,7 +64,7 @@ void Output::begin(OutputSink* sink) {
   m_sink = sink;
   m_failed = false;
   m_used = 0;
-  m_limit = sink ? std::min(sink->bufferBytes(), kBufferBytes) : kBufferBytes;
+  m_limit = sink ? std::clamp<std::size_t>(sink->blockBytes(), 1, kBufferBytes) : kBufferBytes;
 }
 
 void Output::end() {

@@ -1,8 +1,9 @@
-// Where the optimizing pass writes: a buffered front (Output) before a
-// destination (OutputSink) that is a file, a string, or whatever a host or a
-// test puts there.
+// Where the optimizing pass writes: one buffered writer (Output) that hands
+// large blocks to a destination (OutputSink): a file, a string, or whatever
+// a host or a test puts there.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,18 +16,23 @@
 
 namespace lib {
 
-// The destination of an output. A failed write or end is remembered by the
-// Output in front of it and reported once, when the output ends.
+// The destination of an output. It takes the output in blocks, never piece
+// by piece. A failed write or end is remembered by the Output in front of
+// it and reported once, when the output ends.
 class TRIMLET_API OutputSink {
  public:
+  // The block size an Output uses unless its sink asks for smaller blocks.
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
   virtual ~OutputSink();
-  // Writes all of the bytes; false when they could not be written.
+  // Writes all of the bytes of a block; false when they could not be
+  // written.
   virtual bool put(const char* data, std::size_t length) = 0;
-  // Completes the output after the last write; false when that failed.
+  // Completes the output after the last block; false when that failed.
   virtual bool finish() { return true; }
-  // How many bytes the Output collects before it passes them on: 0 passes
-  // every write on as it is made.
-  virtual std::size_t bufferBytes() const { return 0; }
+  // The largest block the sink takes, at least 1; the Output collects that
+  // many bytes before it hands them on (a larger write goes on whole).
+  virtual std::size_t blockBytes() const { return kBlockBytes; }
   // The reason given when a write or the end failed.
   virtual std::string failureText() const { return "Can not write the output"; }
 };
@@ -44,7 +50,8 @@ class TRIMLET_API StringSink final : public OutputSink {
   std::string& m_text;
 };
 
-// Writes the output to a file, created or truncated by open().
+// Writes the output to a file, created or truncated by open(). The blocks go
+// to the system as they come: the file has no buffer of its own.
 class TRIMLET_API FileSink final : public OutputSink {
  public:
   explicit FileSink(const std::string& name) : m_name(name) {}
@@ -63,10 +70,7 @@ class TRIMLET_API FileSink final : public OutputSink {
   // Closes the file; false when it held a write error or the close failed.
   bool finish() override;
   // "Can not close file : "NAME" (the system's reason)".
-  std::size_t bufferBytes() const override { return kFileBufferBytes; }
   std::string failureText() const override;
-
-  static constexpr std::size_t kFileBufferBytes = 64 * 1024;
 
  private:
   std::string m_name;
@@ -76,9 +80,9 @@ class TRIMLET_API FileSink final : public OutputSink {
 };
 
 // The front the pass writes to. Writes collect in a buffer and go to the
-// sink in large pieces (as large as the sink asks for); a write that fails
-// is remembered and makes end() fail, so a short output is never taken for
-// a finished one.
+// sink in blocks (as large as the sink takes); a block that fails is
+// remembered and makes end() fail, so a short output is never taken for a
+// finished one.
 class TRIMLET_API Output {
  public:
   Output() : m_buffer(new char[kBufferBytes]) {}
@@ -103,19 +107,51 @@ class TRIMLET_API Output {
     return capture;
   }
 
-  void write(const char* data, std::size_t length) {
+  // The writes of the pass are a few bytes each: a call would cost more
+  // than the copy.
+  TRIMLET_ALWAYS_INLINE void write(const char* data, std::size_t length) {
     if (length <= m_limit - m_used) {
-      std::memcpy(m_buffer.get() + m_used, data, length);
+      copyInto(m_buffer.get() + m_used, data, length);
       m_used += length;
     } else {
       writeSlow(data, length);
     }
   }
-  void write(std::string_view text) { write(text.data(), text.size()); }
-  void write(char c) { write(&c, 1); }
+  TRIMLET_ALWAYS_INLINE void write(std::string_view text) { write(text.data(), text.size()); }
+  TRIMLET_ALWAYS_INLINE void write(char c) {
+    if (m_used < m_limit) {
+      m_buffer[m_used++] = c;
+    } else {
+      writeSlow(&c, 1);
+    }
+  }
 
  private:
-  static constexpr std::size_t kBufferBytes = FileSink::kFileBufferBytes;
+  static constexpr std::size_t kBufferBytes = OutputSink::kBlockBytes;
+
+  // Most writes are a few bytes: those are copied without a call, in two
+  // overlapping moves of a word or half a word.
+  TRIMLET_ALWAYS_INLINE static void copyInto(char* to, const char* from, std::size_t length) {
+    if (length > 16) {
+      std::memcpy(to, from, length);
+    } else if (length >= 8) {
+      std::uint64_t head, tail;
+      std::memcpy(&head, from, 8);
+      std::memcpy(&tail, from + length - 8, 8);
+      std::memcpy(to, &head, 8);
+      std::memcpy(to + length - 8, &tail, 8);
+    } else if (length >= 4) {
+      std::uint32_t head, tail;
+      std::memcpy(&head, from, 4);
+      std::memcpy(&tail, from + length - 4, 4);
+      std::memcpy(to, &head, 4);
+      std::memcpy(to + length - 4, &tail, 4);
+    } else if (length > 0) {
+      to[0] = from[0];
+      to[length / 2] = from[length / 2];
+      to[length - 1] = from[length - 1];
+    }
+  }
 
   void writeSlow(const char* data, std::size_t length);
   // Empties the buffer into the capture or the sink.

@@ -13,23 +13,33 @@ namespace HTML {
 
 class NameFilter {
  public:
-  void add(std::string_view name) { m_bits.set(key(name)); }
-  void clear() { m_bits.reset(); }
-  // False when no name of that first byte and length was added; the first
-  // byte is taken lower-cased when `lowerFirst` is set.
-  bool mayContain(std::string_view name, bool lowerFirst) const { return m_bits.test(key(name, lowerFirst)); }
+  void add(std::string_view name) {
+    m_first.set(key(name, 0));
+    m_last.set(key(name, name.empty() ? 0 : name.size() - 1));
+  }
+  void clear() {
+    m_first.reset();
+    m_last.reset();
+  }
+  // False when no name of that length, first byte and last byte was added
+  // (each byte taken lower-cased when `lower` is set).
+  bool mayContain(std::string_view name, bool lower) const {
+    return m_first.test(key(name, 0, lower)) && m_last.test(key(name, name.empty() ? 0 : name.size() - 1, lower));
+  }
 
  private:
   static constexpr std::size_t kLengthBuckets = 16;
 
-  static std::size_t key(std::string_view name, bool lowerFirst = false) {
+  // The length and the byte at `at`.
+  static std::size_t key(std::string_view name, std::size_t at, bool lower = false) {
     if (name.empty()) return 0;
-    const auto first = static_cast<unsigned char>(lowerFirst ? trimlet::asciiLower(name[0]) : name[0]);
+    const auto byte = static_cast<unsigned char>(lower ? trimlet::asciiLower(name[at]) : name[at]);
     const std::size_t length = name.size() < kLengthBuckets ? name.size() : kLengthBuckets - 1;
-    return first * kLengthBuckets + length;
+    return byte * kLengthBuckets + length;
   }
 
-  std::bitset<256 * kLengthBuckets> m_bits;
+  std::bitset<256 * kLengthBuckets> m_first;
+  std::bitset<256 * kLengthBuckets> m_last;
 };
 
 }  // namespace HTML

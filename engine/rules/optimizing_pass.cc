@@ -16,6 +16,7 @@
 #include "rules/char_refs.h"
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
+#include "rules/name_buffer.h"
 #include "rules/open_elements.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
@@ -278,7 +279,7 @@ bool writePunctuation(lib::Output& output, unsigned id) {
 }
 
 // A token as it came: punctuation by its id, everything else by its text.
-void writeAsItCame(lib::Output& output, const Token* token) {
+TRIMLET_ALWAYS_INLINE void writeAsItCame(lib::Output& output, const Token* token) {
   if (!writePunctuation(output, token->getId())) output.write(token->getView());
 }
 
@@ -360,7 +361,9 @@ class OptimizingPass {
   }
 
  private:
-  Token* passToken(Token* token) {
+  // Inlined into the loop above: most tokens take a few steps here, and a
+  // call would cost as much.
+  TRIMLET_ALWAYS_INLINE Token* passToken(Token* token) {
     m_content = false;
     // A model that stopped keeps every tag: it need not be fed any more.
     if (m_track && !m_open.isReliable()) m_track = false;
@@ -434,7 +437,7 @@ class OptimizingPass {
   // the closing tag that matches the region's opening tag. Opening tags of
   // the same name nest, except in raw text; an end tag that may be left out
   // is waited for all the same, as keeping white space is always safe.
-  Token* passVerbatim(Token* token) {
+  TRIMLET_ALWAYS_INLINE Token* passVerbatim(Token* token) {
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
       if (m_inTag || m_open.inRawText()) {
@@ -1064,7 +1067,7 @@ class OptimizingPass {
     const bool nested = insideTag();
     if (!nested) planAttributes(token, tag.id);
     m_styleSheetNext = false;
-    const std::string_view name = trimlet::asciiLowerInto(text.substr(1), m_scratch);
+    const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
@@ -1262,7 +1265,7 @@ class OptimizingPass {
   std::string m_refScratch;
   // The lower-case name of the opening tag whose attributes come now, or
   // empty outside one.
-  std::string m_openTag;
+  NameBuffer m_openTag;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
@@ -1272,6 +1275,8 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
+  // The lower-cased name of the opening tag being passed.
+  NameBuffer m_lowerTagName;
   // The opening tag of a style element is in progress; its style sheet is
   // being gathered into m_styleSheet.
   bool m_styleSheetNext = false;
@@ -1296,7 +1301,7 @@ class OptimizingPass {
   enum class Pending : std::uint8_t { StartTag, Doctype, Instruction, Other };
   bool m_inTag = false;
   Pending m_pending = Pending::Other;
-  std::string m_pendingName;
+  NameBuffer m_pendingName;
   ElementId m_pendingId = ElementId::Other;
   // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
   int m_doctypeState = 0;
@@ -1430,11 +1435,15 @@ namespace HTML {
 
 void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result) {
   refuseByteZero(source.data(), source.size());
+  // The output is rarely longer than the input: room for that saves the
+  // string from growing, and copying itself, block by block.
+  result.reserve(result.size() + source.size());
   lib::StringSink sink(result);
   passInto(source, sink);
 }
 
 void Trimcore::processInto(const std::string& text, std::string& result) {
+  result.reserve(result.size() + text.size());
   lib::StringSink sink(result);
   process(text, sink);
 }

@@ -68,10 +68,35 @@ TemplateFragmentFinder::TemplateFragmentFinder(std::vector<FragmentDelimiters> p
       std::fill(std::begin(m_secondBytes), std::end(m_secondBytes), true);
     }
   }
-  std::vector<unsigned char> firstBytes;
-  for (unsigned c = 0; c < 256; ++c)
-    if (m_firstBytes[c]) firstBytes.push_back(static_cast<unsigned char>(c));
-  if (firstBytes.size() <= kMaxScanBytes) m_scanBytes = std::move(firstBytes);
+  // "<" is looked for by the bytes after it when every delimiter it starts
+  // has one.
+  const auto lt = static_cast<unsigned char>('<');
+  bool ltByFollowing = m_firstBytes[lt];
+  bool followsLt[256] = {};
+  for (const FragmentDelimiters& pair : m_pairs) {
+    if (static_cast<unsigned char>(pair.open[0]) != lt) continue;
+    if (pair.open.size() < 2) {
+      ltByFollowing = false;
+    } else {
+      followsLt[static_cast<unsigned char>(pair.open[1])] = true;
+    }
+  }
+  const auto scanBytes = [&](bool followLt) {
+    std::vector<ScanByte> bytes;
+    for (unsigned c = 0; c < 256; ++c) {
+      if (followLt && followsLt[c]) bytes.push_back({static_cast<unsigned char>(c), 1});
+      if (m_firstBytes[c] && !(followLt && c == lt)) bytes.push_back({static_cast<unsigned char>(c), 0});
+    }
+    return bytes;
+  };
+  // Too many bytes after "<" to look for: the first bytes may do.
+  for (const bool followLt : {ltByFollowing, false}) {
+    std::vector<ScanByte> bytes = scanBytes(followLt);
+    if (bytes.size() <= kMaxScanBytes) {
+      m_scanBytes = std::move(bytes);
+      break;
+    }
+  }
 }
 
 FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t from) const {
@@ -102,13 +127,15 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
   };
 
   if (!m_scanBytes.empty()) {
-    // Where each first byte occurs next; the nearest is tried, then looked
-    // for again past it.
+    // Where a delimiter may start next, by each scan byte; the nearest is
+    // tried, then looked for again past it.
     std::array<std::size_t, kMaxScanBytes> at{};
-    const auto find = [&](unsigned char c, std::size_t start) {
+    const auto find = [&](const ScanByte& scan, std::size_t start) {
+      start += scan.offset;
       if (start >= text.size()) return std::string_view::npos;
-      const void* found = std::memchr(text.data() + start, c, text.size() - start);
-      return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : std::string_view::npos;
+      const void* found = std::memchr(text.data() + start, scan.byte, text.size() - start);
+      return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - scan.offset
+                   : std::string_view::npos;
     };
     for (std::size_t k = 0; k < m_scanBytes.size(); ++k) at[k] = find(m_scanBytes[k], from);
     for (;;) {

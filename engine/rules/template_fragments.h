@@ -64,10 +64,16 @@ class TRIMLET_API TemplateFragmentFinder {
   // The second bytes of the opening delimiters (every byte when one is a
   // single byte): most first bytes in a page ("<" of a tag) fail here.
   bool m_secondBytes[256] = {};
-  // The distinct first bytes, when they are few: the search then jumps from
-  // one to the next with memchr instead of reading every byte.
+  // The bytes the search jumps to with memchr instead of reading every
+  // byte, when they are few, each with its distance from the start of the
+  // delimiter: the distinct first bytes, except that "<", which every tag of
+  // a page holds, is found by the second bytes of the delimiters it starts.
+  struct ScanByte {
+    unsigned char byte;
+    unsigned char offset;
+  };
   static constexpr std::size_t kMaxScanBytes = 4;
-  std::vector<unsigned char> m_scanBytes;
+  std::vector<ScanByte> m_scanBytes;
 };
 
 }  // namespace HTML

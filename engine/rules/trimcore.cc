@@ -128,18 +128,42 @@ const Trimcore::TagInfo& Trimcore::findTag(std::string_view name) const {
   return it == tags.end() ? defaultTagInfo : *it->second;
 }
 
+namespace {
+
+// A name lower-cased on the stack when it is short, as names in rule tables
+// are, and in `scratch` otherwise.
+class LoweredName {
+ public:
+  LoweredName(std::string_view name, std::string& scratch) {
+    if (name.size() > sizeof m_bytes) {
+      m_name = trimlet::asciiLowerInto(name, scratch);
+      return;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i) m_bytes[i] = trimlet::asciiLower(name[i]);
+    m_name = std::string_view(m_bytes, name.size());
+  }
+  LoweredName(const LoweredName&) = delete;
+  LoweredName& operator=(const LoweredName&) = delete;
+
+  std::string_view view() const { return m_name; }
+
+ private:
+  char m_bytes[32];
+  std::string_view m_name;
+};
+
+}  // namespace
+
 const Trimcore::TagInfo& Trimcore::findTagLowering(std::string_view name, std::string& scratch) const {
   if (!tagFilter.mayContain(name, true)) return defaultTagInfo;
-  scratch.assign(name);
-  trimlet::asciiLowerInPlace(scratch);
-  return findTag(scratch);
+  const LoweredName lowered(name, scratch);
+  return findTag(lowered.view());
 }
 
 bool Trimcore::isColorAttributeLowering(std::string_view name, std::string& scratch) const {
   if (!colorAttributeFilter.mayContain(name, true)) return false;
-  scratch.assign(name);
-  trimlet::asciiLowerInPlace(scratch);
-  return colorAttributes.find(scratch) != colorAttributes.end();
+  const LoweredName lowered(name, scratch);
+  return colorAttributes.find(lowered.view()) != colorAttributes.end();
 }
 
 Trimcore::TagInfo* Trimcore::lazyCreateTagInfo(const std::string& name) {

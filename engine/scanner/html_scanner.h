@@ -87,8 +87,8 @@ class TRIMLET_API HTMLScanner {
   // Blank runs, ">", "/>" and "=" go out without text unless the store flag
   // is set: their users go by the id alone.
   static bool isStoreText(std::uint32_t id) {
-    if (f_spaceCRLFStore) return true;
-    return id != Blanks && id != TagEnd && id != EmptyTagEnd && id != Equals;
+    constexpr std::uint32_t kWithoutText = 1u << Blanks | 1u << TagEnd | 1u << EmptyTagEnd | 1u << Equals;
+    return id >= 32 || (kWithoutText >> id & 1u) == 0 || f_spaceCRLFStore;
   }
 
   static std::uint32_t getStateFromSymbol(std::uint8_t symbol, std::uint32_t state) {

@@ -10,6 +10,7 @@
 
 #include "scanner/exception.h"
 #include "scanner/token.h"
+#include "trimlet_export.h"
 
 namespace cpp_ptk {
 
@@ -76,17 +77,15 @@ class SimpleScannerTempl : public TScanner {
     // In place, the lexeme stays in the source; the token points at it.
     const char* lexeme = m_lexeme;
     const std::size_t length = m_lexemeLength;
-    try {
-      scanToken();
-    } catch (...) {
-      // The token before a failing one is never handed out.
-      releaseToken(kept);
-      throw;
-    }
-    if (!TScanner::isStoreText(kept->getId())) {
+    // The token stays the one scanned ahead until the next one is scanned:
+    // a failing scan gives it back (the token before a failing one is never
+    // handed out).
+    scanToken();
+    if constexpr (kContiguous) {
+      kept->setTextInSource(TScanner::isStoreText(kept->getId()) ? std::string_view(lexeme, length)
+                                                                 : std::string_view());
+    } else if (!TScanner::isStoreText(kept->getId())) {
       kept->text().clear();
-    } else if constexpr (kContiguous) {
-      kept->setTextInSource(std::string_view(lexeme, length));
     }
     return kept;
   }
@@ -150,13 +149,21 @@ class SimpleScannerTempl : public TScanner {
       checkEndOfInput();
     } catch (const ScannerException& e) {
       releaseToken(token);
+      dropAhead();
       error(e.getCode(), e.getMessage().empty() ? "Unknown Exception" : e.getMessage());
     }
   }
 
+  // A scan failed: the token scanned ahead before it goes back, and the end
+  // token takes its place.
+  void dropAhead() {
+    if (m_token != m_endToken) releaseToken(m_token);
+    m_token = m_endToken;
+  }
+
   // Scans one token into m_token: the longest run of bytes with transitions
   // from the start state on.
-  void scanToken() {
+  TRIMLET_ALWAYS_INLINE void scanToken() {
     if constexpr (kContiguous) {
       scanTokenInPlace();
     } else {
@@ -165,10 +172,13 @@ class SimpleScannerTempl : public TScanner {
   }
 
   // The hot loop: one table step per byte over the source's own memory; the
-  // byte 0 after the text has no transition and stops the scan.
-  void scanTokenInPlace() {
-    m_token = m_endToken;
-    if (m_char == 0) return;
+  // byte 0 after the text has no transition and stops the scan. Inlined
+  // into nextToken(), so that a token costs one call, not two.
+  TRIMLET_ALWAYS_INLINE void scanTokenInPlace() {
+    if (m_char == 0) {
+      m_token = m_endToken;
+      return;
+    }
     Token* token = takeToken();
 
     const unsigned char* const start = m_next;
@@ -194,8 +204,10 @@ class SimpleScannerTempl : public TScanner {
   }
 
   void scanTokenByteByByte() {
-    m_token = m_endToken;
-    if (m_char == 0) return;
+    if (m_char == 0) {
+      m_token = m_endToken;
+      return;
+    }
     Token* token = takeToken();
 
     State state = m_state;
@@ -226,6 +238,7 @@ class SimpleScannerTempl : public TScanner {
   void finishToken(Token* token, State state, const char* lexeme, std::size_t length) {
     if (!TScanner::ms_Accepting[state]) {
       releaseToken(token);
+      dropAhead();
       error(m_char == 0 ? kScannerUnexpectedEnd : kScannerParseError, "");
     }
     token->setId(TScanner::ms_Priorities[state]);

@@ -33,8 +33,9 @@ inline std::string optimize(const std::function<void(HTML::Trimcore&)>& setup, c
 }
 
 // Collects the output like a string, but its n-th write (1-based) and every
-// later one fail; 0 never fails. Every write of the pass reaches it, since
-// it asks for no buffer. `failAtFinish` fails the end instead.
+// later one fail; 0 never fails. Every write of the pass reaches it as a
+// block of its own, since it takes blocks of one byte (a longer write goes
+// on whole). `failAtFinish` fails the end instead.
 class FailingSink final : public lib::OutputSink {
  public:
   explicit FailingSink(int failAt, bool failAtFinish = false) : m_failAt(failAt), m_failAtFinish(failAtFinish) {}
@@ -46,6 +47,7 @@ class FailingSink final : public lib::OutputSink {
     return true;
   }
   bool finish() override { return !m_failAtFinish; }
+  std::size_t blockBytes() const override { return 1; }
   std::string failureText() const override { return "the test sink failed"; }
 
   std::string text;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -51,6 +52,56 @@ TEST(OutputFileTest, CapturesNestAndKeepTheOrderOfWrites) {
   EXPECT_EQ(inner, big + "c");
   EXPECT_EQ(outer, "bd");
   EXPECT_EQ(trimlet_test::readFile(dir / "out.html"), "ae");
+}
+
+// Keeps each block it is handed.
+class BlockSink final : public lib::OutputSink {
+ public:
+  explicit BlockSink(std::size_t blockBytes) : m_blockBytes(blockBytes) {}
+  bool put(const char* data, std::size_t length) override {
+    blocks.emplace_back(data, length);
+    return true;
+  }
+  std::size_t blockBytes() const override { return m_blockBytes; }
+
+  std::vector<std::string> blocks;
+
+ private:
+  std::size_t m_blockBytes;
+};
+
+TEST(OutputTest, PiecesReachTheSinkInBlocks) {
+  struct Case {
+    const char* name;
+    std::size_t blockBytes;
+    std::vector<std::string> pieces;
+    std::vector<std::string> blocks;
+  };
+  const std::string big(100 * 1024, 'x');  // larger than any block
+  const Case cases[] = {
+      {"small pieces make one block", lib::OutputSink::kBlockBytes, {"<p", ">", "a", " ", "b"}, {"<p>a b"}},
+      {"a block fills up before it goes", 4, {"ab", "cd", "e", "fgh"}, {"abcd", "efgh"}},
+      {"a piece that does not fit starts the next block", 4, {"abc", "de"}, {"abc", "de"}},
+      {"a piece larger than a block goes whole, after what came before", 4, {"a", big, "b"}, {"a", big, "b"}},
+      {"one-byte blocks take every piece as it is", 1, {"<p", ">", "a"}, {"<p", ">", "a"}},
+      {"a block size of 0 counts as 1", 0, {"<p", ">"}, {"<p", ">"}},
+      {"nothing written, nothing handed on", 4, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BlockSink sink(c.blockBytes);
+    lib::Output out;
+    out.begin(&sink);
+    for (const std::string& piece : c.pieces) {
+      if (piece.size() == 1) {
+        out.write(piece[0]);
+      } else {
+        out.write(piece);
+      }
+    }
+    out.end();
+    EXPECT_EQ(sink.blocks, c.blocks);
+  }
 }
 
 TEST(OutputFileTest, OpenAndWriteFailures) {

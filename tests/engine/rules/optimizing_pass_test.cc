@@ -123,6 +123,8 @@ const PassCase kCases[] = {
     {"a seven-letter name loses to hex", kColors, "<font color=fuchsia>", "<font color=#FF00FF>"},
     {"other digit counts stay", kColors, "<font color=#1FF0000 x=#FF00>", "<font color=#1FF0000 x=#FF00>"},
     {"not a colour attribute", kColors, "<a title=#FF0000>", "<a title=#FF0000>"},
+    {"a name of a colour attribute's length and first letter is none", kColors, "<a class=#FF0000>",
+     "<a class=#FF0000>"},
     {"a colour cut off by the end of input stays", kColors, "<font color=\"#FF0000", "<font color=\"#FF0000"},
 
     // Removed and renamed tags.
@@ -138,6 +140,11 @@ const PassCase kCases[] = {
     {"a removed tag after < and a written blank goes", kDeleteFont, "<p>< <font>b>", "<p>< b>"},
     {"a removed tag before a tag goes", kDeleteFont, "<p><<font><font>b>", "<p><<font>b>"},
     {"a removed tag after a letter goes", kDeleteFont, "<p>a<font>b</font>c", "<p>abc"},
+    {"a removed tag in any letter case", kDeleteFont, "a <FonT>b</fONT> c", "a b c"},
+    {"a removed tag of a long name, in capitals",
+     [](Trimcore& r) { r.addDeletingTag("a-custom-element-whose-name-is-long", true); },
+     "<A-CUSTOM-ELEMENT-WHOSE-NAME-IS-LONG>b</a-custom-element-whose-name-is-long>", "b"},
+    {"a tag one letter away from a removed tag stays", kDeleteFont, "<fort>b</fort>", "<fort>b</fort>"},
     {"renamed tags", kBToStrong, "<B>x</B>", "<strong>x</strong>"},
     {"a renamed closing tag without >", kBToStrong, "<p></B >", "<p></strong> >"},
 
@@ -162,6 +169,11 @@ const PassCase kCases[] = {
     {"a pre nested in a pre", kPreVerbatim, "<pre>a<pre> b </pre>  c  </pre>  d", "<pre>a<pre> b </pre>  c  </pre> d"},
     {"a style with white-space: pre", kNone, "<dt style=\"white-space:pre\">  a  b</dt>  c",
      "<dt style=\"white-space:pre\">  a  b</dt> c"},
+    {"a style with white-space: pre on an element of a long name", kNone,
+     "<Custom-Element-Of-A-Name-Longer-Than-Most style=\"white-space:pre\">  a  b"
+     "</custom-element-of-a-name-longer-than-most>  c",
+     "<Custom-Element-Of-A-Name-Longer-Than-Most style=\"white-space:pre\">  a  b"
+     "</custom-element-of-a-name-longer-than-most> c"},
     {"a style with pre-wrap among others", kNone,
      "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>",
      "<div class=x style=\"color: red; White-Space: pre-wrap\"> a  b</div>"},

@@ -76,6 +76,37 @@ TEST(TemplateFragmentsTest, FragmentsAreFoundInTextAndInTags) {
   EXPECT_EQ(finder.next("x {{ a }} {% b %}", 3), (FragmentSpan{10, 17}));
 }
 
+// "<" starts every tag, so the search may look for the bytes after it; each
+// set of delimiters here finds the same fragments whichever bytes it looks
+// for, or reads every byte.
+TEST(TemplateFragmentsTest, FragmentsAfterLessThanAreFoundByAnySearch) {
+  struct Case {
+    const char* name;
+    std::vector<FragmentDelimiters> pairs;
+    std::string text;
+    std::vector<FragmentSpan> spans;
+  } cases[] = {
+      {"the bytes after < elsewhere", defaults(), "?a%<p>b?<?c?>%<%d%>", {{8, 13}, {14, 19}}},
+      {"a fragment at the start", defaults(), "<?x?>", {{0, 5}}},
+      {"a byte after < at the very start", defaults(), "?<?x?>", {{1, 6}}},
+      {"a < at the very end", defaults(), "{{a}}<", {{0, 5}}},
+      {"a < delimiter of one byte", {{"<", ">"}, {"{{", "}}"}}, "a<b>{{c}}", {{1, 4}, {4, 9}}},
+      {"more bytes after < than the search takes",
+       {{"<?", "?>"}, {"<%", "%>"}, {"<#", "#>"}, {"<$", "$>"}, {"{{", "}}"}},
+       "<p>$<$a$>#<#b#>{{c}}",
+       {{4, 9}, {10, 15}, {15, 20}}},
+      {"more first bytes than the search takes",
+       {{"<?", "?>"}, {"{{", "}}"}, {"[[", "]]"}, {"((", "))"}, {"@@", "@@"}},
+       "((a))@@b@@<?c?>",
+       {{0, 5}, {5, 10}, {10, 15}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HTML::TemplateFragmentFinder finder(c.pairs);
+    EXPECT_EQ(finder.findAll(c.text), c.spans);
+  }
+}
+
 TEST(TemplateFragmentsTest, LongerOpeningDelimitersWin) {
   const HTML::TemplateFragmentFinder finder({{"{", "}"}, {"{{", "}}"}});
   EXPECT_EQ(finder.findAll("{{ a } b }}"), (std::vector<FragmentSpan>{{0, 11}}));
