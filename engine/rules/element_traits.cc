@@ -1,9 +1,10 @@
-// The look-up from a tag name to its row: an open-addressed hash table
-// built at compile time, keyed on the name's length and three of its bytes
-// in lower case. Most names in no row meet an empty slot after one probe.
+// The look-up from a tag name to its row: the name's length and first
+// letter pick a function made at compile time from the rows of that length
+// and letter, which compares the rest of the name with each of them, byte by
+// byte against constants. Any letter case is read as it is, without a copy.
 #include "rules/element_traits.h"
 
-#include "ascii.h"
+#include <utility>
 
 namespace HTML {
 
@@ -13,48 +14,73 @@ using element_table::kCount;
 using element_table::kMaxNameLength;
 using element_table::kRows;
 
-constexpr std::size_t kSlots = 512;
 static_assert(kCount < 256, "ids are single bytes");
-static_assert(kSlots >= 4 * kCount, "a sparse table keeps probe runs short");
 
-constexpr std::size_t at(std::string_view name, std::size_t i) {
-  return static_cast<unsigned char>(trimlet::asciiLower(name[i]));
+constexpr std::size_t kLetters = 26;
+
+constexpr bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// The rows of one length whose name starts with one letter, in table order.
+struct Bucket {
+  std::array<std::uint8_t, kCount> ids{};
+  std::size_t size = 0;
+};
+
+constexpr Bucket bucketOf(std::size_t length, char letter) {
+  Bucket bucket;
+  for (std::size_t id = 1; id < kCount; ++id)
+    if (kRows[id].name.size() == length && kRows[id].name[0] == letter)
+      bucket.ids[bucket.size++] = static_cast<std::uint8_t>(id);
+  return bucket;
 }
 
-constexpr std::size_t hash(std::string_view name) {
-  return (name.size() * 31 + at(name, 0) * 7 + at(name, name.size() - 1) * 13 + at(name, name.size() / 2)) &
-         (kSlots - 1);
-}
-
-// Each slot holds a row's id, or 0 where it is empty.
-constexpr std::array<std::uint8_t, kSlots> kSlotIds = [] {
-  std::array<std::uint8_t, kSlots> slots{};
-  for (std::size_t id = 1; id < kCount; ++id) {
-    std::size_t slot = hash(kRows[id].name);
-    while (slots[slot] != 0) slot = (slot + 1) & (kSlots - 1);
-    slots[slot] = static_cast<std::uint8_t>(id);
+// Whether the bytes of `p` after the first are those of row `Id` in any
+// letter case: a letter matches either case of itself (setting 0x20 lowers
+// exactly A to Z onto a to z), any other byte only itself.
+template <std::size_t Id>
+bool sameRest(const char* p) {
+  return [p]<std::size_t... I>(std::index_sequence<I...>) {
+    constexpr std::string_view name = kRows[Id].name;
+    return (((isLowerLetter(name[I + 1]) ? static_cast<char>(p[I + 1] | 0x20) : p[I + 1]) == name[I + 1]) && ...);
   }
-  return slots;
-}();
-
-// Whether `name`, in any letter case, is `row`, of the same length.
-bool sameLetters(std::string_view name, std::string_view row) {
-  for (std::size_t i = 0; i < row.size(); ++i)
-    if (trimlet::asciiLower(name[i]) != row[i]) return false;
-  return true;
+  (std::make_index_sequence<kRows[Id].name.size() - 1>{});
 }
+
+// The row of `Length` bytes starting with `Letter` that `p` names, if any.
+template <std::size_t Length, char Letter>
+ElementId matchBucket(const char* p) {
+  static constexpr Bucket kBucket = bucketOf(Length, Letter);
+  return [p]<std::size_t... I>(std::index_sequence<I...>) {
+    ElementId found = ElementId::Other;
+    static_cast<void>(
+        ((sameRest<kBucket.ids[I]>(p) ? (found = static_cast<ElementId>(kBucket.ids[I]), true) : false) || ...));
+    return found;
+  }
+  (std::make_index_sequence<kBucket.size>{});
+}
+
+using Matcher = ElementId (*)(const char*);
+
+// A matcher for each length from 1 to the longest name's, and each letter.
+constexpr auto kMatchers = []<std::size_t... L>(std::index_sequence<L...>) {
+  return std::array<std::array<Matcher, kLetters>, sizeof...(L)>{
+      []<std::size_t Length, std::size_t... C>(std::index_sequence<C...>){
+          return std::array<Matcher, kLetters>{&matchBucket<Length, static_cast<char>('a' + C)>...};
+}
+.template operator()<L + 1>(std::make_index_sequence<kLetters>{})...
+};  // namespace
+}  // namespace HTML
+(std::make_index_sequence<kMaxNameLength>{});
 
 }  // namespace
 
 ElementId elementId(std::string_view name) {
   // An empty name wraps around to a size past every row's.
   if (name.size() - 1 >= kMaxNameLength) return ElementId::Other;
-  for (std::size_t slot = hash(name);; slot = (slot + 1) & (kSlots - 1)) {
-    const std::uint8_t id = kSlotIds[slot];
-    if (id == 0) return ElementId::Other;
-    const std::string_view row = kRows[id].name;
-    if (row.size() == name.size() && sameLetters(name, row)) return static_cast<ElementId>(id);
-  }
+  // Every row starts with a letter; a byte from 0x80 up stays past 'z'.
+  const unsigned letter = (static_cast<unsigned char>(name[0]) | 0x20u) - 'a';
+  if (letter >= kLetters) return ElementId::Other;
+  return kMatchers[name.size() - 1][letter](name.data());
 }
 
 }  // namespace HTML

@@ -61,6 +61,62 @@ TEST(ElementTraitsTest, EveryNameFindsItsRowInAnyLetterCase) {
   }
 }
 
+// A name one byte off a row is that row only where the byte is the same
+// letter in the other case; otherwise it is Other, or the row it now spells.
+// The bytes tried are those a look-up that folds case by setting 0x20, or
+// that keys on a few bytes, could take for the row's: the control bytes 0x0D
+// and 0x11 fold onto "-" and "1", "@" and "[" sit beside the capitals.
+TEST(ElementTraitsTest, NamesOneByteOffARowAreNotThatRow) {
+  for (std::size_t index = 1; index < table::kCount; ++index) {
+    const auto id = static_cast<ElementId>(index);
+    const std::string name(elementName(id));
+    for (std::size_t at = 0; at < name.size(); ++at) {
+      const char c = name[at];
+      for (const char other : {static_cast<char>(c ^ 0x20), static_cast<char>(c ^ 0x01), static_cast<char>(c | 0x80),
+                               '\0', '@', '[', '`', '{', '\x0D', '\x11'}) {
+        if (other == c) continue;
+        std::string changed = name;
+        changed[at] = other;
+        SCOPED_TRACE(name + " at " + std::to_string(at) + " as byte " +
+                     std::to_string(static_cast<unsigned char>(other)));
+        const ElementId found = elementId(changed);
+        if (trimlet::asciiLower(changed) == name) {
+          EXPECT_EQ(found, id);
+        } else {
+          EXPECT_NE(found, id);
+          EXPECT_EQ(elementName(found), found == ElementId::Other ? "" : trimlet::asciiLower(changed));
+        }
+      }
+    }
+  }
+}
+
+TEST(ElementTraitsTest, MixedCaseFindsTheRow) {
+  for (std::size_t index = 1; index < table::kCount; ++index) {
+    const auto id = static_cast<ElementId>(index);
+    std::string even(elementName(id)), odd(elementName(id));
+    for (std::size_t at = 0; at < even.size(); ++at) (at % 2 == 0 ? even : odd)[at] = upper(even.substr(at, 1))[0];
+    SCOPED_TRACE(even);
+    EXPECT_EQ(elementId(even), id);
+    EXPECT_EQ(elementId(odd), id);
+  }
+}
+
+// The look-up reads the name's bytes only: a view into longer text is the
+// name it shows, whatever follows or comes before it.
+TEST(ElementTraitsTest, ViewsIntoLongerTextAreTheirOwnName) {
+  const std::string_view text = "<thead><tablexyz";
+  EXPECT_EQ(elementId(text.substr(1, 2)), ElementId::Th);
+  EXPECT_EQ(elementId(text.substr(1, 5)), ElementId::Thead);
+  EXPECT_EQ(elementId(text.substr(1, 4)), ElementId::Other);
+  EXPECT_EQ(elementId(text.substr(8, 5)), ElementId::Table);
+  EXPECT_EQ(elementId(text.substr(8, 1)), ElementId::Other);
+  EXPECT_EQ(elementId(text.substr(0, 0)), ElementId::Other);
+  const std::string_view object = "foreignObjects";
+  EXPECT_EQ(elementId(object.substr(0, 13)), ElementId::ForeignObject);
+  EXPECT_EQ(elementId(object.substr(0, 7)), ElementId::Other);
+}
+
 TEST(ElementTraitsTest, NamesInNoRowAreOther) {
   const std::string_view names[] = {"",
                                     "x-foo",
@@ -75,6 +131,12 @@ TEST(ElementTraitsTest, NamesInNoRowAreOther) {
                                     " td",
                                     "h7",
                                     "svg:svg",
+                                    "annotation-xmls",
+                                    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                                    "\xC1",
+                                    "\xE1",
+                                    "\xC4IV",
+                                    "d\xE9v",
                                     std::string_view("\0br", 3)};
   for (std::string_view name : names) {
     SCOPED_TRACE(std::string(name));
