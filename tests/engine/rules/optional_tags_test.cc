@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corpus.h"
 #include "omitting_pass.h"
 #include "pass_runner.h"
 #include "rules/trimcore.h"
@@ -719,6 +720,7 @@ TEST(OptionalTagsTest, GeneratedPagesKeepTheirDocument) {
 // Every page of the corpus: the pass with the rules off copies it byte for
 // byte, and with them on it parses to the same document.
 TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
+  TRIMLET_NEEDS_CORPUS();
   struct Variant {
     const char* name;
     OmittingOptions options;
