@@ -5,23 +5,31 @@
 # build-asan/, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
 # "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 30). The tests
-# labelled "slow" (whole-corpus runs) run in the first build only: under the
-# sanitizers they would take most of the time budget.
+# labelled "slow" (whole-corpus runs) are built and run in the first build
+# only: under the sanitizers they would take most of the time budget. The
+# benchmarks are built in the first build only. ccache (installed with the
+# rest) keeps the compilations: a second run on an unchanged tree compiles
+# nothing. Without the corpus of web pages (../shared/corpus, or the folder
+# TRIMLET_CORPUS_DIR names), the tests that read it are skipped, said once
+# when the first build is configured; with CI set in the environment, a
+# missing corpus fails the run.
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
 source scripts/setup.sh
 
 trimlet_install_test_tools
+corpus=()
+[ -n "${TRIMLET_CORPUS_DIR:-}" ] && corpus=(-DTRIMLET_CORPUS_DIR="$TRIMLET_CORPUS_DIR")
 # Debug information costs a quarter of the build time; the sanitizer build
 # keeps line tables for its reports.
-trimlet_setup build -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON \
+trimlet_setup build "${corpus[@]}" -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-trimlet_setup build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+trimlet_setup build-asan "${corpus[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=OFF \
-  -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=OFF \
+  -DTRIMLET_BUILD_DESKTOP=ON -DTRIMLET_BUILD_DESKTOP_UI=OFF -DTRIMLET_SLOW_TESTS=OFF -DTRIMLET_CORPUS_NOTICE=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DTRIMLET_FUZZ_SECONDS="${TRIMLET_FUZZ_SECONDS:-30}"

@@ -14,6 +14,7 @@ copies=${COPIES:-84}
 peer_dir=${PEER_DIR:-$build/peer}
 
 [ -x "$trimlet" ] || { echo "build trimlet first ($trimlet)" >&2; exit 2; }
+compgen -G "$corpus/*.html" >/dev/null || { echo "no web pages in $corpus: name the corpus with TRIMLET_CORPUS=DIR" >&2; exit 2; }
 if [ ! -x "$peer_dir/node_modules/.bin/html-minifier-terser" ]; then
   echo "installing html-minifier-terser into $peer_dir" >&2
   mkdir -p "$peer_dir"

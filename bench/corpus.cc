@@ -1,11 +1,12 @@
 #include "corpus.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
+#include <system_error>
 
 namespace trimlet_bench {
 
@@ -17,13 +18,20 @@ std::string corpusDir() {
 const std::vector<Page>& corpus() {
   static const std::vector<Page> pages = [] {
     std::vector<Page> out;
-    for (const auto& entry : std::filesystem::directory_iterator(corpusDir())) {
-      if (entry.path().extension() != ".html") continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      out.push_back({entry.path().filename().string(),
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(corpusDir(), error), end; !error && it != end; it.increment(error)) {
+      if (it->path().extension() != ".html") continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      out.push_back({it->path().filename().string(),
                      std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())});
     }
-    if (out.empty()) throw std::runtime_error("no pages in " + corpusDir());
+    // A clone without the corpus: one clear line rather than an uncaught exception.
+    if (out.empty()) {
+      std::fprintf(stderr,
+                   "no web pages in %s: the benchmarks read the corpus; name its folder with TRIMLET_CORPUS=DIR\n",
+                   corpusDir().c_str());
+      std::exit(2);
+    }
     std::sort(out.begin(), out.end(), [](const Page& a, const Page& b) { return a.name < b.name; });
     return out;
   }();

@@ -12,6 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 trimlet=$(realpath "${1:-$root/build/bin/trimlet}")
 pages=$(realpath "${2:-$root/../shared/corpus}")
 command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 2; }
+compgen -G "$pages/*.html" >/dev/null || { echo "no web pages in $pages: name the folder as PAGES_DIR" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,8 +2,11 @@
 """Writes engine/rules/named_char_refs.cc: HTML's named character references.
 
 The table comes from Python's standard library (html.entities.html5), which
-holds the same names and characters as the HTML standard's list. Run from the
-repository's top folder after a Python upgrade that changes the table:
+holds the same names and characters as the HTML standard's list. The tables
+are constant data (`constinit`, every name with its length), so that the
+library starts without building them and the file compiles in well under a
+second. Run from the repository's top folder after a Python upgrade that
+changes the table:
 
     python3 scripts/gen_named_char_refs.py > engine/rules/named_char_refs.cc
     clang-format -i engine/rules/named_char_refs.cc
@@ -25,13 +28,13 @@ def main():
     out.write('#include "rules/named_char_refs.h"\n\n')
     out.write("namespace HTML::charrefs {\n\n")
     out.write("// Every name, with its \";\" where the name has one, in byte order.\n")
-    out.write("const NamedCharRef kNamedCharRefs[] = {\n")
+    out.write("constinit const NamedCharRef kNamedCharRefs[] = {\n")
     for name in names:
         value = table[name]
         assert 1 <= len(value) <= 2, name
-        out.write('    {"%s", %s, %s},\n' % (name, cpp_char(value, 0), cpp_char(value, 1)))
+        out.write('    {{"%s", %d}, %s, %s},\n' % (name, len(name), cpp_char(value, 0), cpp_char(value, 1)))
     out.write("};\n")
-    out.write("const std::size_t kNamedCharRefCount = %d;\n\n" % len(names))
+    out.write("constinit const std::size_t kNamedCharRefCount = %d;\n\n" % len(names))
 
     # The shortest name ending in ";" for each single character, so that a
     # numeric reference can become a named one when that is shorter.
@@ -47,11 +50,11 @@ def main():
         if best is None or key < (len(best), not best.islower(), best):
             shortest[cp] = name
     out.write("// The shortest name ending in \";\" for each character that has one, by code point.\n")
-    out.write("const ShortestName kShortestNames[] = {\n")
+    out.write("constinit const ShortestName kShortestNames[] = {\n")
     for cp in sorted(shortest):
-        out.write('    {0x%X, "%s"},\n' % (cp, shortest[cp]))
+        out.write('    {0x%X, {"%s", %d}},\n' % (cp, shortest[cp], len(shortest[cp])))
     out.write("};\n")
-    out.write("const std::size_t kShortestNameCount = %d;\n\n" % len(shortest))
+    out.write("constinit const std::size_t kShortestNameCount = %d;\n\n" % len(shortest))
     out.write("}  // namespace HTML::charrefs\n")
 
 

@@ -2,9 +2,11 @@
 # build. Source it; it defines trimlet_setup and trimlet_install_test_tools.
 
 # What building and running the programs needs. libqt6svg6 brings Qt's SVG
-# image and icon plugins, which draw the desktop program's SVG icons.
+# image and icon plugins, which draw the desktop program's SVG icons; ccache,
+# which CMake uses when it finds it, makes a second build of an unchanged tree
+# (or a second build folder) compile nothing.
 TRIMLET_RUN_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libpugixml-dev libcli11-dev libgumbo-dev
   qt6-base-dev libgl-dev libqt6svg6
 )

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "corpus.h"
 #include "temp_dir.h"
 #include "trimlet_program.h"
 
@@ -144,6 +145,7 @@ Census takeCensus(const std::string& tree) {
 }
 
 TEST(CrashSafetyTest, KilledAtAnyMomentEveryFileIsWholeOrDone) {
+  TRIMLET_NEEDS_CORPUS();
   // A complete run first: it must finish every file, and it tells how long
   // a run lasts, so that the kills fall inside one.
   TempDir first;
@@ -184,6 +186,7 @@ TEST(CrashSafetyTest, KilledAtAnyMomentEveryFileIsWholeOrDone) {
 }
 
 TEST(CrashSafetyTest, AFullDiskFailsTheFilesThatDoNotFitAndKeepsThem) {
+  TRIMLET_NEEDS_CORPUS();
   TempDir dir;
   const std::string work = freshCopy(dir);
   const auto run = trimlet_test::trimlet({"--in-place", work}, "", {kFullDiskBytes});
@@ -207,6 +210,7 @@ TEST(CrashSafetyTest, AFullDiskFailsTheFilesThatDoNotFitAndKeepsThem) {
 }
 
 TEST(CrashSafetyTest, DestinationFoldersThatCannotBeMadeFailTheirFilesOnly) {
+  TRIMLET_NEEDS_CORPUS();
   // Files stand where folders have to go: no permission trick, which the
   // root user of CI would not feel.
   TempDir dir;

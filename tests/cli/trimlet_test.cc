@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "temp_dir.h"
 #include "trimlet_program.h"
 
@@ -208,6 +209,7 @@ TEST(TrimletTest, RunsASavedListDocument) {
 }
 
 TEST(TrimletTest, ParallelRunsWriteWhatASerialRunWrites) {
+  TRIMLET_NEEDS_CORPUS();
   TempDir dir;
   for (const char* copy : {"one", "two"}) {
     fs::create_directories(dir.path() / "site" / copy);

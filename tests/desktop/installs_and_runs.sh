@@ -55,6 +55,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     return 1
   }
   has_window() { [ -n "$(window "$1")" ]; }
+  # A message box (titled Trimlet) other than the main window is up.
+  box() { xdotool search --onlyvisible --name "^Trimlet$" 2>/dev/null | grep -vx "$main" | head -1; }
+  asks() { [ -n "$(box)" ]; }
   keys() { xdotool windowfocus --sync "$1" 2>/dev/null || true; shift; xdotool key --delay 150 "$@"; }
 
   "$TRIMDESK_BIN" & pid=$!
@@ -72,8 +75,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   keys "$main" F1
   wait_for 10 test -s "$WORK/opened" || fail "F1 opened nothing"
   keys "$main" alt+f x  # Exit; then answer No to saving the list
-  sleep 0.5
-  xdotool key n
+  wait_for 10 asks || fail "closing asked nothing"
+  keys "$(box)" n
   wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "Trimdesk did not close"
 '
 

@@ -14,8 +14,16 @@ import trimlet
 BIN_DIR = Path(os.environ["TRIMLET_LIBRARY"]).parent
 CORPUS = Path(os.environ["TRIMLET_CORPUS_DIR"])
 PAGES = sorted(CORPUS.glob("*.html"))
+# Continuous integration (CI set, as CI services do) has the corpus.
+IN_CI = os.environ.get("CI", "") not in ("", "0", "false")
 KEEPING = ('<Trimlet><DeleteComments value="0"/><DeleteQuotesFromValues value="0"/>'
            '<ChangeTags><tag source="b" dest="strong"/></ChangeTags></Trimlet>')
+
+
+def needs_corpus():
+    """Skips a test that reads the corpus in a clone without it; fails it in CI."""
+    if not PAGES:
+        (pytest.fail if IN_CI else pytest.skip)(f"no web pages in {CORPUS}")
 
 
 def trimlet_output(page: bytes, config: Path) -> bytes:
@@ -37,8 +45,9 @@ def test_bytes_in_bytes_out():
     assert trimlet.minify("") == ""
 
 
-@pytest.mark.parametrize("page", PAGES[:8], ids=lambda p: p.name)
+@pytest.mark.parametrize("page", PAGES[:8] or [CORPUS], ids=lambda p: p.name)
 def test_corpus_pages_as_trimlet_writes_them(page, tmp_path):
+    needs_corpus()
     original = page.read_bytes()
     keeping = tmp_path / "keeping.xml"
     keeping.write_text(KEEPING)
@@ -76,6 +85,7 @@ def test_wrong_types_are_refused(html, config):
 
 
 def test_threads_give_the_serial_results():
+    needs_corpus()
     configs = [None, str(BIN_DIR / "cfg.xml"), KEEPING, '<Trimlet><DeleteCRLF value="0"/></Trimlet>']
     pages = [p.read_bytes() for p in PAGES[:6]]
     jobs = [(page, config) for config in configs for page in pages] * 2

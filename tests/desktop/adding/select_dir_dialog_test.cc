@@ -1,4 +1,5 @@
 // The select-folder dialog: where it starts, and what typing does there.
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -27,9 +28,16 @@ class SelectDirDialogTest : public QObject {
     QTreeView* tree = dialog.findChild<FolderTree*>()->Tree();
     QLineEdit* edit = dialog.findChild<FolderTree*>()->Edit();
     QCOMPARE(edit->selectedText(), start);
-    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
-    QTest::qWait(200);  // folders still loading keep it in view
-    QVERIFY(tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex())));
+    const auto startInView = [tree] {
+      return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+    };
+    QTRY_VERIFY(startInView());
+    // The folders above it arrive in the background, as fast as the machine
+    // allows: once all 80 are in the model, the tree has scrolled back to it.
+    const auto* folders = qobject_cast<const QFileSystemModel*>(tree->model());
+    QVERIFY(folders);
+    QTRY_COMPARE_WITH_TIMEOUT(folders->rowCount(folders->index(dir.path())), 80, 30000);
+    QTRY_VERIFY(startInView());
 
     // Typing replaces the start folder's text.
     QTest::keyClicks(edit, dir.path());

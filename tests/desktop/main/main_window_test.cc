@@ -1,5 +1,7 @@
 // The main window: start-up, status texts, caption, sorting, views, help,
 // closing and the destination panel.
+#include <algorithm>
+
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,7 +41,11 @@ class ClosingBoxes : public RecordingMessages {
   void ShowError(QWidget* parent, const QString& text) override {
     RecordingMessages::ShowError(parent, text);
     QMessageBox box(QMessageBox::Critical, "Trimlet", text, QMessageBox::Ok, parent);
-    QTimer::singleShot(200, &box, &QDialog::accept);
+    QTimer::singleShot(0, &box, [&box] {
+      // Closed once it has the focus, however long showing it takes.
+      static_cast<void>(QTest::qWaitForWindowActive(&box));
+      box.accept();
+    });
     box.exec();
   }
 };
@@ -481,8 +487,19 @@ class MainWindowTest : public QObject {
       f.window->resize(f.window->minimumSize());
       QTRY_COMPARE(f.window->size(), f.window->minimumSize());
     }
-    QTest::qWait(50);
     const QWidget* bar = f.window->StatusPanel(0)->parentWidget();
+    // The status bar lays its panels out in events of its own: wait for that
+    // (however long a busy machine takes), then say which panel is wrong if one is.
+    static_cast<void>(QTest::qWaitFor([&] {
+      for (int i = 1; i < 5; ++i) {
+        const QLabel* panel = f.window->StatusPanel(i);
+        if (panel->width() < panel->fontMetrics().horizontalAdvance(panel->text()) ||
+            panel->geometry().left() < f.window->StatusPanel(i - 1)->geometry().right() ||
+            panel->geometry().right() >= bar->width())
+          return false;
+      }
+      return true;
+    }));
     for (int i = 1; i < 5; ++i) {
       const QLabel* panel = f.window->StatusPanel(i);
       QVERIFY2(panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()),
@@ -501,8 +518,13 @@ class MainWindowTest : public QObject {
     // The destination panel opens wide enough for its choices.
     f.window->Panel()->SlideIn();
     QTRY_VERIFY(f.window->Panel()->isVisible() && f.window->Panel()->width() >= f.window->Panel()->CaptionWidth());
-    QTest::qWait(300);
-    for (const QRadioButton* choice : f.window->Panel()->findChildren<QRadioButton*>()) {
+    QTRY_COMPARE(f.window->Panel()->Slide().GetState(), DestinationSlide::State::kIdle);
+    const QList<QRadioButton*> choices = f.window->Panel()->findChildren<QRadioButton*>();
+    static_cast<void>(QTest::qWaitFor([&choices] {
+      return std::all_of(choices.begin(), choices.end(),
+                         [](const QRadioButton* choice) { return choice->width() >= choice->sizeHint().width(); });
+    }));
+    for (const QRadioButton* choice : choices) {
       QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(choice->text()));
     }
   }

@@ -11,6 +11,7 @@
 #include "run/progress_figures.h"
 #include "run/progress_sink.h"
 #include "run/results_list.h"
+#include "support/corpus.h"
 #include "support/test_files.h"
 
 using namespace trimdesk;
@@ -242,6 +243,7 @@ class RunCoreTest : public QObject {
 
   // The worker thread loads the real engine, which reports every file through the queue.
   void aRunWithTheEngineReportsEveryFileAndEnds() {
+    TRIMDESK_NEEDS_CORPUS();
     QTemporaryDir site;
     QVERIFY(site.isValid());
     const QStringList pages = {"bing.html", "hacker-news.html", "reddit.html"};

@@ -20,6 +20,7 @@
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "support/recording_messages.h"
+#include "support/corpus.h"
 #include "support/test_files.h"
 #include "util/file_size.h"
 #include "util/numbers.h"
@@ -104,6 +105,7 @@ class RunWindowTest : public QObject {
 
  private slots:
   void corpusPagesRunToTheEndAndFillTheTable() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages(kPages);
@@ -137,6 +139,7 @@ class RunWindowTest : public QObject {
   }
 
   void aMissingFileGivesARedRowAndState3() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html"});
@@ -168,6 +171,7 @@ class RunWindowTest : public QObject {
   }
 
   void aFailedFileSaysWhyAndCountsAsNoResult() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html"});
@@ -222,6 +226,7 @@ class RunWindowTest : public QObject {
   }
 
   void aDestinationThatCannotBeWrittenIsRefusedOnce() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html", "google.html"});
@@ -235,6 +240,7 @@ class RunWindowTest : public QObject {
   }
 
   void twoFilesWithOneDestinationAreRefusedAndASourceFolderAsked() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html"});
@@ -260,6 +266,7 @@ class RunWindowTest : public QObject {
   }
 
   void cancelAfterTheFirstReportStopsAfterThatFile() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages(kPages);
@@ -302,6 +309,7 @@ class RunWindowTest : public QObject {
   }
 
   void aFileRunAgainGetsItsNewResult() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.window->BeginListUpdate();
@@ -330,6 +338,7 @@ class RunWindowTest : public QObject {
                                          << "The optimization stopped: ";
   }
   void engineFailures() {
+    TRIMDESK_NEEDS_CORPUS();
     QFETCH(QString, library);
     QFETCH(bool, removeSettings);
     QFETCH(QString, errorStart);
@@ -351,6 +360,7 @@ class RunWindowTest : public QObject {
   }
 
   void everyColumnTitleAndStateOfTheResultsReadsWhole() {
+    TRIMDESK_NEEDS_CORPUS();
     RunFixture f;
     RecordingMessages messages;
     f.AddPages({"bing.html"});

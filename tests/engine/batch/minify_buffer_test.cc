@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "corpus.h"
 #include "temp_dir.h"
 #include "trimlet_program.h"
 
@@ -88,15 +89,18 @@ void expectSameAsTrimlet(const std::string& settingsPath, const char* settings, 
 }
 
 TEST(MinifyBuffer, CorpusWithShippedDefaultsGivesTrimletsBytes) {
+  TRIMLET_NEEDS_CORPUS();
   expectSameAsTrimlet(std::string(TRIMLET_BIN_DIR) + "/cfg.xml", nullptr, TRIMLET_SETTINGS_DEFAULT);
 }
 
 TEST(MinifyBuffer, CorpusWithSettingsPathGivesTrimletsBytes) {
+  TRIMLET_NEEDS_CORPUS();
   const std::string cfg = std::string(TRIMLET_BIN_DIR) + "/cfg.xml";
   expectSameAsTrimlet(cfg, cfg.c_str(), TRIMLET_SETTINGS_PATH);
 }
 
 TEST(MinifyBuffer, CorpusWithSettingsTextGivesTrimletsBytes) {
+  TRIMLET_NEEDS_CORPUS();
   TempDir dir;
   writeFile(dir / "keeping.xml", kKeepingSettings);
   expectSameAsTrimlet(dir / "keeping.xml", kKeepingSettings, TRIMLET_SETTINGS_TEXT);
@@ -181,6 +185,7 @@ TEST(MinifyBuffer, NoMessageWantedAndNullOutputs) {
 }
 
 TEST(MinifyBuffer, ThreadsAtOnceGiveTheSerialResults) {
+  TRIMLET_NEEDS_CORPUS();
   const std::string cfg = std::string(TRIMLET_BIN_DIR) + "/cfg.xml";
   struct Setting {
     const char* settings;

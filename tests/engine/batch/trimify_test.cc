@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "temp_dir.h"
 #include "trimify_host.h"
 #include "verify/html_equivalence.h"
@@ -323,6 +324,7 @@ TEST_F(TrimifyTest, WritesTwoLogLines) {
 }
 
 TEST_F(TrimifyTest, CorpusBatchesKeepEveryPageMeaning) {
+  TRIMLET_NEEDS_CORPUS();
   std::vector<Entry> entries;
   for (const auto& page : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
     if (page.path().extension() != ".html") continue;

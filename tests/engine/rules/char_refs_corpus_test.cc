@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "corpus.h"
 #include "rules/char_refs.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/html_scanner_templ.h"
@@ -312,6 +313,7 @@ std::vector<Edit> tokenEdits(const std::string& page, bool utf8) {
 }
 
 TEST(CharRefsCorpusTest, EveryCorpusPageRewrittenTokenByTokenReadsTheSame) {
+  TRIMLET_NEEDS_CORPUS();
   long long before = 0, after = 0;
   for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
     if (entry.path().extension() != ".html") continue;
@@ -331,6 +333,7 @@ TEST(CharRefsCorpusTest, EveryCorpusPageRewrittenTokenByTokenReadsTheSame) {
 }
 
 TEST(CharRefsCorpusTest, EveryCorpusTextAndValueReadsTheSame) {
+  TRIMLET_NEEDS_CORPUS();
   long long before = 0, after = 0;
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {

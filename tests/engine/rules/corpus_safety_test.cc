@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "corpus.h"
 #include "rules/trimcore.h"
 #include "temp_dir.h"
 #include "verify/html_equivalence.h"
@@ -50,6 +51,7 @@ const RuleVariant kVariants[] = {
 };
 
 TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
+  TRIMLET_NEEDS_CORPUS();
   trimlet_test::TempDir dir;
   for (const RuleVariant& variant : kVariants) {
     Trimcore rules;

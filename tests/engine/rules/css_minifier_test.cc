@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "corpus.h"
 #include "temp_dir.h"
 #include "verify/css_tokens.h"
 
@@ -316,6 +317,7 @@ std::vector<CorpusCss> corpusCss() {
 }
 
 TEST(CssMinifierTest, CorpusStyleSheetsKeepTheirTokens) {
+  TRIMLET_NEEDS_CORPUS();
   std::size_t sheets = 0, attributes = 0, before = 0, after = 0;
   for (const CorpusCss& css : corpusCss()) {
     SCOPED_TRACE(css.page + ": " + css.text.substr(0, 200));

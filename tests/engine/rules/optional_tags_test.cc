@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "corpus.h"
 #include "omitting_pass.h"
 #include "pass_runner.h"
 #include "rules/trimcore.h"
@@ -717,6 +718,7 @@ TEST(OptionalTagsTest, GeneratedPagesKeepTheirDocument) {
 // Every page of the corpus: the pass with the rules off copies it byte for
 // byte, and with them on it parses to the same document.
 TEST(OptionalTagsTest, CorpusPagesKeepTheirDocument) {
+  TRIMLET_NEEDS_CORPUS();
   struct Variant {
     const char* name;
     OmittingOptions options;

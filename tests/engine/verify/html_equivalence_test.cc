@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "corpus.h"
+
 namespace {
 
 using trimlet::verify::compareHtml;
@@ -298,6 +300,7 @@ TEST(HtmlEquivalenceTest, BooleanAndRedundantAttributesWhenTheOptionsSaySo) {
 }
 
 TEST(HtmlEquivalenceTest, EveryCorpusPageEqualsItself) {
+  TRIMLET_NEEDS_CORPUS();
   int pages = 0;
   for (const auto& entry : std::filesystem::directory_iterator(TRIMLET_CORPUS_DIR)) {
     if (entry.path().extension() != ".html") continue;

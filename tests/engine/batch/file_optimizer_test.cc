@@ -1,5 +1,5 @@
-// Every way a file's step can fail names the user's file and the system's
-// reason, in the words a host shows.
+// FileOptimizer, one file's step of a run: every way it can fail names the
+// user's file and the system's reason, in the words a host shows.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +50,7 @@ void optimizeInPlace(const std::string& path) {
   optimizer.optimizeFile({path, path, path, true});
 }
 
-TEST(FailureMessagesTest, EveryFailureNamesTheFileAndTheReason) {
+TEST(FileOptimizerTest, EveryFailureNamesTheFileAndTheReason) {
   struct Case {
     const char* name;
     // Makes the file or folder in `dir`, runs the failing step and returns
@@ -116,7 +116,7 @@ TEST(FailureMessagesTest, EveryFailureNamesTheFileAndTheReason) {
   }
 }
 
-TEST(FailureMessagesTest, WideTextIsNamedForWhatItIs) {
+TEST(FileOptimizerTest, WideTextIsNamedForWhatItIs) {
   struct Case {
     const char* name;
     std::string bytes;
