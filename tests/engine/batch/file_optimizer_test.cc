@@ -1,5 +1,7 @@
 // FileOptimizer, one file's step of a run: every way it can fail names the
-// user's file and the system's reason, in the words a host shows.
+// user's file and the system's reason, in the words a host shows; where a
+// file's result goes (in place or below a folder); and a result handed to a
+// sink instead of a file, as the command line does for standard output.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +9,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "batch/entry_path.h"
 #include "batch/failure_reason.h"
 #include "batch/file_optimizer.h"
+#include "io/lib_exception.h"
+#include "io/output.h"
 #include "rules/trimcore.h"
 #include "temp_dir.h"
 
@@ -143,6 +150,159 @@ TEST(FileOptimizerTest, WideTextIsNamedForWhatItIs) {
   // Bytes with zeros at no steady place stay binary data.
   EXPECT_EQ(failureOf([] { HTML::Trimcore().process(std::string("GIF89a\x01\0\x02\0\0\x05", 12)); }),
             "Lexical Error : the input holds a byte 0 at offset 7: binary data, not text");
+}
+
+}  // namespace
+
+namespace {
+
+using HTML::FileOptimizer;
+using trimlet_test::TempDir;
+using trimlet_test::writeFile;
+
+const std::string kPage = "<p>a   b</p>";
+const std::string kResult = "<p>a b";
+
+// Keeps every block it is handed; fails its writes or its end when told to.
+class BlockSink final : public lib::OutputSink {
+ public:
+  bool put(const char* data, std::size_t length) override {
+    blocks.emplace_back(data, length);
+    return !failPut;
+  }
+  bool finish() override {
+    ++finished;
+    return !failFinish;
+  }
+  std::string failureText() const override { return "cannot write the blocks"; }
+
+  std::vector<std::string> blocks;
+  int finished = 0;
+  bool failPut = false;
+  bool failFinish = false;
+};
+
+TEST(FileOptimizerStepsTest, InPlaceFollowsALinkAndCopiesKeepTheirPlaceBelowTheFolder) {
+  TempDir dir;
+  writeFile(dir / "site/x.html", kPage);
+  ASSERT_EQ(::symlink((dir / "site/x.html").c_str(), (dir / "site/link.html").c_str()), 0);
+
+  struct Case {
+    const char* name;
+    FileOptimizer::Job job;
+    std::string source, target, permissionsOf;
+    bool inPlace;
+  } const cases[] = {
+      {"a file in place", FileOptimizer::Job::inPlaceOf(dir / "site/x.html"), dir / "site/x.html", dir / "site/x.html",
+       dir / "site/x.html", true},
+      {"a link in place: the file it leads to", FileOptimizer::Job::inPlaceOf(dir / "site/link.html"),
+       dir / "site/link.html", dir / "site/x.html", dir / "site/x.html", true},
+      {"a copy below a folder", FileOptimizer::Job::copyOf(dir / "site/x.html", dir / "out", "a/b", "x.html"),
+       dir / "site/x.html", lib::entryPath(dir / "out", "a/b", "x.html"), dir / "site/x.html", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.job.source, c.source);
+    EXPECT_EQ(c.job.target, c.target);
+    EXPECT_EQ(c.job.permissionsOf, c.permissionsOf);
+    EXPECT_EQ(c.job.inPlace, c.inPlace);
+    EXPECT_FALSE(c.job.dryRun);
+  }
+}
+
+TEST(FileOptimizerStepsTest, ACopyThatWouldLeaveItsFolderIsRefused) {
+  for (const auto& [localDir, name] : {std::pair{"../up", "x.html"}, std::pair{"", ".."}}) {
+    SCOPED_TRACE(std::string(localDir) + " " + name);
+    try {
+      FileOptimizer::Job::copyOf("site/x.html", "out", localDir, name);
+      ADD_FAILURE() << "no exception";
+    } catch (const lib::LibException& e) {
+      EXPECT_EQ(e.getCode(), 9);
+      EXPECT_EQ(e.getMessage(), lib::kLeavesFolderMessage + ("\"" + lib::entryPath("out", localDir, name) + "\""));
+    }
+  }
+}
+
+TEST(FileOptimizerStepsTest, ASinkGetsTheWholeResultInOneBlock) {
+  TempDir dir;
+  writeFile(dir / "x.html", kPage);
+  const auto refuseAll = [](std::string_view, std::string_view) -> std::optional<std::string> { return "no"; };
+  struct Case {
+    const char* name;
+    bool fromText;
+    bool dryRun;
+    bool refuse;
+    std::vector<std::string> blocks;
+    bool changed;
+  } const cases[] = {
+      {"a file", false, false, false, {kResult}, true},
+      {"a text", true, false, false, {kResult}, true},
+      {"a file, dry run", false, true, false, {}, true},
+      {"a text, dry run", true, true, false, {}, true},
+      {"a file, refused: the original", false, false, true, {kPage}, false},
+      {"a text, refused: the original", true, false, true, {kPage}, false},
+  };
+  FileOptimizer rules = FileOptimizer::withDefaultSettings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileOptimizer::Job job;
+    job.source = dir / "x.html";
+    job.dryRun = c.dryRun;
+    FileOptimizer::Hooks hooks;
+    if (c.refuse) hooks.check = refuseAll;
+    bool committed = false;
+    hooks.beforeCommit = [&](long long) { committed = true; };
+    BlockSink sink;
+    const FileOptimizer::Result result =
+        c.fromText ? rules.optimizeTextInto(kPage, c.dryRun, sink, hooks) : rules.optimizeInto(job, sink, hooks);
+    EXPECT_EQ(sink.blocks, c.blocks);
+    EXPECT_EQ(sink.finished, c.dryRun ? 0 : 1);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(result.originalSize, static_cast<long long>(kPage.size()));
+    EXPECT_EQ(result.newSize, static_cast<long long>((c.refuse ? kPage : kResult).size()));
+    EXPECT_EQ(result.refusal, c.refuse ? "no" : "");
+    EXPECT_EQ(result.changed, c.changed);
+  }
+}
+
+TEST(FileOptimizerStepsTest, AFailureReachesNoSinkAndAFailingSinkFailsTheStep) {
+  TempDir dir;
+  writeFile(dir / "ok.html", kPage);
+  writeFile(dir / "zero.html", std::string("<p>a\0b</p>", 10));
+  struct Case {
+    const char* name;
+    std::string source;
+    bool failPut, failFinish;
+  } const cases[] = {
+      {"a missing file", dir / "missing.html", false, false},
+      {"a page with a byte 0", dir / "zero.html", false, false},
+      {"a write that fails", dir / "ok.html", true, false},
+      {"an end that fails", dir / "ok.html", false, true},
+  };
+  FileOptimizer rules = FileOptimizer::withDefaultSettings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool sinkFails = c.failPut || c.failFinish;
+    FileOptimizer::Job job;
+    job.source = c.source;
+    BlockSink sink;
+    sink.failPut = c.failPut;
+    sink.failFinish = c.failFinish;
+    try {
+      rules.optimizeInto(job, sink);
+      ADD_FAILURE() << "no exception";
+    } catch (...) {
+      const std::string reason = HTML::failureReason(std::current_exception());
+      if (sinkFails) {
+        EXPECT_EQ(reason, "cannot write the blocks");
+        EXPECT_EQ(sink.finished, 1);
+      } else {
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(sink.blocks.empty());
+        EXPECT_EQ(sink.finished, 0);
+      }
+    }
+  }
 }
 
 }  // namespace
