@@ -253,6 +253,101 @@ std::size_t readUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
+// The bytes that read as themselves wherever they stand: ASCII but "&".
+constexpr std::array<bool, 256> kReadsAsItself = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 0x80; ++c) table[c] = c != '&';
+  return table;
+}();
+
+// Reads the characters of `text` one byte, sequence or reference at a
+// time. What a step reads depends only on the bytes from where it stands:
+// two readers that stand at the starts of equal tails read the same from
+// there on.
+class CharReader {
+ public:
+  CharReader(std::string_view text, std::size_t at, bool attribute, bool utf8)
+      : m_text(text), m_at(at), m_attribute(attribute), m_utf8(utf8) {}
+
+  std::size_t at() const { return m_at; }
+  // No character read and not yet compared.
+  bool drained() const { return m_next == m_count; }
+  bool atEnd() const { return drained() && m_at >= m_text.size(); }
+  void skipTo(std::size_t at) { m_at = at; }
+  // The next character; call only when !atEnd().
+  char32_t peek() {
+    if (drained()) step();
+    return m_chars[m_next];
+  }
+  void take() { ++m_next; }
+
+ private:
+  void step() {
+    m_next = 0;
+    m_count = 1;
+    const auto b = static_cast<unsigned char>(m_text[m_at]);
+    if (b == '&') {
+      const Reference ref = readReference(m_text, m_at, m_attribute);
+      if (ref.length) {
+        m_chars[0] = ref.chars[0];
+        m_chars[1] = ref.chars[1];
+        m_count = ref.count;
+        m_at += ref.length;
+        return;
+      }
+      m_chars[0] = U'&';
+      ++m_at;
+    } else if (b < 0x80) {
+      m_chars[0] = b;
+      ++m_at;
+    } else {
+      char32_t c = 0;
+      const std::size_t length = m_utf8 ? readUtf8(m_text, m_at, c) : 0;
+      m_chars[0] = length ? c : kRawByte | b;
+      m_at += length ? length : 1;
+    }
+  }
+
+  std::string_view m_text;
+  std::size_t m_at;
+  bool m_attribute;
+  bool m_utf8;
+  char32_t m_chars[2] = {0, 0};
+  int m_next = 0;
+  int m_count = 0;
+};
+
+// Whether `a` and `b` read as the same characters, given that the bytes of
+// `a` from `aTail` on equal those of `b` from `bTail` on: once both readers
+// stand there with nothing pending, the rest reads the same.
+bool sameCharsWithTails(std::string_view a, std::size_t aTail, std::string_view b, std::size_t bTail,
+                        CharRefPlace place, bool utf8) {
+  const bool attribute = inAttribute(place);
+  CharReader left(a, 0, attribute, utf8), right(b, 0, attribute, utf8);
+  for (;;) {
+    if (left.drained() && right.drained()) {
+      if (left.at() == aTail && right.at() == bTail) return true;
+      // The same ASCII bytes other than "&" read as themselves on both sides.
+      const std::size_t i = left.at(), j = right.at();
+      std::size_t limit = std::min(a.size() - i, b.size() - j);
+      // Both reach their tails after the same number of bytes, or never.
+      if (aTail >= i && aTail - i == bTail - j) limit = std::min(limit, aTail - i);
+      const char* const p = a.data() + i;
+      const char* const q = b.data() + j;
+      std::size_t k = 0;
+      while (k < limit && p[k] == q[k] && kReadsAsItself[static_cast<unsigned char>(p[k])]) ++k;
+      left.skipTo(i + k);
+      right.skipTo(j + k);
+      if (i + k == aTail && j + k == bTail) return true;
+    }
+    const bool leftEnd = left.atEnd(), rightEnd = right.atEnd();
+    if (leftEnd || rightEnd) return leftEnd && rightEnd;
+    if (left.peek() != right.peek()) return false;
+    left.take();
+    right.take();
+  }
+}
+
 // Every byte, sequence or reference reads as at most as many characters as
 // it has bytes: `out` grows to that size and is written through a pointer.
 // Returns how many characters were written; `out` keeps its size, so that a
@@ -425,6 +520,9 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
   const std::size_t start = out.size();
   const bool attribute = inAttribute(context.place);
   bool changed = false;
+  // Where the bytes copied as they came start for good, in `run` and in
+  // what is written: the check reads no further than that.
+  std::size_t copiedFromRun = 0, copiedFromOut = 0;
   std::string candidate;
   std::size_t i = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
   OpeningTracker tracker(context);
@@ -484,9 +582,13 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
       }
       if (!other.empty() && other.size() < best.size()) best = other;
     }
-    if (best.size() < raw.size()) changed = true;
     emit(best);
     i += ref.length;
+    if (best.size() < raw.size()) {
+      changed = true;
+      copiedFromRun = i;
+      copiedFromOut = out.size() - start;
+    }
   }
 
   if (changed) {
@@ -494,7 +596,8 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
     // Both start with the bytes before the first "&", which read the same
     // whatever follows them: the check starts there.
     const std::size_t common = static_cast<std::size_t>(static_cast<const char*>(firstAmpersand) - run.data());
-    bool same = sameCharRefCharacters(run.substr(common), written.substr(common), context.place, context.utf8);
+    bool same = sameCharsWithTails(run.substr(common), copiedFromRun - common, written.substr(common),
+                                   copiedFromOut - common, context.place, context.utf8);
     if (same && context.openEnd) {
       const std::string_view tail = unfinishedTail(written);
       same = tail.empty() || tail == unfinishedTail(run);
@@ -507,10 +610,7 @@ bool shortenCharRefs(std::string_view run, const CharRefContext& context, std::s
 }
 
 bool sameCharRefCharacters(std::string_view a, std::string_view b, CharRefPlace place, bool utf8) {
-  thread_local std::u32string left, right;
-  const std::size_t leftSize = decodeInto(a, place, utf8, left);
-  const std::size_t rightSize = decodeInto(b, place, utf8, right);
-  return std::u32string_view(left.data(), leftSize) == std::u32string_view(right.data(), rightSize);
+  return sameCharsWithTails(a, a.size(), b, b.size(), place, utf8);
 }
 
 std::string decodeCharRefs(std::string_view run, CharRefPlace place) {

@@ -254,6 +254,36 @@ TEST(CharRefsTest, DecodeReadsAsTheParser) {
   }
 }
 
+// The check compares characters, not bytes: equal bytes read differently
+// where a reference before them reaches into them, and different bytes
+// read the same.
+TEST(CharRefsTest, SameCharactersComparesWhatAParserReads) {
+  struct Row {
+    const char* name;
+    const char* a;
+    const char* b;
+    CharRefPlace place;
+    bool same;
+  };
+  const Row rows[] = {
+      {"equal bytes", "a &amp; b", "a &amp; b", kText, true},
+      {"reference and its character", "a &amp; b", "a & b", kText, true},
+      {"numeric and named", "&#60;x&lt;", "&lt;x&#x3C;", kText, true},
+      {"a reference reaching into equal bytes", "&amp;lt;", "&lt;", kText, false},
+      {"an ampersand joining the bytes after it", "&amp;copy x", "&copy x", kText, false},
+      {"legacy name before equals in a value", "&amp;copy=1", "&copy=1", kDouble, true},
+      {"legacy name before equals in text", "&amp;copy=1", "&copy=1", kText, false},
+      {"one side longer", "a&amp;", "a&amp;b", kText, false},
+      {"two characters from one reference", "&NotEqualTilde;", "\xE2\x89\x82\xCC\xB8", kText, true},
+      {"different tails", "&lt;a", "&lt;b", kText, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(HTML::sameCharRefCharacters(row.a, row.b, row.place, true), row.same);
+    EXPECT_EQ(HTML::sameCharRefCharacters(row.b, row.a, row.place, true), row.same);
+  }
+}
+
 TEST(CharRefsTest, RawTextElementsReadNoReferences) {
   for (const char* name : {"script", "style", "xmp", "iframe", "noembed", "noframes", "noscript", "plaintext"})
     EXPECT_FALSE(HTML::decodesCharRefsInside(name)) << name;
