@@ -86,7 +86,8 @@ class SimpleScannerTempl : public TScanner {
       // A failing scan leaves the token untouched: the token before a
       // failing one is never handed out.
       scanToken();
-      token.set(id, TScanner::isStoreText(id) ? std::string_view(lexeme, length) : std::string_view());
+      // A token without text keeps where its bytes lie, with no length.
+      token.set(id, std::string_view(lexeme, TScanner::isStoreText(id) ? length : 0));
     } else {
       // The next scan reuses the buffer: the bytes are copied first.
       token.setOwnText(id, m_buffer, TScanner::isStoreText(id) ? m_lexemeLength : 0);
