@@ -40,9 +40,9 @@ class BufferedScannerTempl {
   TRIMLET_ALWAYS_INLINE Token* nextToken() {
     const unsigned slot = (m_current + m_step) & kMask;
     Token& token = m_ring[slot];
-    m_scanner.fetch(token);
+    const unsigned id = m_scanner.fetch(token);
     m_current = slot;
-    m_step = token.getId() - TScanner::Blanks > TScanner::LineBreaks - TScanner::Blanks;
+    m_step = id - TScanner::Blanks > TScanner::LineBreaks - TScanner::Blanks;
     return &token;
   }
 

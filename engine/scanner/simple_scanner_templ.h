@@ -72,12 +72,12 @@ class SimpleScannerTempl : public TScanner {
   // Fills `token` with the token scanned ahead and scans the next one. The
   // text rule of the scanner definition applies now, not when the token was
   // scanned. At the end of input, and before init(), the token gets the end
-  // id and no bytes.
-  TRIMLET_ALWAYS_INLINE void fetch(Token& token) {
+  // id and no bytes. Returns the token's id.
+  TRIMLET_ALWAYS_INLINE std::uint32_t fetch(Token& token) {
     const std::uint32_t id = m_aheadId;
     if (id == TScanner::EndOfInput) {
       token.set(id, std::string_view());
-      return;
+      return id;
     }
     if constexpr (kContiguous) {
       // In place, the lexeme stays in the source; the token points at it.
@@ -93,6 +93,7 @@ class SimpleScannerTempl : public TScanner {
       token.setOwnText(id, m_buffer, TScanner::isStoreText(id) ? m_lexemeLength : 0);
       scanToken();
     }
+    return id;
   }
 
   // Hands out the token scanned ahead, from the pool, and scans the next
