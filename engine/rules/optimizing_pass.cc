@@ -1222,9 +1222,7 @@ class OptimizingPass {
   // Drops the current token without letting it into the history and
   // fetches the next one.
   Token* discardAndFetch() {
-    Token* dropped = m_tokens.getCurrentToken();
-    m_tokens.setCurrentToken(nullptr);
-    m_tokens.getScanner().releaseToken(dropped);
+    m_tokens.discardCurrentToken();
     return m_tokens.nextToken();
   }
 

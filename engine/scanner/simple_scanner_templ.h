@@ -24,9 +24,11 @@ concept ContiguousSource = requires(const TProvider& p) {
 
 // Runs the automaton of the scanner definition TScanner over a character
 // source of type TProvider. Tokens are cut by longest match without backing
-// up; one token is always scanned ahead. Token objects are recycled through
-// a small pool and the lexeme bytes collect in one reused buffer, so a warm
-// driver allocates nothing per token.
+// up; one token is always scanned ahead, held as plain data (its id and
+// where its bytes lie). fetch() fills a token the caller owns; nextToken()
+// hands out a token from a small pool, to be given back with
+// releaseToken(). The lexeme bytes of a source read byte by byte collect in
+// one reused buffer, so a warm driver allocates nothing per token.
 template <class TScanner, class TProvider>
 class SimpleScannerTempl : public TScanner {
  public:
@@ -35,7 +37,6 @@ class SimpleScannerTempl : public TScanner {
   static constexpr unsigned kInitialBufferBits = 8;
 
   SimpleScannerTempl() : m_endToken(new Token(TScanner::EndOfInput, std::string())) {
-    m_token = m_endToken;
     m_buffer = static_cast<char*>(std::malloc(m_bufferSize));
     if (!m_buffer) throw std::bad_alloc();
   }
@@ -44,7 +45,6 @@ class SimpleScannerTempl : public TScanner {
   SimpleScannerTempl& operator=(const SimpleScannerTempl&) = delete;
 
   virtual ~SimpleScannerTempl() {
-    releaseToken(m_token);
     for (int i = 0; i < m_poolCount; ++i) delete m_pool[i];
     std::free(m_buffer);
     delete m_endToken;
@@ -59,6 +59,7 @@ class SimpleScannerTempl : public TScanner {
     m_provider = &provider;
     m_bufferLength = 0;
     m_state = m_startState;
+    m_aheadId = TScanner::EndOfInput;
     if constexpr (kContiguous) {
       m_next = reinterpret_cast<const unsigned char*>(provider.data() + provider.position());
       m_char = static_cast<char>(*m_next);
@@ -68,31 +69,51 @@ class SimpleScannerTempl : public TScanner {
     if (m_char != 0) scanToken();
   }
 
-  // Hands out the token scanned ahead and scans the next one. The text rule
-  // of the scanner definition applies now, not when the token was scanned.
+  // Fills `token` with the token scanned ahead and scans the next one. The
+  // text rule of the scanner definition applies now, not when the token was
+  // scanned. At the end of input, and before init(), the token gets the end
+  // id and no bytes. Returns the token's id.
+  TRIMLET_ALWAYS_INLINE std::uint32_t fetch(Token& token) {
+    const std::uint32_t id = m_aheadId;
+    if (id == TScanner::EndOfInput) {
+      token.set(id, std::string_view());
+      return id;
+    }
+    if constexpr (kContiguous) {
+      // In place, the lexeme stays in the source; the token points at it.
+      const char* lexeme = m_lexeme;
+      const std::size_t length = m_lexemeLength;
+      // A failing scan leaves the token untouched: the token before a
+      // failing one is never handed out.
+      scanToken();
+      // A token without text keeps where its bytes lie, with no length.
+      token.set(id, std::string_view(lexeme, TScanner::isStoreText(id) ? length : 0));
+    } else {
+      // The next scan reuses the buffer: the bytes are copied first.
+      token.setOwnText(id, m_buffer, TScanner::isStoreText(id) ? m_lexemeLength : 0);
+      scanToken();
+    }
+    return id;
+  }
+
+  // Hands out the token scanned ahead, from the pool, and scans the next
+  // one; at the end of input, the end token.
   Token* nextToken() {
     if (!m_provider) throw ScannerException(kScannerNotInitialized, "Not initialized (nextToken())");
-    Token* kept = m_token;
-    if (kept == m_endToken) return kept;
-    // In place, the lexeme stays in the source; the token points at it.
-    const char* lexeme = m_lexeme;
-    const std::size_t length = m_lexemeLength;
-    // The token stays the one scanned ahead until the next one is scanned:
-    // a failing scan gives it back (the token before a failing one is never
-    // handed out).
-    scanToken();
-    if constexpr (kContiguous) {
-      kept->setTextInSource(TScanner::isStoreText(kept->getId()) ? std::string_view(lexeme, length)
-                                                                 : std::string_view());
-    } else if (!TScanner::isStoreText(kept->getId())) {
-      kept->text().clear();
+    if (m_aheadId == TScanner::EndOfInput) return m_endToken;
+    Token* token = takeToken();
+    try {
+      fetch(*token);
+    } catch (...) {
+      releaseToken(token);
+      throw;
     }
-    return kept;
+    return token;
   }
 
   bool hasMoreTokens() {
     if (!m_provider) throw ScannerException(kScannerNotInitialized, "Not initialized (hasMoreTokens())");
-    return m_token->getId() != m_endToken->getId();
+    return m_aheadId != TScanner::EndOfInput;
   }
 
   Token* getEndToken() { return m_endToken; }
@@ -144,25 +165,17 @@ class SimpleScannerTempl : public TScanner {
 
   // The input has ended after the byte that led into m_state: an unfinished
   // state other than the start state is an unexpected end of file.
-  void endOfInput(Token*& token) {
+  void endOfInput() {
     try {
       checkEndOfInput();
     } catch (const ScannerException& e) {
-      releaseToken(token);
-      dropAhead();
+      m_aheadId = TScanner::EndOfInput;
       error(e.getCode(), e.getMessage().empty() ? "Unknown Exception" : e.getMessage());
     }
   }
 
-  // A scan failed: the token scanned ahead before it goes back, and the end
-  // token takes its place.
-  void dropAhead() {
-    if (m_token != m_endToken) releaseToken(m_token);
-    m_token = m_endToken;
-  }
-
-  // Scans one token into m_token: the longest run of bytes with transitions
-  // from the start state on.
+  // Scans the token ahead: the longest run of bytes with transitions from
+  // the start state on.
   TRIMLET_ALWAYS_INLINE void scanToken() {
     if constexpr (kContiguous) {
       scanTokenInPlace();
@@ -173,17 +186,12 @@ class SimpleScannerTempl : public TScanner {
 
   // The hot loop: one table step per byte over the source's own memory; the
   // byte 0 after the text has no transition and stops the scan. Inlined
-  // into nextToken(), so that a token costs one call, not two.
+  // into fetch(), so that a token costs one call, not two. Every token
+  // starts in the start state: m_state is only written where the input ends.
   TRIMLET_ALWAYS_INLINE void scanTokenInPlace() {
-    if (m_char == 0) {
-      m_token = m_endToken;
-      return;
-    }
-    Token* token = takeToken();
-
     const unsigned char* const start = m_next;
     const unsigned char* p = start;
-    State state = m_state;
+    State state = m_startState;
     for (;;) {
       const State next = TScanner::ms_Transits[state][*p];
       if (next == TScanner::NoTransition) break;
@@ -197,21 +205,29 @@ class SimpleScannerTempl : public TScanner {
       }
     }
     m_next = p;
-    m_char = static_cast<char>(*p);
-    m_state = state;
-    if (m_char == 0) endOfInput(token);
-    finishToken(token, state, reinterpret_cast<const char*>(start), static_cast<std::size_t>(p - start));
+    if (*p == 0) [[unlikely]] {
+      // No byte was left: there is no token ahead.
+      if (p == start) {
+        m_aheadId = TScanner::EndOfInput;
+        return;
+      }
+      m_char = 0;
+      m_state = state;
+      endOfInput();
+    }
+    m_lexeme = reinterpret_cast<const char*>(start);
+    m_lexemeLength = static_cast<std::size_t>(p - start);
+    finishToken(state);
   }
 
   void scanTokenByteByByte() {
     if (m_char == 0) {
-      m_token = m_endToken;
+      m_aheadId = TScanner::EndOfInput;
       return;
     }
-    Token* token = takeToken();
-
     State state = m_state;
     char c = m_char;
+    m_bufferLength = 0;
     for (;;) {
       const State next = TScanner::ms_Transits[state][static_cast<unsigned char>(c)];
       if (next == TScanner::NoTransition) break;
@@ -221,47 +237,41 @@ class SimpleScannerTempl : public TScanner {
       if (c == 0) {
         m_char = 0;
         m_state = state;
-        endOfInput(token);
+        endOfInput();
         break;
       }
     }
     m_char = c;
     m_state = state;
-    append(0);
-    const std::size_t length = m_bufferLength - 1;
-    m_bufferLength = 0;
-    finishToken(token, state, m_buffer, length);
+    m_lexemeLength = m_bufferLength;
+    finishToken(state);
   }
 
   // Accepts the token that ended in state, or fails when the state is
   // unfinished, and applies the state's mode switch.
-  void finishToken(Token* token, State state, const char* lexeme, std::size_t length) {
-    if (!TScanner::ms_Accepting[state]) {
-      releaseToken(token);
-      dropAhead();
+  TRIMLET_ALWAYS_INLINE void finishToken(State state) {
+    if (!TScanner::ms_Accepting[state]) [[unlikely]] {
+      m_aheadId = TScanner::EndOfInput;
       error(m_char == 0 ? kScannerUnexpectedEnd : kScannerParseError, "");
     }
-    token->setId(TScanner::ms_Priorities[state]);
+    m_aheadId = TScanner::ms_Priorities[state];
     const std::uint32_t switchTo = TScanner::ms_Switchers[state];
     if (switchTo != TScanner::NoSwitch) m_startState = switchTo;
-    m_state = m_startState;
-    if constexpr (kContiguous) {
-      m_lexeme = lexeme;
-      m_lexemeLength = length;
-    } else {
-      token->text().assign(lexeme, length);
-    }
-    m_token = token;
+    if constexpr (!kContiguous) m_state = m_startState;
   }
 
   TProvider* m_provider = nullptr;
+  // The look-ahead byte; in place, it is kept up to date only where the
+  // input ends (0) or before the first scan.
   char m_char = 0;
   // In-place scanning: the look-ahead byte in the source's memory.
   const unsigned char* m_next = nullptr;
-  // In-place scanning: the lexeme of the token scanned ahead.
+  // The token scanned ahead: its id (the end id when there is none), and
+  // its bytes (in place: in the source; else the first m_lexemeLength bytes
+  // of the buffer).
+  std::uint32_t m_aheadId = TScanner::EndOfInput;
   const char* m_lexeme = nullptr;
   std::size_t m_lexemeLength = 0;
-  Token* m_token = nullptr;
   Token* m_endToken = nullptr;
   State m_state = 0;
   State m_startState = 0;

@@ -7,9 +7,7 @@ Token::~Token() = default;
 void Token::reset() {
   m_id = 0;
   m_text.clear();
-  m_inSource = false;
-  m_spare1 = 0;
-  m_spare2 = 0;
+  m_view = std::string_view();
 }
 
 }  // namespace cpp_ptk

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "scanner/buffered_scanner_templ.h"
@@ -128,44 +129,85 @@ TEST(BufferedScannerTest, HistorySkipsBlankRuns) {
   Scanner scanner;
   scanner.init(source);
   Buffered tokens(scanner, 5);
-  EXPECT_EQ(tokens.getPrevToken(0), scanner.getEndToken());
+  EXPECT_EQ(tokens.getPrevToken(0)->getId(), unsigned(HTMLScanner::EndOfInput));
   EXPECT_EQ(tokens.getCurrentToken()->getText(), "A");
   for (const char* text : {"", "B", "", "C"}) EXPECT_EQ(tokens.nextToken()->getText(), text);
   EXPECT_EQ(tokens.getCurrentToken()->getText(), "C");
   EXPECT_EQ(tokens.getPrevToken(0)->getText(), "B");
   EXPECT_EQ(tokens.getPrevToken(1)->getText(), "A");
-  EXPECT_EQ(tokens.getPrevToken(2), scanner.getEndToken());
+  EXPECT_EQ(tokens.getPrevToken(2)->getId(), unsigned(HTMLScanner::EndOfInput));
+  EXPECT_EQ(tokens.getPrevToken(2)->getView(), "");
 }
 
-TEST(BufferedScannerTest, SixthEntryGivesTheFirstBack) {
-  SimpleStringProvider source("t1 t2 t3 t4 t5 t6 t7");
+// The same look-back over a source read byte by byte, whose tokens hold
+// copies of their bytes: a blank run overwritten by the next token must not
+// disturb the tokens before it.
+TEST(BufferedScannerTest, TokensWithTheirOwnBytesKeepThemInTheHistory) {
+  trimlet_test::ByteByByteProvider source("<p class=x>a b");
+  HTML::HTMLScannerTempl<trimlet_test::ByteByByteProvider> scanner;
+  scanner.init(source);
+  cpp_ptk::BufferedScannerTempl<HTML::HTMLScannerTempl<trimlet_test::ByteByByteProvider>> tokens(scanner, 5);
+  Token* open = tokens.nextToken();
+  while (tokens.getCurrentToken()->getView() != "b") tokens.nextToken();
+  EXPECT_EQ(open->getView(), "<p");
+  const char* history[] = {"a", "", "x", "", "class"};  // ">" and "=" go out without text
+  for (unsigned n = 0; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(tokens.getPrevToken(n)->getView(), history[n]);
+  }
+}
+
+TEST(BufferedScannerTest, TheRingComesRoundToTheOldestSlot) {
+  SimpleStringProvider source("t1 t2 t3 t4 t5 t6 t7 t8 t9");
   Scanner scanner;
   scanner.init(source);
   Buffered tokens(scanner, 5);
   Token* first = tokens.getCurrentToken();
-  // Move t1 to t6 into the history; t7 is current.
-  while (tokens.getCurrentToken()->getText() != "t7") tokens.nextToken();
-  for (unsigned n = 0; n < 5; ++n) EXPECT_EQ(tokens.getPrevToken(n)->getText(), "t" + std::to_string(6 - n));
-  // t1 went back to the pool and was reused for a later token.
-  bool reused = false;
-  for (unsigned n = 0; n < 5; ++n) reused = reused || tokens.getPrevToken(n) == first;
-  EXPECT_TRUE(reused || tokens.getCurrentToken() == first);
+  // t1 keeps its slot (and its text) while eight tokens are fetched after it.
+  while (tokens.getCurrentToken()->getText() != "t8") {
+    tokens.nextToken();
+    EXPECT_EQ(first->getView(), "t1");
+  }
+  for (unsigned n = 0; n < 5; ++n) EXPECT_EQ(tokens.getPrevToken(n)->getText(), "t" + std::to_string(7 - n));
+  // The blank run after t8, then t9, take t1's slot.
+  EXPECT_EQ(tokens.nextToken(), first);
+  EXPECT_EQ(tokens.nextToken(), first);
+  EXPECT_EQ(first->getView(), "t9");
 }
 
-TEST(BufferedScannerTest, ReleaseLeavesHeldTokensAloneAndTheEndTokenMayEnterTheHistory) {
+TEST(BufferedScannerTest, TheEndTokenMayEnterTheHistory) {
   SimpleStringProvider source("a");
   Scanner scanner;
   scanner.init(source);
   Buffered tokens(scanner, 5);
-  Token* current = tokens.getCurrentToken();
-  tokens.releaseToken(current);
-  EXPECT_NE(current, nullptr);
-
+  EXPECT_EQ(tokens.getCurrentToken()->getText(), "a");
+  EXPECT_EQ(tokens.nextToken()->getId(), unsigned(HTMLScanner::EndOfInput));
   tokens.nextToken();
-  EXPECT_EQ(tokens.getCurrentToken(), scanner.getEndToken());
-  tokens.nextToken();
-  EXPECT_EQ(tokens.getPrevToken(0), scanner.getEndToken());
+  EXPECT_EQ(tokens.getCurrentToken()->getId(), unsigned(HTMLScanner::EndOfInput));
+  EXPECT_EQ(tokens.getPrevToken(0)->getId(), unsigned(HTMLScanner::EndOfInput));
   EXPECT_EQ(tokens.getPrevToken(1)->getText(), "a");
+}
+
+TEST(BufferedScannerTest, ADiscardedTokenStaysOutOfTheHistory) {
+  SimpleStringProvider source("a b c");
+  Scanner scanner;
+  scanner.init(source);
+  Buffered tokens(scanner, 5);
+  EXPECT_EQ(tokens.getCurrentToken()->getText(), "a");
+  tokens.nextToken();  // a blank run
+  EXPECT_EQ(tokens.nextToken()->getText(), "b");
+  tokens.discardCurrentToken();
+  tokens.nextToken();  // a blank run
+  EXPECT_EQ(tokens.nextToken()->getText(), "c");
+  EXPECT_EQ(tokens.getPrevToken(0)->getText(), "a");
+  EXPECT_EQ(tokens.getPrevToken(1)->getId(), unsigned(HTMLScanner::EndOfInput));
+}
+
+TEST(BufferedScannerTest, HistoryLongerThanTheRingIsRefused) {
+  SimpleStringProvider source("a");
+  Scanner scanner;
+  scanner.init(source);
+  EXPECT_THROW(Buffered(scanner, Buffered::kRingSize), std::invalid_argument);
 }
 
 }  // namespace
@@ -182,6 +224,9 @@ TEST(BufferedScannerTest, AFailingFetchLeavesNothingHeldTwice) {
     Buffered tokens(scanner, 5);
     EXPECT_EQ(tokens.getCurrentToken()->getText(), "<p");
     EXPECT_THROW(tokens.nextToken(), ScannerException);
+    // The failed token is not handed out, and the end follows.
+    EXPECT_EQ(tokens.getCurrentToken()->getText(), "<p");
+    EXPECT_EQ(tokens.nextToken()->getId(), unsigned(HTMLScanner::EndOfInput));
   }
   EXPECT_LE(scanner.getPoolCount(), 10);
 }
