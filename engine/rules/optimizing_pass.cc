@@ -18,6 +18,7 @@
 #include "rules/element_traits.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
+#include "rules/page_charset.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/trimcore.h"
@@ -73,43 +74,6 @@ bool canStandUnquoted(std::string_view value) {
   for (char c : value)
     if (kEndsUnquotedValue[static_cast<unsigned char>(c)]) return false;
   return true;
-}
-
-// Text is bytes, and a byte 0 is no text: such input is refused whole
-// rather than cut short at the 0.
-void refuseByteZero(const char* data, std::size_t size) {
-  const void* zero = size ? std::memchr(data, 0, size) : nullptr;
-  if (!zero) return;
-  // Text in UTF-16 or UTF-32 is told from binary data by its byte order
-  // mark, or else by the zero bytes that mostly-ASCII markup leaves at fixed
-  // places in each unit of its first bytes.
-  const auto kind = [&]() -> const char* {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    const auto starts = [&](std::string_view mark) {
-      return size >= mark.size() && std::memcmp(data, mark.data(), mark.size()) == 0;
-    };
-    if (starts(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32 text (little-endian)";
-    if (starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32 text (big-endian)";
-    if (starts("\xFF\xFE")) return "UTF-16 text (little-endian)";
-    if (starts("\xFE\xFF")) return "UTF-16 text (big-endian)";
-    const std::size_t sample = (size < 512 ? size : 512) / 4 * 4;
-    if (sample == 0) return nullptr;
-    std::array<std::size_t, 4> zeros{};
-    for (std::size_t i = 0; i < sample; ++i) zeros[i % 4] += bytes[i] == 0;
-    const std::size_t units = sample / 4;
-    if (zeros[2] == units && zeros[3] == units && zeros[0] < units) return "UTF-32 text (little-endian)";
-    if (zeros[0] == units && zeros[1] == units && zeros[3] < units) return "UTF-32 text (big-endian)";
-    // Letters beyond ASCII may leave a few zero bytes on the other side.
-    const std::size_t evenZeros = zeros[0] + zeros[2];
-    const std::size_t oddZeros = zeros[1] + zeros[3];
-    const std::size_t pairs = sample / 2;
-    if (oddZeros * 2 >= pairs && evenZeros * 8 <= oddZeros) return "UTF-16 text (little-endian)";
-    if (evenZeros * 2 >= pairs && oddZeros * 8 <= evenZeros) return "UTF-16 text (big-endian)";
-    return nullptr;
-  }();
-  const auto offset = static_cast<const char*>(zero) - data;
-  const std::string what = kind ? std::string(kind) + ", not UTF-8: save it as UTF-8" : "binary data, not text";
-  throw cpp_ptk::Exception(1, "the input holds a byte 0 at offset " + std::to_string(offset) + ": " + what);
 }
 
 // A pass leaves the scanner's store flag as it found it.
