@@ -14,13 +14,16 @@
 #include "ascii.h"
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
+#include "rules/comment_compression.h"
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
+#include "rules/markup_joins.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
+#include "rules/token_text.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -37,23 +40,6 @@ using S = HTMLScanner;
 using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
-// Comments inside comments are compressed up to this depth and copied as
-// they are below it, so that hostile input cannot nest passes without end.
-constexpr int kMaxCommentDepth = 16;
-
-bool isWhiteSpace(unsigned id) { return id == S::Blanks || id == S::LineBreaks; }
-
-// The one character a white-space run of this id becomes.
-char whiteSpaceChar(unsigned id) { return id == S::Blanks ? ' ' : '\n'; }
-
-// The name of a closing-tag text: without "</" and a final ">".
-std::string_view closeTagName(std::string_view text) {
-  if (text.size() < 2) return {};
-  text.remove_prefix(2);
-  if (!text.empty() && text.back() == '>') text.remove_suffix(1);
-  return text;
-}
-
 // An HTML parser reads an unquoted value back unchanged only when it is not
 // empty and holds none of these bytes.
 constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
@@ -88,43 +74,6 @@ class StoreFlagGuard {
 
 using trimlet::isAsciiLetter;
 
-bool isReferenceByte(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '#'; }
-
-// Whether `before`, text that is written, and `after`, text that follows it
-// at once, would run together into markup that neither holds: "<" and a
-// letter into a tag ("<" + "b>"), "<!" and "--" into a comment, an
-// unfinished character reference ("&am" + "p;") into a reference.
-bool joinsIntoMarkup(std::string_view before, std::string_view after) {
-  if (before.empty() || after.empty()) return false;
-  const char c = after[0];
-  if (before.ends_with('<')) return isAsciiLetter(c) || c == '!' || c == '?' || c == '/';
-  if (before.ends_with("</")) return isAsciiLetter(c) || c == '>';
-  if (before.ends_with("<!")) return true;
-  if (before.ends_with("<!-")) return c == '-';
-  const std::size_t ampersand = before.rfind('&');
-  if (ampersand == std::string_view::npos) return false;
-  for (char b : before.substr(ampersand + 1))
-    if (!isReferenceByte(b)) return false;
-  return isReferenceByte(c) || c == ';';
-}
-
-// Whether text that starts like this could end markup that earlier text
-// began; used when that earlier text is not known any more.
-bool mayContinueMarkup(std::string_view after) {
-  return !after.empty() &&
-         (isReferenceByte(after[0]) || std::string_view("!?/->;").find(after[0]) != std::string_view::npos);
-}
-
-// White space between a tag name (or a lone "<" or "</" in a tag) and "="
-// keeps them apart: without it the "=" and what follows would read as part
-// of the name.
-bool keepsEqualsApart(const Token* prev, const Token* next) {
-  if (next->getId() != S::Equals) return false;
-  const unsigned id = prev->getId();
-  return id == S::TagOpen || id == S::TagClose ||
-         (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
-}
-
 // Elements without content: a style on them starts no region. basefont
 // and bgsound, void as they are, have always had their style read, and
 // keep it.
@@ -153,49 +102,6 @@ bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
   return false;
 }
 
-// Whether a token is a tag name not yet ended: white space after it ends
-// the name, and without it a "<" that follows would become part of the name
-// ("<div\n<p>" is a div with an attribute, "<div<p>" no div at all).
-bool endsInOpenTagName(const Token* token) {
-  switch (token->getId()) {
-    case S::TagOpen:
-      return true;
-    case S::TagClose:
-      return !token->getView().ends_with('>');
-    default:
-      return false;
-  }
-}
-
-// Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
-// HTML parser: an inside that begins with ">" or "->" closes the comment at
-// once, and one that holds "-->" or "--!>" closes it early.
-bool staysOneComment(std::string_view inside) {
-  return !inside.starts_with('>') && !inside.starts_with("->") && inside.find("-->") == std::string_view::npos &&
-         inside.find("--!>") == std::string_view::npos;
-}
-
-// Sends the output of a nested comment pass into a string, and counts the
-// nesting, until it goes out of scope.
-class NestedCapture {
- public:
-  NestedCapture(lib::Output& output, std::string& capture, int& depth)
-      : m_output(output), m_outer(output.setCapture(&capture)), m_depth(depth) {
-    ++m_depth;
-  }
-  ~NestedCapture() {
-    m_output.setCapture(m_outer);
-    --m_depth;
-  }
-  NestedCapture(const NestedCapture&) = delete;
-  NestedCapture& operator=(const NestedCapture&) = delete;
-
- private:
-  lib::Output& m_output;
-  std::string* m_outer;
-  int& m_depth;
-};
-
 // Sends the output to a sink for one pass. A pass that ends normally calls
 // end(), which reports a failed write; one that leaves by exception lets
 // the sink go without a word, as its own failure is reported already.
@@ -217,58 +123,6 @@ class SinkScope {
   lib::Output& m_output;
   bool m_ended = false;
 };
-
-// The text of ">", "/>" and "=", which may come without it; empty for
-// every other id.
-std::string_view punctuationText(unsigned id) {
-  switch (id) {
-    case S::TagEnd:
-      return ">";
-    case S::EmptyTagEnd:
-      return "/>";
-    case S::Equals:
-      return "=";
-    default:
-      return {};
-  }
-}
-
-// ">", "/>" and "=" come without text; their id says what to write.
-// Returns false for every other id.
-bool writePunctuation(lib::Output& output, unsigned id) {
-  const std::string_view text = punctuationText(id);
-  if (text.empty()) return false;
-  output.write(text);
-  return true;
-}
-
-// A token as it came: punctuation by its id, everything else by its text.
-TRIMLET_ALWAYS_INLINE void writeAsItCame(lib::Output& output, const Token* token) {
-  if (!writePunctuation(output, token->getId())) output.write(token->getView());
-}
-
-// The characters of a token as written: punctuation and white space that
-// come without text by what stands for them.
-std::string_view writtenText(const Token* token) {
-  const unsigned id = token->getId();
-  const std::string_view punctuation = punctuationText(id);
-  if (!punctuation.empty()) return punctuation;
-  if (token->getView().empty() && isWhiteSpace(id)) return std::string_view(id == S::Blanks ? " " : "\n");
-  return token->getView();
-}
-
-// The name of a closing-tag text closed by ">" at once, or empty.
-std::string_view closedTagName(std::string_view text) {
-  if (text.size() < 4 || text.back() != '>') return {};
-  return text.substr(2, text.size() - 3);
-}
-
-// Whether a tag the scanner read from "<!--" is one whole comment to a
-// parser too, ending at its only "-->".
-bool isWholeComment(std::string_view tag) {
-  return tag.size() >= 7 && tag.starts_with("<!--") && tag.find("-->") == tag.size() - 3 && tag[4] != '>' &&
-         !tag.substr(4).starts_with("->") && tag.find("--!>") == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -1293,53 +1147,6 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   // Before a br a line feed stays, and a blank before its end tag.
   if (id == ElementId::Br) return space == '\n' || nextId != S::TagOpen;
   return !hasTrait(id, Trait::SpaceBeforeGoes);
-}
-
-bool Trimcore::writeComment(const std::string& text, bool joinsText) {
-  if (isKeptComment(text)) {
-    output.write(text);
-    return true;
-  }
-  if (deleteComments) {
-    // A comment that keeps the text before it from running into the text
-    // after it stays too.
-    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) {
-      output.write(text);
-      return true;
-    }
-    return false;
-  }
-  if (!compressComments || commentDepth >= kMaxCommentDepth) {
-    output.write(text);
-    return true;
-  }
-  constexpr std::size_t kOpenLength = 4;  // "<!--"
-  std::size_t end = text.size();
-  if (end >= 3 && text.compare(end - 3, 3, "-->") == 0) end -= 3;
-  const std::string inner = end > kOpenLength ? text.substr(kOpenLength, end - kOpenLength) : std::string();
-
-  // The compressed inside is looked at before it is written: a comment
-  // whose inside does not scan, or that would not stay one comment, is
-  // written as it came.
-  std::string compressed;
-  bool scanned = true;
-  {
-    NestedCapture capture(output, compressed, commentDepth);
-    try {
-      // The outer input was checked for a byte 0 already.
-      passOverText(inner);
-    } catch (const cpp_ptk::ScannerException&) {
-      scanned = false;
-    }
-  }
-  if (!scanned || !staysOneComment(compressed)) {
-    output.write(text);
-    return true;
-  }
-  output.write("<!--");
-  output.write(compressed);
-  output.write("-->");
-  return true;
 }
 
 template <class TProvider>
