@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "rules/attribute_plan.h"
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
 #include "rules/comment_compression.h"
@@ -40,28 +41,6 @@ using S = HTMLScanner;
 using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
-// An HTML parser reads an unquoted value back unchanged only when it is not
-// empty and holds none of these bytes.
-constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view(" \t\n\f\r\"'=<>`")) table[c] = true;
-  return table;
-}();
-
-// An attribute name, as a parser reads it, ends before these bytes.
-constexpr std::array<bool, 256> kEndsAttributeName = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view(" \t\n\f\r/>=")) table[c] = true;
-  return table;
-}();
-
-bool canStandUnquoted(std::string_view value) {
-  if (value.empty()) return false;
-  for (char c : value)
-    if (kEndsUnquotedValue[static_cast<unsigned char>(c)]) return false;
-  return true;
-}
-
 // A pass leaves the scanner's store flag as it found it.
 class StoreFlagGuard {
  public:
@@ -138,6 +117,7 @@ class OptimizingPass {
         m_output(rules.output),
         m_tokens(tokens),
         m_input(input),
+        m_attributes(input, rules.isOn(Rule::kBooleanAttributes), rules.isOn(Rule::kRedundantAttributes)),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
         m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
@@ -200,10 +180,10 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
-        if (m_planOnBooleanName && token->getId() == S::Word) planOnBooleanName(token);
-        if (!m_plannedAttributes.empty()) {
-          const AttributeAction action = plannedAction(token);
-          if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
+        if (m_attributes.waitsForBooleanName() && token->getId() == S::Word) m_attributes.planOnBooleanName(token);
+        if (!m_attributes.empty()) {
+          const AttributeAction action = m_attributes.actionFor(token);
+          if (action != AttributeAction::Keep) return m_attributes.pass(m_tokens, m_output, token, action);
         }
         if (m_content) followText(token->getView());
         m_output.write(token->getView());
@@ -341,7 +321,7 @@ class OptimizingPass {
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
-    const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
@@ -350,19 +330,10 @@ class OptimizingPass {
     return next;
   }
 
-  // Where a token's bytes start in the input, or npos for one whose text
-  // is not a view of the input (white space and punctuation as a rule).
-  std::size_t offsetOf(const Token* token) const {
-    const std::string_view view = token->getView();
-    if (view.empty() || view.data() < m_input.data() || view.data() >= m_input.data() + m_input.size())
-      return std::string_view::npos;
-    return static_cast<std::size_t>(view.data() - m_input.data());
-  }
-
   // Whether the token reaches into the next template fragment; fragments
   // that lay in regions copied as they came are passed by.
   bool startsFragment(const Token* token) {
-    const std::size_t begin = offsetOf(token);
+    const std::size_t begin = offsetIn(m_input, token);
     if (begin == std::string_view::npos) return false;
     while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].end <= begin) ++m_nextFragment;
     return m_nextFragment < m_fragments.size() && begin + token->getView().size() > m_fragments[m_nextFragment].begin;
@@ -372,7 +343,7 @@ class OptimizingPass {
   // the first token it touches up to the start of the first token that
   // begins after it (and after any token or fragment reaching past it).
   Token* passFragment(Token* token) {
-    const std::size_t begin = offsetOf(token);
+    const std::size_t begin = offsetIn(m_input, token);
     // The end of the last token taken whose place is known.
     std::size_t reached = begin + token->getView().size();
     std::size_t end = std::max(reached, m_fragments[m_nextFragment].end);
@@ -387,7 +358,7 @@ class OptimizingPass {
         end = reached >= end ? reached : m_input.size();
         break;
       }
-      const std::size_t at = offsetOf(next);
+      const std::size_t at = offsetIn(m_input, next);
       if (at == std::string_view::npos) {
         // A token without a view starts where the last one ended: past the
         // fragment, it goes on as usual.
@@ -408,94 +379,6 @@ class OptimizingPass {
     m_output.write(m_input.substr(begin, end - begin));
     m_nextAfterWhiteSpace = false;
     return next;
-  }
-
-  // Reads the attributes of the opening tag whose name is `token` and keeps
-  // what the rules for boolean and redundant attributes decide for them.
-  void planAttributes(const Token* token, ElementId element) {
-    m_plannedAttributes.clear();
-    m_planOnBooleanName = false;
-    if ((!m_rules.isOn(Rule::kBooleanAttributes) && !m_rules.isOn(Rule::kRedundantAttributes)) || m_tagInRawText)
-      return;
-    const std::size_t at = offsetOf(token);
-    if (at == std::string_view::npos) return;
-    const std::string_view name = token->getView().substr(1);
-    const std::size_t attributesAt = at + token->getView().size();
-    // Elsewhere only a boolean attribute can change: the tag is read when
-    // the first name that is one comes, if any does.
-    if (!m_rules.isOn(Rule::kRedundantAttributes) || !hasTrait(element, Trait::RedundantAttributes)) {
-      m_planOnBooleanName = m_rules.isOn(Rule::kBooleanAttributes);
-      m_planElement = name;
-      m_planAttributesAt = attributesAt;
-      return;
-    }
-    planAttributesAt(name, attributesAt);
-  }
-
-  // Plans the attributes of the tag `element` whose attributes start at
-  // `at` in the input.
-  void planAttributesAt(std::string_view name, std::size_t at) {
-    readTagAttributes(m_input.substr(at), m_tagAttributes);
-    decideAttributes(name, m_tagAttributes, m_rules.isOn(Rule::kBooleanAttributes),
-                     m_rules.isOn(Rule::kRedundantAttributes), m_tagActions);
-    for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
-      if (m_tagActions[i] != AttributeAction::Keep)
-        m_plannedAttributes.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
-  }
-
-  // Plans the tag's attributes once a word names a boolean attribute of its
-  // element where it stands: the name as the tag is read from there.
-  void planOnBooleanName(const Token* token) {
-    const std::size_t at = offsetOf(token);
-    if (at == std::string_view::npos) return;
-    std::size_t end = at + 1;
-    while (end < m_input.size() && !kEndsAttributeName[static_cast<unsigned char>(m_input[end])]) ++end;
-    if (!isBooleanAttribute(m_planElement, m_input.substr(at, end - at))) return;
-    m_planOnBooleanName = false;
-    planAttributesAt(m_planElement, m_planAttributesAt);
-  }
-
-  // What was decided for the attribute whose name is this token.
-  AttributeAction plannedAction(const Token* token) const {
-    if (token->getId() != S::Word) return AttributeAction::Keep;
-    const char* name = token->getView().data();
-    for (const auto& [planned, action] : m_plannedAttributes)
-      if (planned == name) return action;
-    return AttributeAction::Keep;
-  }
-
-  // An attribute left out, or written as its name alone. A value that the
-  // bytes after it would join is kept.
-  Token* passPlannedAttribute(Token* token, AttributeAction action) {
-    const bool blankBefore = std::exchange(m_blankBeforeDroppedAttribute, false);
-    if (action == AttributeAction::DropValue) m_output.write(token->getView());
-    Token* next = m_tokens.nextToken();
-    if (isWhiteSpace(next->getId())) next = skipWhiteSpace();
-    if (next->getId() != S::Equals) return next;
-    Token* value = m_tokens.nextToken();
-    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
-    if (value->getId() == S::EndOfInput || value->getId() == S::TagEnd || value->getId() == S::EmptyTagEnd) {
-      if (action == AttributeAction::DropValue) m_output.write('=');
-      return value;
-    }
-    Token* after = m_tokens.nextToken();
-    const unsigned id = after->getId();
-    const bool separated = isWhiteSpace(id) || id == S::TagEnd || id == S::EmptyTagEnd || id == S::EndOfInput;
-    if (action == AttributeAction::DropValue && !separated) {
-      m_output.write('=');
-      m_output.write(value->getView());
-    } else if (action == AttributeAction::Drop && !separated) {
-      // Nothing may run on where the attribute was: it stays as written.
-      m_output.write(' ');
-      m_output.write(token->getView());
-      m_output.write('=');
-      m_output.write(value->getView());
-    } else if (action == AttributeAction::Drop && blankBefore && isWhiteSpace(id)) {
-      // The blank before the attribute separates what follows it as well.
-      after = skipWhiteSpace();
-      m_blankBeforeDroppedAttribute = plannedAction(after) == AttributeAction::Drop;
-    }
-    return after;
   }
 
   // Text between tags, its character references in their shortest form
@@ -839,8 +722,7 @@ class OptimizingPass {
       m_output.write(value);
     }
     if (space != 0) m_output.write(space);
-    m_blankBeforeDroppedAttribute =
-        space != 0 && !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    m_attributes.setBlankBeforeDropped(space != 0 && m_attributes.drops(next));
     return next;
   }
 
@@ -883,7 +765,7 @@ class OptimizingPass {
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) planAttributes(token, tag.id);
+    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
     m_styleSheetNext = false;
     const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
@@ -1047,29 +929,14 @@ class OptimizingPass {
   }
 
   // The first token after the current white-space run.
-  Token* skipWhiteSpace() {
-    Token* next;
-    do next = m_tokens.nextToken();
-    while (isWhiteSpace(next->getId()));
-    return next;
-  }
+  Token* skipWhiteSpace() { return HTML::skipWhiteSpace(m_tokens); }
 
   Trimcore& m_rules;
   lib::Output& m_output;
   TTokens& m_tokens;
   std::string_view m_input;
-  // The attributes of the tag in progress that are left out or lose their
-  // value, by the address of their name in the input.
-  std::vector<std::pair<const char*, AttributeAction>> m_plannedAttributes;
-  // The attributes of that tag and what was decided for each, kept from tag
-  // to tag so that reading them allocates once.
-  std::vector<TagAttribute> m_tagAttributes;
-  std::vector<AttributeAction> m_tagActions;
-  // The tag whose attributes are planned when a name of a boolean attribute
-  // comes: its element and where its attributes start.
-  bool m_planOnBooleanName = false;
-  std::string_view m_planElement;
-  std::size_t m_planAttributesAt = 0;
+  // What becomes of the attributes of the opening tag in progress.
+  AttributePlan m_attributes;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;
@@ -1087,8 +954,6 @@ class OptimizingPass {
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
-  // The output ends in a blank written before an attribute that is left out.
-  bool m_blankBeforeDroppedAttribute = false;
   bool m_nextAfterWhiteSpace = false;
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;

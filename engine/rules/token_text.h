@@ -4,6 +4,7 @@
 // calls them for most tokens.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "io/output.h"
@@ -94,6 +95,24 @@ inline std::string_view writtenText(const cpp_ptk::Token* token) {
 inline std::string_view closedTagName(std::string_view text) {
   if (text.size() < 4 || text.back() != '>') return {};
   return text.substr(2, text.size() - 3);
+}
+
+// Where a token's bytes start in `input`, or npos for one whose text is not
+// a view of the input (white space and punctuation as a rule).
+inline std::size_t offsetIn(std::string_view input, const cpp_ptk::Token* token) {
+  const std::string_view view = token->getView();
+  if (view.empty() || view.data() < input.data() || view.data() >= input.data() + input.size())
+    return std::string_view::npos;
+  return static_cast<std::size_t>(view.data() - input.data());
+}
+
+// The first token after the current white-space run.
+template <class TTokens>
+cpp_ptk::Token* skipWhiteSpace(TTokens& tokens) {
+  cpp_ptk::Token* next;
+  do next = tokens.nextToken();
+  while (isWhiteSpace(next->getId()));
+  return next;
 }
 
 }  // namespace HTML
