@@ -22,6 +22,7 @@
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
+#include "rules/page_styles.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/token_text.h"
@@ -41,6 +42,7 @@ using S = HTMLScanner;
 using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
+
 // A pass leaves the scanner's store flag as it found it.
 class StoreFlagGuard {
  public:
@@ -52,34 +54,6 @@ class StoreFlagGuard {
 };
 
 using trimlet::isAsciiLetter;
-
-// Elements without content: a style on them starts no region. basefont
-// and bgsound, void as they are, have always had their style read, and
-// keep it.
-bool isVoidElement(ElementId id) {
-  return hasTrait(id, Trait::Void) && id != ElementId::Basefont && id != ElementId::Bgsound;
-}
-
-// Whether a style attribute value (quotes included) makes the browser keep
-// white space: white-space (or white-space-collapse) set to a pre form,
-// preserve or break-spaces. Any such setting counts, wherever it stands.
-bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
-  const std::string_view lower = trimlet::asciiLowerInto(value, scratch);
-  constexpr std::string_view kProperty = "white-space";
-  for (std::size_t at = lower.find(kProperty); at != std::string_view::npos; at = lower.find(kProperty, at + 1)) {
-    std::string_view rest = lower.substr(at + kProperty.size());
-    constexpr std::string_view kCollapse = "-collapse";
-    if (rest.starts_with(kCollapse)) rest.remove_prefix(kCollapse.size());
-    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
-      rest.remove_prefix(1);
-    if (!rest.starts_with(':')) continue;
-    rest.remove_prefix(1);
-    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
-      rest.remove_prefix(1);
-    if (rest.starts_with("pre") || rest.starts_with("break-spaces")) return true;
-  }
-  return false;
-}
 
 // Sends the output to a sink for one pass. A pass that ends normally calls
 // end(), which reports a failed write; one that leaves by exception lets
@@ -155,7 +129,7 @@ class OptimizingPass {
       m_atStart = false;
     }
     // A style sheet cut off by the end of input goes out as it came.
-    if (m_inStyleSheet) m_output.write(m_styleSheet);
+    m_styles.endCutOff(m_output);
   }
 
  private:
@@ -210,7 +184,7 @@ class OptimizingPass {
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
         writeAsItCame(m_output, token);
-        if (m_styleSheetNext) beginStyleSheet();
+        if (m_styles.sheetNext()) beginStyleSheet();
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -251,11 +225,11 @@ class OptimizingPass {
       // A script or style copied as it came ends its raw text here too.
       m_context.endRawText(TagName(closeTagName(token->getView())));
       S::f_spaceCRLFStore = false;
-      if (m_inStyleSheet) endStyleSheet();
-    } else if (m_inStyleSheet) {
+      if (m_styles.inSheet()) m_styles.endSheet(m_output);
+    } else if (m_styles.inSheet()) {
       // The style sheet is gathered whole and written at its closing tag.
       const std::string_view punctuation = punctuationText(token->getId());
-      m_styleSheet.append(punctuation.empty() ? token->getView() : punctuation);
+      m_styles.gather(punctuation.empty() ? token->getView() : punctuation);
       return m_tokens.nextToken();
     }
     writeAsItCame(m_output, token);
@@ -265,30 +239,8 @@ class OptimizingPass {
   // From the end of a style element's opening tag, its text is gathered as
   // it came, up to its closing tag.
   void beginStyleSheet() {
-    m_styleSheetNext = false;
-    m_inStyleSheet = true;
-    m_styleSheet.clear();
+    m_styles.beginSheet();
     startVerbatim(TagName(ElementId::Style, "style"));
-  }
-
-  // A style sheet in its shortest form; one that holds what could have ended
-  // the element earlier than the tag that ends it here is written as it came.
-  void endStyleSheet() {
-    m_inStyleSheet = false;
-    if (containsStyleEnd(m_styleSheet)) {
-      m_output.write(m_styleSheet);
-      return;
-    }
-    m_cssScratch.clear();
-    minifyStyleSheet(m_styleSheet, m_cssScratch);
-    m_output.write(m_cssScratch);
-  }
-
-  static bool containsStyleEnd(std::string_view text) {
-    for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
-      if (trimlet::startsWithIgnoringCase(text.substr(at + 2), "style")) return true;
-    }
-    return false;
   }
 
   // Starts a verbatim region for the element `name`; the current token
@@ -689,8 +641,7 @@ class OptimizingPass {
     // references would be read differently as CSS than as written.
     if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      m_cssScratch.clear();
-      if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
+      value = m_styles.minifiedDeclarations(value);
     }
     if (!text.empty() && text[0] != '\'')
       value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
@@ -766,12 +717,12 @@ class OptimizingPass {
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
     if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
-    m_styleSheetNext = false;
+    m_styles.setSheetNext(false);
     const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
-      m_styleSheetNext = true;
+      m_styles.setSheetNext(true);
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
       startVerbatim(tag);
     } else if (!info.deleting && !isVoidElement(tag.id)) {
@@ -960,12 +911,8 @@ class OptimizingPass {
   std::string m_scratch;
   // The lower-cased name of the opening tag being passed.
   NameBuffer m_lowerTagName;
-  // The opening tag of a style element is in progress; its style sheet is
-  // being gathered into m_styleSheet.
-  bool m_styleSheetNext = false;
-  bool m_inStyleSheet = false;
-  std::string m_styleSheet;
-  std::string m_cssScratch;
+  // Style sheets and style attributes on their way to their shortest form.
+  PageStyles m_styles;
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may
   // hold the name of the tag being decided.
   std::string m_lookScratch;
