@@ -18,6 +18,7 @@
 #include "rules/comment_compression.h"
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
+#include "rules/followed_tag.h"
 #include "rules/markup_joins.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
@@ -42,6 +43,8 @@ using S = HTMLScanner;
 using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
+// Whether an empty value may go is told by this many bytes after it.
+constexpr std::size_t kFollowingBytes = 4;
 
 // A pass leaves the scanner's store flag as it found it.
 class StoreFlagGuard {
@@ -140,7 +143,7 @@ class OptimizingPass {
     // A model that stopped keeps every tag: it need not be fed any more.
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
-      if (m_inTag || m_open.inRawText()) {
+      if (m_tag.inside || m_open.inRawText()) {
         followInsideTagOrRawText(token);
       } else {
         m_content = true;
@@ -212,7 +215,7 @@ class OptimizingPass {
   TRIMLET_ALWAYS_INLINE Token* passVerbatim(Token* token) {
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
-      if (m_inTag || m_open.inRawText()) {
+      if (m_tag.inside || m_open.inRawText()) {
         followInsideTagOrRawText(token);
       } else {
         followContent(token);
@@ -402,7 +405,7 @@ class OptimizingPass {
     std::string following;
     if (space != 0) following += space;
     const std::string_view punctuation = punctuationText(next->getId());
-    following += punctuation.empty() ? next->getView().substr(0, 4) : punctuation;
+    following += punctuation.empty() ? next->getView().substr(0, kFollowingBytes) : punctuation;
     if (!mayDropEmptyValue(text, following)) {
       m_output.write('=');
       m_output.write(text);
@@ -507,33 +510,15 @@ class OptimizingPass {
     m_open.text(text);
   }
 
-  // The start tag being followed.
-  TagName pendingName() const { return TagName(m_pendingId, m_pendingName); }
-
   // Starts following a tag from its "<name" as written.
   void beginTag(const TagName& tag) {
-    const std::string_view name = tag.text;
-    m_inTag = true;
-    m_doctypeState = 0;
-    m_instructionHoldsEnd = false;
-    if (!name.empty() && isAsciiLetter(name[0])) {
-      m_pending = Pending::StartTag;
-      m_pendingName.assign(name);
-      m_pendingId = tag.id;
-    } else if (name.starts_with('?')) {
-      m_pending = Pending::Instruction;
-    } else if (trimlet::equalsIgnoringCase(name, "!doctype")) {
-      m_pending = Pending::Doctype;
-    } else {
-      m_pending = Pending::Other;
-      m_open.unknown();
-    }
+    if (!m_tag.begin(tag)) m_open.unknown();
   }
 
   // A token inside a followed tag, or inside raw text.
   void followInsideTagOrRawText(Token* token) {
     const unsigned id = token->getId();
-    if (!m_inTag) {
+    if (!m_tag.inside) {
       // Raw text: a tag inside that the rules delete or rename is no longer
       // the text the model reads.
       if (id == S::TagOpen || id == S::TagClose) {
@@ -548,44 +533,38 @@ class OptimizingPass {
     switch (id) {
       case S::TagEnd:
       case S::EmptyTagEnd:
-        m_inTag = false;
-        switch (m_pending) {
-          case Pending::StartTag:
-            m_open.startTag(pendingName(), id == S::EmptyTagEnd);
+        m_tag.inside = false;
+        switch (m_tag.kind) {
+          case FollowedTag::Kind::StartTag:
+            m_open.startTag(m_tag.startTag(), id == S::EmptyTagEnd);
             break;
-          case Pending::Doctype:
-            m_open.doctype(m_doctypeState == 2 && id == S::TagEnd);
+          case FollowedTag::Kind::Doctype:
+            m_open.doctype(m_tag.doctype == FollowedTag::Doctype::AfterHtml && id == S::TagEnd);
             break;
-          case Pending::Instruction:
+          case FollowedTag::Kind::Instruction:
             // A parser reads "<?" as a comment up to its first ">".
-            if (m_instructionHoldsEnd) {
+            if (m_tag.instructionHoldsEnd) {
               m_open.unknown();
             } else {
               m_open.comment({});
             }
             break;
-          case Pending::Other:
+          case FollowedTag::Kind::Other:
             break;
         }
         return;
       case S::TagOpen:
       case S::TagClose:
         // A tag without its end: the parser and the scanner part ways.
-        m_inTag = false;
+        m_tag.inside = false;
         m_open.unknown();
         return;
       case S::Blanks:
       case S::LineBreaks:
-        m_doctypeState = m_doctypeState == 0 ? 1 : -1;
+        m_tag.whiteSpace();
         return;
       default:
-        // Only a doctype reads its state, and only "<?" its ">"s.
-        if (m_pending == Pending::Doctype) {
-          m_doctypeState =
-              m_doctypeState == 1 && id == S::Word && trimlet::equalsIgnoringCase(token->getView(), "html") ? 2 : -1;
-        } else if (m_pending == Pending::Instruction && token->getView().find('>') != std::string_view::npos) {
-          m_instructionHoldsEnd = true;
-        }
+        m_tag.token(id == S::Word, token->getView());
     }
   }
 
@@ -735,8 +714,8 @@ class OptimizingPass {
       return m_tokens.nextToken();
     }
     beginTag(info.change ? TagName(written.substr(1)) : tag);
-    if (m_pending != Pending::StartTag || !m_omitTags || info.notCompress ||
-        !OpenElements::mayOmitStartTag(m_pendingId)) {
+    if (m_tag.kind != FollowedTag::Kind::StartTag || !m_omitTags || info.notCompress ||
+        !OpenElements::mayOmitStartTag(m_tag.startId)) {
       m_output.write(written);
       return m_tokens.nextToken();
     }
@@ -747,13 +726,13 @@ class OptimizingPass {
       m_output.write(written);
       return next;
     }
-    m_inTag = false;
+    m_tag.inside = false;
     const LookAhead ahead = readAhead();
-    if (!m_open.canOmitStartTag(pendingName(), false, describe(ahead.next, ahead.spaceKept))) {
+    if (!m_open.canOmitStartTag(m_tag.startTag(), false, describe(ahead.next, ahead.spaceKept))) {
       m_output.write(written);
       m_output.write(">");
     }
-    m_open.startTag(pendingName());
+    m_open.startTag(m_tag.startTag());
     return finishAhead(ahead);
   }
 
@@ -927,15 +906,8 @@ class OptimizingPass {
   bool m_content = false;
   // The first token of the input is being passed.
   bool m_atStart = true;
-  // Between a followed "<name" and its end, and what the tag is.
-  enum class Pending : std::uint8_t { StartTag, Doctype, Instruction, Other };
-  bool m_inTag = false;
-  Pending m_pending = Pending::Other;
-  NameBuffer m_pendingName;
-  ElementId m_pendingId = ElementId::Other;
-  // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
-  int m_doctypeState = 0;
-  bool m_instructionHoldsEnd = false;
+  // The tag the model follows, between its "<name" and its end.
+  FollowedTag m_tag;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
