@@ -18,6 +18,7 @@
 #include "rules/token_text.h"
 #include "scanner/html_scanner.h"
 #include "scanner/token.h"
+#include "trimlet_export.h"
 
 namespace HTML {
 
@@ -84,7 +85,7 @@ class AttributePlan {
 
   // Plans the tag's attributes once a word names a boolean attribute of its
   // element where it stands: the name as the tag is read from there.
-  void planOnBooleanName(const cpp_ptk::Token* token) {
+  TRIMLET_ALWAYS_INLINE void planOnBooleanName(const cpp_ptk::Token* token) {
     const std::size_t at = offsetIn(m_input, token);
     if (at == std::string_view::npos) return;
     std::size_t end = at + 1;

@@ -9,6 +9,7 @@
 #include "ascii.h"
 #include "rules/element_traits.h"
 #include "rules/name_buffer.h"
+#include "trimlet_export.h"
 
 namespace HTML {
 
@@ -24,7 +25,7 @@ struct FollowedTag {
 
   // Starts following a tag from its "<name" as written; false for a tag the
   // model cannot read.
-  bool begin(const TagName& tag) {
+  TRIMLET_ALWAYS_INLINE bool begin(const TagName& tag) {
     const std::string_view name = tag.text;
     inside = true;
     doctype = Doctype::AfterKeyword;

@@ -19,6 +19,7 @@
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
 #include "rules/followed_tag.h"
+#include "rules/look_ahead.h"
 #include "rules/markup_joins.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
@@ -427,31 +428,16 @@ class OptimizingPass {
     return !drop;
   }
 
-  // Reads ahead from the token after a tag that may be left out: past a
-  // white-space run, to the token that follows. `spaceKept` tells whether
-  // the rules that compress white space keep the run.
-  struct LookAhead {
-    Token* next;
-    char space = 0;
-    bool spaceKept = false;
-  };
+  // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
     return readPastWhiteSpace([](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
   }
 
-  // Takes the token after the current one, past a white-space run: the run
-  // is kept where the white-space rules need it, or where `keepsToo(token
-  // before the run, token after it)` says so.
+  // The token after the current one, past a white-space run kept as the
+  // rules and `keepsToo` say.
   template <class KeepsToo>
-  LookAhead readPastWhiteSpace(KeepsToo keepsToo) {
-    LookAhead ahead{m_tokens.nextToken()};
-    if (isWhiteSpace(ahead.next->getId())) {
-      ahead.space = whiteSpaceChar(ahead.next->getId());
-      Token* prev = m_tokens.getPrevToken(0);
-      ahead.next = skipWhiteSpace();
-      ahead.spaceKept = m_rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsToo(prev, ahead.next);
-    }
-    return ahead;
+  TRIMLET_ALWAYS_INLINE LookAhead readPastWhiteSpace(KeepsToo keepsToo) {
+    return HTML::readPastWhiteSpace(m_tokens, m_rules, keepsToo);
   }
 
   // Writes the white-space run read ahead, once the tag before it is
