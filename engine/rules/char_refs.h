@@ -63,17 +63,4 @@ TRIMLET_API std::string decodeCharRefs(std::string_view run, CharRefPlace place)
 // noscript (read as raw text when scripts run) and plaintext.
 TRIMLET_API bool decodesCharRefsInside(std::string_view lowerElementName);
 
-// How a page's bytes are read, as far as its own bytes tell.
-enum class PageCharset : std::uint8_t {
-  Utf8,             // a UTF-8 byte order mark, or a meta naming UTF-8
-  AsciiCompatible,  // anything else in which ASCII bytes are ASCII
-  Unsafe,           // UTF-16, or an encoding that reuses ASCII bytes (ISO-2022, HZ, UTF-7)
-};
-
-// Follows the HTML standard's prescan of the first 1,024 bytes: a byte order
-// mark, then `<meta charset>` or `<meta http-equiv="Content-Type"
-// content="…charset=…">` outside comments. A page holding an escape byte
-// (ISO-2022's shifts) is Unsafe whatever it declares.
-TRIMLET_API PageCharset sniffPageCharset(std::string_view page);
-
 }  // namespace HTML

@@ -12,14 +12,22 @@
 #include <vector>
 
 #include "ascii.h"
+#include "rules/attribute_plan.h"
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
+#include "rules/comment_compression.h"
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
+#include "rules/followed_tag.h"
+#include "rules/look_ahead.h"
+#include "rules/markup_joins.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
+#include "rules/page_charset.h"
+#include "rules/page_styles.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
+#include "rules/token_text.h"
 #include "rules/trimcore.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/exception.h"
@@ -36,81 +44,8 @@ using S = HTMLScanner;
 using trimlet::Rule;
 
 constexpr unsigned kHistorySize = 5;
-// Comments inside comments are compressed up to this depth and copied as
-// they are below it, so that hostile input cannot nest passes without end.
-constexpr int kMaxCommentDepth = 16;
-
-bool isWhiteSpace(unsigned id) { return id == S::Blanks || id == S::LineBreaks; }
-
-// The one character a white-space run of this id becomes.
-char whiteSpaceChar(unsigned id) { return id == S::Blanks ? ' ' : '\n'; }
-
-// The name of a closing-tag text: without "</" and a final ">".
-std::string_view closeTagName(std::string_view text) {
-  if (text.size() < 2) return {};
-  text.remove_prefix(2);
-  if (!text.empty() && text.back() == '>') text.remove_suffix(1);
-  return text;
-}
-
-// An HTML parser reads an unquoted value back unchanged only when it is not
-// empty and holds none of these bytes.
-constexpr std::array<bool, 256> kEndsUnquotedValue = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view(" \t\n\f\r\"'=<>`")) table[c] = true;
-  return table;
-}();
-
-// An attribute name, as a parser reads it, ends before these bytes.
-constexpr std::array<bool, 256> kEndsAttributeName = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view(" \t\n\f\r/>=")) table[c] = true;
-  return table;
-}();
-
-bool canStandUnquoted(std::string_view value) {
-  if (value.empty()) return false;
-  for (char c : value)
-    if (kEndsUnquotedValue[static_cast<unsigned char>(c)]) return false;
-  return true;
-}
-
-// Text is bytes, and a byte 0 is no text: such input is refused whole
-// rather than cut short at the 0.
-void refuseByteZero(const char* data, std::size_t size) {
-  const void* zero = size ? std::memchr(data, 0, size) : nullptr;
-  if (!zero) return;
-  // Text in UTF-16 or UTF-32 is told from binary data by its byte order
-  // mark, or else by the zero bytes that mostly-ASCII markup leaves at fixed
-  // places in each unit of its first bytes.
-  const auto kind = [&]() -> const char* {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    const auto starts = [&](std::string_view mark) {
-      return size >= mark.size() && std::memcmp(data, mark.data(), mark.size()) == 0;
-    };
-    if (starts(std::string_view("\xFF\xFE\0\0", 4))) return "UTF-32 text (little-endian)";
-    if (starts(std::string_view("\0\0\xFE\xFF", 4))) return "UTF-32 text (big-endian)";
-    if (starts("\xFF\xFE")) return "UTF-16 text (little-endian)";
-    if (starts("\xFE\xFF")) return "UTF-16 text (big-endian)";
-    const std::size_t sample = (size < 512 ? size : 512) / 4 * 4;
-    if (sample == 0) return nullptr;
-    std::array<std::size_t, 4> zeros{};
-    for (std::size_t i = 0; i < sample; ++i) zeros[i % 4] += bytes[i] == 0;
-    const std::size_t units = sample / 4;
-    if (zeros[2] == units && zeros[3] == units && zeros[0] < units) return "UTF-32 text (little-endian)";
-    if (zeros[0] == units && zeros[1] == units && zeros[3] < units) return "UTF-32 text (big-endian)";
-    // Letters beyond ASCII may leave a few zero bytes on the other side.
-    const std::size_t evenZeros = zeros[0] + zeros[2];
-    const std::size_t oddZeros = zeros[1] + zeros[3];
-    const std::size_t pairs = sample / 2;
-    if (oddZeros * 2 >= pairs && evenZeros * 8 <= oddZeros) return "UTF-16 text (little-endian)";
-    if (evenZeros * 2 >= pairs && oddZeros * 8 <= evenZeros) return "UTF-16 text (big-endian)";
-    return nullptr;
-  }();
-  const auto offset = static_cast<const char*>(zero) - data;
-  const std::string what = kind ? std::string(kind) + ", not UTF-8: save it as UTF-8" : "binary data, not text";
-  throw cpp_ptk::Exception(1, "the input holds a byte 0 at offset " + std::to_string(offset) + ": " + what);
-}
+// Whether an empty value may go is told by this many bytes after it.
+constexpr std::size_t kFollowingBytes = 4;
 
 // A pass leaves the scanner's store flag as it found it.
 class StoreFlagGuard {
@@ -123,114 +58,6 @@ class StoreFlagGuard {
 };
 
 using trimlet::isAsciiLetter;
-
-bool isReferenceByte(char c) { return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '#'; }
-
-// Whether `before`, text that is written, and `after`, text that follows it
-// at once, would run together into markup that neither holds: "<" and a
-// letter into a tag ("<" + "b>"), "<!" and "--" into a comment, an
-// unfinished character reference ("&am" + "p;") into a reference.
-bool joinsIntoMarkup(std::string_view before, std::string_view after) {
-  if (before.empty() || after.empty()) return false;
-  const char c = after[0];
-  if (before.ends_with('<')) return isAsciiLetter(c) || c == '!' || c == '?' || c == '/';
-  if (before.ends_with("</")) return isAsciiLetter(c) || c == '>';
-  if (before.ends_with("<!")) return true;
-  if (before.ends_with("<!-")) return c == '-';
-  const std::size_t ampersand = before.rfind('&');
-  if (ampersand == std::string_view::npos) return false;
-  for (char b : before.substr(ampersand + 1))
-    if (!isReferenceByte(b)) return false;
-  return isReferenceByte(c) || c == ';';
-}
-
-// Whether text that starts like this could end markup that earlier text
-// began; used when that earlier text is not known any more.
-bool mayContinueMarkup(std::string_view after) {
-  return !after.empty() &&
-         (isReferenceByte(after[0]) || std::string_view("!?/->;").find(after[0]) != std::string_view::npos);
-}
-
-// White space between a tag name (or a lone "<" or "</" in a tag) and "="
-// keeps them apart: without it the "=" and what follows would read as part
-// of the name.
-bool keepsEqualsApart(const Token* prev, const Token* next) {
-  if (next->getId() != S::Equals) return false;
-  const unsigned id = prev->getId();
-  return id == S::TagOpen || id == S::TagClose ||
-         (id == S::Word && (prev->getView() == "<" || prev->getView() == "</"));
-}
-
-// Elements without content: a style on them starts no region. basefont
-// and bgsound, void as they are, have always had their style read, and
-// keep it.
-bool isVoidElement(ElementId id) {
-  return hasTrait(id, Trait::Void) && id != ElementId::Basefont && id != ElementId::Bgsound;
-}
-
-// Whether a style attribute value (quotes included) makes the browser keep
-// white space: white-space (or white-space-collapse) set to a pre form,
-// preserve or break-spaces. Any such setting counts, wherever it stands.
-bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
-  const std::string_view lower = trimlet::asciiLowerInto(value, scratch);
-  constexpr std::string_view kProperty = "white-space";
-  for (std::size_t at = lower.find(kProperty); at != std::string_view::npos; at = lower.find(kProperty, at + 1)) {
-    std::string_view rest = lower.substr(at + kProperty.size());
-    constexpr std::string_view kCollapse = "-collapse";
-    if (rest.starts_with(kCollapse)) rest.remove_prefix(kCollapse.size());
-    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
-      rest.remove_prefix(1);
-    if (!rest.starts_with(':')) continue;
-    rest.remove_prefix(1);
-    while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\n' || rest[0] == '\r'))
-      rest.remove_prefix(1);
-    if (rest.starts_with("pre") || rest.starts_with("break-spaces")) return true;
-  }
-  return false;
-}
-
-// Whether a token is a tag name not yet ended: white space after it ends
-// the name, and without it a "<" that follows would become part of the name
-// ("<div\n<p>" is a div with an attribute, "<div<p>" no div at all).
-bool endsInOpenTagName(const Token* token) {
-  switch (token->getId()) {
-    case S::TagOpen:
-      return true;
-    case S::TagClose:
-      return !token->getView().ends_with('>');
-    default:
-      return false;
-  }
-}
-
-// Whether "<!--" + inside + "-->" is one comment, to the scanner and to an
-// HTML parser: an inside that begins with ">" or "->" closes the comment at
-// once, and one that holds "-->" or "--!>" closes it early.
-bool staysOneComment(std::string_view inside) {
-  return !inside.starts_with('>') && !inside.starts_with("->") && inside.find("-->") == std::string_view::npos &&
-         inside.find("--!>") == std::string_view::npos;
-}
-
-// Sends the output of a nested comment pass into a string, and counts the
-// nesting, until it goes out of scope.
-class NestedCapture {
- public:
-  NestedCapture(lib::Output& output, std::string& capture, int& depth)
-      : m_output(output), m_outer(output.setCapture(&capture)), m_depth(depth) {
-    ++m_depth;
-  }
-  ~NestedCapture() {
-    m_output.setCapture(m_outer);
-    --m_depth;
-  }
-  NestedCapture(const NestedCapture&) = delete;
-  NestedCapture& operator=(const NestedCapture&) = delete;
-
- private:
-  lib::Output& m_output;
-  std::string* m_outer;
-  int& m_depth;
-};
 
 // Sends the output to a sink for one pass. A pass that ends normally calls
 // end(), which reports a failed write; one that leaves by exception lets
@@ -254,58 +81,6 @@ class SinkScope {
   bool m_ended = false;
 };
 
-// The text of ">", "/>" and "=", which may come without it; empty for
-// every other id.
-std::string_view punctuationText(unsigned id) {
-  switch (id) {
-    case S::TagEnd:
-      return ">";
-    case S::EmptyTagEnd:
-      return "/>";
-    case S::Equals:
-      return "=";
-    default:
-      return {};
-  }
-}
-
-// ">", "/>" and "=" come without text; their id says what to write.
-// Returns false for every other id.
-bool writePunctuation(lib::Output& output, unsigned id) {
-  const std::string_view text = punctuationText(id);
-  if (text.empty()) return false;
-  output.write(text);
-  return true;
-}
-
-// A token as it came: punctuation by its id, everything else by its text.
-TRIMLET_ALWAYS_INLINE void writeAsItCame(lib::Output& output, const Token* token) {
-  if (!writePunctuation(output, token->getId())) output.write(token->getView());
-}
-
-// The characters of a token as written: punctuation and white space that
-// come without text by what stands for them.
-std::string_view writtenText(const Token* token) {
-  const unsigned id = token->getId();
-  const std::string_view punctuation = punctuationText(id);
-  if (!punctuation.empty()) return punctuation;
-  if (token->getView().empty() && isWhiteSpace(id)) return std::string_view(id == S::Blanks ? " " : "\n");
-  return token->getView();
-}
-
-// The name of a closing-tag text closed by ">" at once, or empty.
-std::string_view closedTagName(std::string_view text) {
-  if (text.size() < 4 || text.back() != '>') return {};
-  return text.substr(2, text.size() - 3);
-}
-
-// Whether a tag the scanner read from "<!--" is one whole comment to a
-// parser too, ending at its only "-->".
-bool isWholeComment(std::string_view tag) {
-  return tag.size() >= 7 && tag.starts_with("<!--") && tag.find("-->") == tag.size() - 3 && tag[4] != '>' &&
-         !tag.substr(4).starts_with("->") && tag.find("--!>") == std::string_view::npos;
-}
-
 }  // namespace
 
 // One run of the pass over a token stream. Every handler writes the token
@@ -320,6 +95,7 @@ class OptimizingPass {
         m_output(rules.output),
         m_tokens(tokens),
         m_input(input),
+        m_attributes(input, rules.isOn(Rule::kBooleanAttributes), rules.isOn(Rule::kRedundantAttributes)),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
         m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
@@ -357,7 +133,7 @@ class OptimizingPass {
       m_atStart = false;
     }
     // A style sheet cut off by the end of input goes out as it came.
-    if (m_inStyleSheet) m_output.write(m_styleSheet);
+    m_styles.endCutOff(m_output);
   }
 
  private:
@@ -368,7 +144,7 @@ class OptimizingPass {
     // A model that stopped keeps every tag: it need not be fed any more.
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
-      if (m_inTag || m_open.inRawText()) {
+      if (m_tag.inside || m_open.inRawText()) {
         followInsideTagOrRawText(token);
       } else {
         m_content = true;
@@ -382,10 +158,10 @@ class OptimizingPass {
       case S::Word:
       case S::Quoted:
         if (m_tokens.getPrevToken(0)->getId() == S::Equals) return passAttributeValue(token);
-        if (m_planOnBooleanName && token->getId() == S::Word) planOnBooleanName(token);
-        if (!m_plannedAttributes.empty()) {
-          const AttributeAction action = plannedAction(token);
-          if (action != AttributeAction::Keep) return passPlannedAttribute(token, action);
+        if (m_attributes.waitsForBooleanName() && token->getId() == S::Word) m_attributes.planOnBooleanName(token);
+        if (!m_attributes.empty()) {
+          const AttributeAction action = m_attributes.actionFor(token);
+          if (action != AttributeAction::Keep) return m_attributes.pass(m_tokens, m_output, token, action);
         }
         if (m_content) followText(token->getView());
         m_output.write(token->getView());
@@ -412,7 +188,7 @@ class OptimizingPass {
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
         writeAsItCame(m_output, token);
-        if (m_styleSheetNext) beginStyleSheet();
+        if (m_styles.sheetNext()) beginStyleSheet();
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -440,7 +216,7 @@ class OptimizingPass {
   TRIMLET_ALWAYS_INLINE Token* passVerbatim(Token* token) {
     if (m_track && !m_open.isReliable()) m_track = false;
     if (m_track) {
-      if (m_inTag || m_open.inRawText()) {
+      if (m_tag.inside || m_open.inRawText()) {
         followInsideTagOrRawText(token);
       } else {
         followContent(token);
@@ -453,11 +229,11 @@ class OptimizingPass {
       // A script or style copied as it came ends its raw text here too.
       m_context.endRawText(TagName(closeTagName(token->getView())));
       S::f_spaceCRLFStore = false;
-      if (m_inStyleSheet) endStyleSheet();
-    } else if (m_inStyleSheet) {
+      if (m_styles.inSheet()) m_styles.endSheet(m_output);
+    } else if (m_styles.inSheet()) {
       // The style sheet is gathered whole and written at its closing tag.
       const std::string_view punctuation = punctuationText(token->getId());
-      m_styleSheet.append(punctuation.empty() ? token->getView() : punctuation);
+      m_styles.gather(punctuation.empty() ? token->getView() : punctuation);
       return m_tokens.nextToken();
     }
     writeAsItCame(m_output, token);
@@ -467,30 +243,8 @@ class OptimizingPass {
   // From the end of a style element's opening tag, its text is gathered as
   // it came, up to its closing tag.
   void beginStyleSheet() {
-    m_styleSheetNext = false;
-    m_inStyleSheet = true;
-    m_styleSheet.clear();
+    m_styles.beginSheet();
     startVerbatim(TagName(ElementId::Style, "style"));
-  }
-
-  // A style sheet in its shortest form; one that holds what could have ended
-  // the element earlier than the tag that ends it here is written as it came.
-  void endStyleSheet() {
-    m_inStyleSheet = false;
-    if (containsStyleEnd(m_styleSheet)) {
-      m_output.write(m_styleSheet);
-      return;
-    }
-    m_cssScratch.clear();
-    minifyStyleSheet(m_styleSheet, m_cssScratch);
-    m_output.write(m_cssScratch);
-  }
-
-  static bool containsStyleEnd(std::string_view text) {
-    for (std::size_t at = text.find("</"); at != std::string_view::npos; at = text.find("</", at + 2)) {
-      if (trimlet::startsWithIgnoringCase(text.substr(at + 2), "style")) return true;
-    }
-    return false;
   }
 
   // Starts a verbatim region for the element `name`; the current token
@@ -523,7 +277,7 @@ class OptimizingPass {
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
-    const bool dropped = !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
@@ -532,19 +286,10 @@ class OptimizingPass {
     return next;
   }
 
-  // Where a token's bytes start in the input, or npos for one whose text
-  // is not a view of the input (white space and punctuation as a rule).
-  std::size_t offsetOf(const Token* token) const {
-    const std::string_view view = token->getView();
-    if (view.empty() || view.data() < m_input.data() || view.data() >= m_input.data() + m_input.size())
-      return std::string_view::npos;
-    return static_cast<std::size_t>(view.data() - m_input.data());
-  }
-
   // Whether the token reaches into the next template fragment; fragments
   // that lay in regions copied as they came are passed by.
   bool startsFragment(const Token* token) {
-    const std::size_t begin = offsetOf(token);
+    const std::size_t begin = offsetIn(m_input, token);
     if (begin == std::string_view::npos) return false;
     while (m_nextFragment < m_fragments.size() && m_fragments[m_nextFragment].end <= begin) ++m_nextFragment;
     return m_nextFragment < m_fragments.size() && begin + token->getView().size() > m_fragments[m_nextFragment].begin;
@@ -554,7 +299,7 @@ class OptimizingPass {
   // the first token it touches up to the start of the first token that
   // begins after it (and after any token or fragment reaching past it).
   Token* passFragment(Token* token) {
-    const std::size_t begin = offsetOf(token);
+    const std::size_t begin = offsetIn(m_input, token);
     // The end of the last token taken whose place is known.
     std::size_t reached = begin + token->getView().size();
     std::size_t end = std::max(reached, m_fragments[m_nextFragment].end);
@@ -569,7 +314,7 @@ class OptimizingPass {
         end = reached >= end ? reached : m_input.size();
         break;
       }
-      const std::size_t at = offsetOf(next);
+      const std::size_t at = offsetIn(m_input, next);
       if (at == std::string_view::npos) {
         // A token without a view starts where the last one ended: past the
         // fragment, it goes on as usual.
@@ -590,94 +335,6 @@ class OptimizingPass {
     m_output.write(m_input.substr(begin, end - begin));
     m_nextAfterWhiteSpace = false;
     return next;
-  }
-
-  // Reads the attributes of the opening tag whose name is `token` and keeps
-  // what the rules for boolean and redundant attributes decide for them.
-  void planAttributes(const Token* token, ElementId element) {
-    m_plannedAttributes.clear();
-    m_planOnBooleanName = false;
-    if ((!m_rules.isOn(Rule::kBooleanAttributes) && !m_rules.isOn(Rule::kRedundantAttributes)) || m_tagInRawText)
-      return;
-    const std::size_t at = offsetOf(token);
-    if (at == std::string_view::npos) return;
-    const std::string_view name = token->getView().substr(1);
-    const std::size_t attributesAt = at + token->getView().size();
-    // Elsewhere only a boolean attribute can change: the tag is read when
-    // the first name that is one comes, if any does.
-    if (!m_rules.isOn(Rule::kRedundantAttributes) || !hasTrait(element, Trait::RedundantAttributes)) {
-      m_planOnBooleanName = m_rules.isOn(Rule::kBooleanAttributes);
-      m_planElement = name;
-      m_planAttributesAt = attributesAt;
-      return;
-    }
-    planAttributesAt(name, attributesAt);
-  }
-
-  // Plans the attributes of the tag `element` whose attributes start at
-  // `at` in the input.
-  void planAttributesAt(std::string_view name, std::size_t at) {
-    readTagAttributes(m_input.substr(at), m_tagAttributes);
-    decideAttributes(name, m_tagAttributes, m_rules.isOn(Rule::kBooleanAttributes),
-                     m_rules.isOn(Rule::kRedundantAttributes), m_tagActions);
-    for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
-      if (m_tagActions[i] != AttributeAction::Keep)
-        m_plannedAttributes.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
-  }
-
-  // Plans the tag's attributes once a word names a boolean attribute of its
-  // element where it stands: the name as the tag is read from there.
-  void planOnBooleanName(const Token* token) {
-    const std::size_t at = offsetOf(token);
-    if (at == std::string_view::npos) return;
-    std::size_t end = at + 1;
-    while (end < m_input.size() && !kEndsAttributeName[static_cast<unsigned char>(m_input[end])]) ++end;
-    if (!isBooleanAttribute(m_planElement, m_input.substr(at, end - at))) return;
-    m_planOnBooleanName = false;
-    planAttributesAt(m_planElement, m_planAttributesAt);
-  }
-
-  // What was decided for the attribute whose name is this token.
-  AttributeAction plannedAction(const Token* token) const {
-    if (token->getId() != S::Word) return AttributeAction::Keep;
-    const char* name = token->getView().data();
-    for (const auto& [planned, action] : m_plannedAttributes)
-      if (planned == name) return action;
-    return AttributeAction::Keep;
-  }
-
-  // An attribute left out, or written as its name alone. A value that the
-  // bytes after it would join is kept.
-  Token* passPlannedAttribute(Token* token, AttributeAction action) {
-    const bool blankBefore = std::exchange(m_blankBeforeDroppedAttribute, false);
-    if (action == AttributeAction::DropValue) m_output.write(token->getView());
-    Token* next = m_tokens.nextToken();
-    if (isWhiteSpace(next->getId())) next = skipWhiteSpace();
-    if (next->getId() != S::Equals) return next;
-    Token* value = m_tokens.nextToken();
-    if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
-    if (value->getId() == S::EndOfInput || value->getId() == S::TagEnd || value->getId() == S::EmptyTagEnd) {
-      if (action == AttributeAction::DropValue) m_output.write('=');
-      return value;
-    }
-    Token* after = m_tokens.nextToken();
-    const unsigned id = after->getId();
-    const bool separated = isWhiteSpace(id) || id == S::TagEnd || id == S::EmptyTagEnd || id == S::EndOfInput;
-    if (action == AttributeAction::DropValue && !separated) {
-      m_output.write('=');
-      m_output.write(value->getView());
-    } else if (action == AttributeAction::Drop && !separated) {
-      // Nothing may run on where the attribute was: it stays as written.
-      m_output.write(' ');
-      m_output.write(token->getView());
-      m_output.write('=');
-      m_output.write(value->getView());
-    } else if (action == AttributeAction::Drop && blankBefore && isWhiteSpace(id)) {
-      // The blank before the attribute separates what follows it as well.
-      after = skipWhiteSpace();
-      m_blankBeforeDroppedAttribute = plannedAction(after) == AttributeAction::Drop;
-    }
-    return after;
   }
 
   // Text between tags, its character references in their shortest form
@@ -749,7 +406,7 @@ class OptimizingPass {
     std::string following;
     if (space != 0) following += space;
     const std::string_view punctuation = punctuationText(next->getId());
-    following += punctuation.empty() ? next->getView().substr(0, 4) : punctuation;
+    following += punctuation.empty() ? next->getView().substr(0, kFollowingBytes) : punctuation;
     if (!mayDropEmptyValue(text, following)) {
       m_output.write('=');
       m_output.write(text);
@@ -771,31 +428,16 @@ class OptimizingPass {
     return !drop;
   }
 
-  // Reads ahead from the token after a tag that may be left out: past a
-  // white-space run, to the token that follows. `spaceKept` tells whether
-  // the rules that compress white space keep the run.
-  struct LookAhead {
-    Token* next;
-    char space = 0;
-    bool spaceKept = false;
-  };
+  // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
     return readPastWhiteSpace([](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
   }
 
-  // Takes the token after the current one, past a white-space run: the run
-  // is kept where the white-space rules need it, or where `keepsToo(token
-  // before the run, token after it)` says so.
+  // The token after the current one, past a white-space run kept as the
+  // rules and `keepsToo` say.
   template <class KeepsToo>
-  LookAhead readPastWhiteSpace(KeepsToo keepsToo) {
-    LookAhead ahead{m_tokens.nextToken()};
-    if (isWhiteSpace(ahead.next->getId())) {
-      ahead.space = whiteSpaceChar(ahead.next->getId());
-      Token* prev = m_tokens.getPrevToken(0);
-      ahead.next = skipWhiteSpace();
-      ahead.spaceKept = m_rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsToo(prev, ahead.next);
-    }
-    return ahead;
+  TRIMLET_ALWAYS_INLINE LookAhead readPastWhiteSpace(KeepsToo keepsToo) {
+    return HTML::readPastWhiteSpace(m_tokens, m_rules, keepsToo);
   }
 
   // Writes the white-space run read ahead, once the tag before it is
@@ -854,33 +496,15 @@ class OptimizingPass {
     m_open.text(text);
   }
 
-  // The start tag being followed.
-  TagName pendingName() const { return TagName(m_pendingId, m_pendingName); }
-
   // Starts following a tag from its "<name" as written.
   void beginTag(const TagName& tag) {
-    const std::string_view name = tag.text;
-    m_inTag = true;
-    m_doctypeState = 0;
-    m_instructionHoldsEnd = false;
-    if (!name.empty() && isAsciiLetter(name[0])) {
-      m_pending = Pending::StartTag;
-      m_pendingName.assign(name);
-      m_pendingId = tag.id;
-    } else if (name.starts_with('?')) {
-      m_pending = Pending::Instruction;
-    } else if (trimlet::equalsIgnoringCase(name, "!doctype")) {
-      m_pending = Pending::Doctype;
-    } else {
-      m_pending = Pending::Other;
-      m_open.unknown();
-    }
+    if (!m_tag.begin(tag)) m_open.unknown();
   }
 
   // A token inside a followed tag, or inside raw text.
   void followInsideTagOrRawText(Token* token) {
     const unsigned id = token->getId();
-    if (!m_inTag) {
+    if (!m_tag.inside) {
       // Raw text: a tag inside that the rules delete or rename is no longer
       // the text the model reads.
       if (id == S::TagOpen || id == S::TagClose) {
@@ -895,44 +519,38 @@ class OptimizingPass {
     switch (id) {
       case S::TagEnd:
       case S::EmptyTagEnd:
-        m_inTag = false;
-        switch (m_pending) {
-          case Pending::StartTag:
-            m_open.startTag(pendingName(), id == S::EmptyTagEnd);
+        m_tag.inside = false;
+        switch (m_tag.kind) {
+          case FollowedTag::Kind::StartTag:
+            m_open.startTag(m_tag.startTag(), id == S::EmptyTagEnd);
             break;
-          case Pending::Doctype:
-            m_open.doctype(m_doctypeState == 2 && id == S::TagEnd);
+          case FollowedTag::Kind::Doctype:
+            m_open.doctype(m_tag.doctype == FollowedTag::Doctype::AfterHtml && id == S::TagEnd);
             break;
-          case Pending::Instruction:
+          case FollowedTag::Kind::Instruction:
             // A parser reads "<?" as a comment up to its first ">".
-            if (m_instructionHoldsEnd) {
+            if (m_tag.instructionHoldsEnd) {
               m_open.unknown();
             } else {
               m_open.comment({});
             }
             break;
-          case Pending::Other:
+          case FollowedTag::Kind::Other:
             break;
         }
         return;
       case S::TagOpen:
       case S::TagClose:
         // A tag without its end: the parser and the scanner part ways.
-        m_inTag = false;
+        m_tag.inside = false;
         m_open.unknown();
         return;
       case S::Blanks:
       case S::LineBreaks:
-        m_doctypeState = m_doctypeState == 0 ? 1 : -1;
+        m_tag.whiteSpace();
         return;
       default:
-        // Only a doctype reads its state, and only "<?" its ">"s.
-        if (m_pending == Pending::Doctype) {
-          m_doctypeState =
-              m_doctypeState == 1 && id == S::Word && trimlet::equalsIgnoringCase(token->getView(), "html") ? 2 : -1;
-        } else if (m_pending == Pending::Instruction && token->getView().find('>') != std::string_view::npos) {
-          m_instructionHoldsEnd = true;
-        }
+        m_tag.token(id == S::Word, token->getView());
     }
   }
 
@@ -988,8 +606,7 @@ class OptimizingPass {
     // references would be read differently as CSS than as written.
     if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      m_cssScratch.clear();
-      if (minifyDeclarationList(value, m_cssScratch)) value = m_cssScratch;
+      value = m_styles.minifiedDeclarations(value);
     }
     if (!text.empty() && text[0] != '\'')
       value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
@@ -1021,8 +638,7 @@ class OptimizingPass {
       m_output.write(value);
     }
     if (space != 0) m_output.write(space);
-    m_blankBeforeDroppedAttribute =
-        space != 0 && !m_plannedAttributes.empty() && plannedAction(next) == AttributeAction::Drop;
+    m_attributes.setBlankBeforeDropped(space != 0 && m_attributes.drops(next));
     return next;
   }
 
@@ -1065,13 +681,13 @@ class OptimizingPass {
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) planAttributes(token, tag.id);
-    m_styleSheetNext = false;
+    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
+    m_styles.setSheetNext(false);
     const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
-      m_styleSheetNext = true;
+      m_styles.setSheetNext(true);
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
       startVerbatim(tag);
     } else if (!info.deleting && !isVoidElement(tag.id)) {
@@ -1084,8 +700,8 @@ class OptimizingPass {
       return m_tokens.nextToken();
     }
     beginTag(info.change ? TagName(written.substr(1)) : tag);
-    if (m_pending != Pending::StartTag || !m_omitTags || info.notCompress ||
-        !OpenElements::mayOmitStartTag(m_pendingId)) {
+    if (m_tag.kind != FollowedTag::Kind::StartTag || !m_omitTags || info.notCompress ||
+        !OpenElements::mayOmitStartTag(m_tag.startId)) {
       m_output.write(written);
       return m_tokens.nextToken();
     }
@@ -1096,13 +712,13 @@ class OptimizingPass {
       m_output.write(written);
       return next;
     }
-    m_inTag = false;
+    m_tag.inside = false;
     const LookAhead ahead = readAhead();
-    if (!m_open.canOmitStartTag(pendingName(), false, describe(ahead.next, ahead.spaceKept))) {
+    if (!m_open.canOmitStartTag(m_tag.startTag(), false, describe(ahead.next, ahead.spaceKept))) {
       m_output.write(written);
       m_output.write(">");
     }
-    m_open.startTag(pendingName());
+    m_open.startTag(m_tag.startTag());
     return finishAhead(ahead);
   }
 
@@ -1227,29 +843,14 @@ class OptimizingPass {
   }
 
   // The first token after the current white-space run.
-  Token* skipWhiteSpace() {
-    Token* next;
-    do next = m_tokens.nextToken();
-    while (isWhiteSpace(next->getId()));
-    return next;
-  }
+  Token* skipWhiteSpace() { return HTML::skipWhiteSpace(m_tokens); }
 
   Trimcore& m_rules;
   lib::Output& m_output;
   TTokens& m_tokens;
   std::string_view m_input;
-  // The attributes of the tag in progress that are left out or lose their
-  // value, by the address of their name in the input.
-  std::vector<std::pair<const char*, AttributeAction>> m_plannedAttributes;
-  // The attributes of that tag and what was decided for each, kept from tag
-  // to tag so that reading them allocates once.
-  std::vector<TagAttribute> m_tagAttributes;
-  std::vector<AttributeAction> m_tagActions;
-  // The tag whose attributes are planned when a name of a boolean attribute
-  // comes: its element and where its attributes start.
-  bool m_planOnBooleanName = false;
-  std::string_view m_planElement;
-  std::size_t m_planAttributesAt = 0;
+  // What becomes of the attributes of the opening tag in progress.
+  AttributePlan m_attributes;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;
@@ -1267,20 +868,14 @@ class OptimizingPass {
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
-  // The output ends in a blank written before an attribute that is left out.
-  bool m_blankBeforeDroppedAttribute = false;
   bool m_nextAfterWhiteSpace = false;
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
   // The lower-cased name of the opening tag being passed.
   NameBuffer m_lowerTagName;
-  // The opening tag of a style element is in progress; its style sheet is
-  // being gathered into m_styleSheet.
-  bool m_styleSheetNext = false;
-  bool m_inStyleSheet = false;
-  std::string m_styleSheet;
-  std::string m_cssScratch;
+  // Style sheets and style attributes on their way to their shortest form.
+  PageStyles m_styles;
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may
   // hold the name of the tag being decided.
   std::string m_lookScratch;
@@ -1295,15 +890,8 @@ class OptimizingPass {
   bool m_content = false;
   // The first token of the input is being passed.
   bool m_atStart = true;
-  // Between a followed "<name" and its end, and what the tag is.
-  enum class Pending : std::uint8_t { StartTag, Doctype, Instruction, Other };
-  bool m_inTag = false;
-  Pending m_pending = Pending::Other;
-  NameBuffer m_pendingName;
-  ElementId m_pendingId = ElementId::Other;
-  // 0 after "<!doctype", 1 after its blank, 2 after "html"; -1 otherwise.
-  int m_doctypeState = 0;
-  bool m_instructionHoldsEnd = false;
+  // The tag the model follows, between its "<name" and its end.
+  FollowedTag m_tag;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
@@ -1327,53 +915,6 @@ bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {
   // Before a br a line feed stays, and a blank before its end tag.
   if (id == ElementId::Br) return space == '\n' || nextId != S::TagOpen;
   return !hasTrait(id, Trait::SpaceBeforeGoes);
-}
-
-bool Trimcore::writeComment(const std::string& text, bool joinsText) {
-  if (isKeptComment(text)) {
-    output.write(text);
-    return true;
-  }
-  if (deleteComments) {
-    // A comment that keeps the text before it from running into the text
-    // after it stays too.
-    if (joinsText || isConsistSuppressedRemoveCommentTag(text)) {
-      output.write(text);
-      return true;
-    }
-    return false;
-  }
-  if (!compressComments || commentDepth >= kMaxCommentDepth) {
-    output.write(text);
-    return true;
-  }
-  constexpr std::size_t kOpenLength = 4;  // "<!--"
-  std::size_t end = text.size();
-  if (end >= 3 && text.compare(end - 3, 3, "-->") == 0) end -= 3;
-  const std::string inner = end > kOpenLength ? text.substr(kOpenLength, end - kOpenLength) : std::string();
-
-  // The compressed inside is looked at before it is written: a comment
-  // whose inside does not scan, or that would not stay one comment, is
-  // written as it came.
-  std::string compressed;
-  bool scanned = true;
-  {
-    NestedCapture capture(output, compressed, commentDepth);
-    try {
-      // The outer input was checked for a byte 0 already.
-      passOverText(inner);
-    } catch (const cpp_ptk::ScannerException&) {
-      scanned = false;
-    }
-  }
-  if (!scanned || !staysOneComment(compressed)) {
-    output.write(text);
-    return true;
-  }
-  output.write("<!--");
-  output.write(compressed);
-  output.write("-->");
-  return true;
 }
 
 template <class TProvider>

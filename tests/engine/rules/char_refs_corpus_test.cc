@@ -16,6 +16,7 @@
 #include "ascii.h"
 #include "corpus.h"
 #include "rules/char_refs.h"
+#include "rules/page_charset.h"
 #include "scanner/buffered_scanner_templ.h"
 #include "scanner/html_scanner_templ.h"
 #include "scanner/simple_string_provider.h"
