@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "${1:-$here/../build}")
 corpus=${TRIMLET_CORPUS:-$here/../../shared/corpus}
-peer_dir=${PEER_DIR:-$build/peer}
+peer_dir=$(realpath -m "${PEER_DIR:-$build/peer}")
 rounds=${ROUNDS:-3}
 bench=$build/bench/minify_bench
 
