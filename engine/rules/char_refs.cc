@@ -335,6 +335,17 @@ bool sameCharsWithTails(std::string_view a, std::size_t aTail, std::string_view 
       const char* const p = a.data() + i;
       const char* const q = b.data() + j;
       std::size_t k = 0;
+      // Eight bytes at a time while they are equal, ASCII and hold no "&".
+      constexpr std::uint64_t kOnes = 0x0101010101010101;
+      constexpr std::uint64_t kHighBits = 0x8080808080808080;
+      constexpr std::uint64_t kAmpersands = kOnes * '&';
+      for (; k + 8 <= limit; k += 8) {
+        std::uint64_t left8, right8;
+        std::memcpy(&left8, p + k, sizeof left8);
+        std::memcpy(&right8, q + k, sizeof right8);
+        const std::uint64_t noAmpersand = left8 ^ kAmpersands;
+        if (left8 != right8 || (left8 & kHighBits) || ((noAmpersand - kOnes) & ~noAmpersand & kHighBits)) break;
+      }
       while (k < limit && p[k] == q[k] && kReadsAsItself[static_cast<unsigned char>(p[k])]) ++k;
       left.skipTo(i + k);
       right.skipTo(j + k);
