@@ -187,7 +187,8 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
 
   if (!isAsciiAlnum(text[start])) return ref;
   std::size_t run = start;
-  while (run < text.size() && isAsciiAlnum(text[run]) && run - start < maxNameLength()) ++run;
+  const std::size_t runEnd = start + std::min(text.size() - start, maxNameLength());
+  while (run < runEnd && isAsciiAlnum(text[run])) ++run;
   const charrefs::NamedCharRef* match = nullptr;
   std::size_t matchLength = 0;
   if (at(run) == ';') {
