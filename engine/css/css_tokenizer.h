@@ -143,7 +143,10 @@ class Tokenizer {
     const std::size_t size = m_text.size();
     const char* text = m_text.data();
     for (;;) {
-      while (m_pos < size && kCharClasses.is(text[m_pos], kNameChar)) ++m_pos;
+      // A local position: a store to m_pos could change the bytes read.
+      std::size_t pos = m_pos;
+      while (pos < size && kCharClasses.is(text[pos], kNameChar)) ++pos;
+      m_pos = pos;
       if (!validEscape(m_pos)) return;
       ++m_pos;
       consumeEscape();
@@ -297,7 +300,9 @@ class Tokenizer {
     }
     if (kCharClasses.is(c, kNameStart)) return consumeIdentLike();
     if (kCharClasses.is(c, kSpace)) {
-      while (m_pos < m_text.size() && kCharClasses.is(m_text[m_pos], kSpace)) ++m_pos;
+      std::size_t pos = m_pos;
+      while (pos < m_text.size() && kCharClasses.is(m_text[pos], kSpace)) ++pos;
+      m_pos = pos;
       return TokenType::Whitespace;
     }
     if (c == '"' || c == '\'') return consumeString(c);

@@ -186,7 +186,8 @@ Reference readReference(std::string_view text, std::size_t ampersand, bool attri
 
   if (!isAsciiAlnum(text[start])) return ref;
   std::size_t run = start;
-  while (run < text.size() && isAsciiAlnum(text[run]) && run - start < maxNameLength()) ++run;
+  const std::size_t runEnd = start + std::min(text.size() - start, maxNameLength());
+  while (run < runEnd && isAsciiAlnum(text[run])) ++run;
   const charrefs::NamedCharRef* match = nullptr;
   std::size_t matchLength = 0;
   if (at(run) == ';') {
@@ -334,6 +335,17 @@ bool sameCharsWithTails(std::string_view a, std::size_t aTail, std::string_view 
       const char* const p = a.data() + i;
       const char* const q = b.data() + j;
       std::size_t k = 0;
+      // Eight bytes at a time while they are equal, ASCII and hold no "&".
+      constexpr std::uint64_t kOnes = 0x0101010101010101;
+      constexpr std::uint64_t kHighBits = 0x8080808080808080;
+      constexpr std::uint64_t kAmpersands = kOnes * '&';
+      for (; k + 8 <= limit; k += 8) {
+        std::uint64_t left8, right8;
+        std::memcpy(&left8, p + k, sizeof left8);
+        std::memcpy(&right8, q + k, sizeof right8);
+        const std::uint64_t noAmpersand = left8 ^ kAmpersands;
+        if (left8 != right8 || (left8 & kHighBits) || ((noAmpersand - kOnes) & ~noAmpersand & kHighBits)) break;
+      }
       while (k < limit && p[k] == q[k] && kReadsAsItself[static_cast<unsigned char>(p[k])]) ++k;
       left.skipTo(i + k);
       right.skipTo(j + k);

@@ -69,11 +69,21 @@ bool startsWithoutWhiteSpace(std::string_view text) {
   return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
 }
 
+// Text up to this size is read byte by byte rather than by calls to find.
+constexpr std::size_t kShortText = 32;
+
 // Text that holds what a parser would read as markup.
 bool holdsMarkup(std::string_view text) {
+  const auto startsMarkup = [](char c) { return trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?'; };
+  // Most text between tags is a few blanks.
+  if (text.size() <= kShortText) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == '<' && startsMarkup(text[i + 1])) return true;
+    }
+    return false;
+  }
   for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
-    const char c = text[i + 1];
-    if (trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?') return true;
+    if (startsMarkup(text[i + 1])) return true;
   }
   return false;
 }

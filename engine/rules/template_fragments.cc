@@ -112,11 +112,14 @@ FragmentSpan TemplateFragmentFinder::next(std::string_view text, std::size_t fro
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
   // The fragment that starts at `i`, if one does.
   const auto startingAt = [&](std::size_t i) -> FragmentSpan {
-    if (i + 1 < text.size() && !m_secondBytes[byte(i + 1)]) return {std::string_view::npos, std::string_view::npos};
+    // A scan byte found at its offset may stand after a byte that starts
+    // no delimiter ("100%"): most candidates end here.
+    if (!m_firstBytes[byte(i)] || (i + 1 < text.size() && !m_secondBytes[byte(i + 1)]))
+      return {std::string_view::npos, std::string_view::npos};
     const std::string_view rest = text.substr(i);
     for (std::size_t p = 0; p < m_pairs.size(); ++p) {
       const FragmentDelimiters& pair = m_pairs[p];
-      if (!rest.starts_with(pair.open)) continue;
+      if (pair.open[0] != rest[0] || !rest.starts_with(pair.open)) continue;
       const std::size_t searchFrom = i + pair.open.size();
       if (closes[p] == kUnknown || (closes[p] != std::string_view::npos && closes[p] < searchFrom))
         closes[p] = text.find(pair.close, searchFrom);
