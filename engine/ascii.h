@@ -46,4 +46,18 @@ inline bool equalsLowerName(std::string_view text, std::string_view lowerName) {
   return std::ranges::equal(text, lowerName, [](char x, char y) { return asciiLower(x) == y; });
 }
 
+// Whether the white-space separated list (a class or rel value) holds
+// `lowerToken`, which is lower case, in any letter case.
+inline bool holdsTokenIgnoringCase(std::string_view list, std::string_view lowerToken) {
+  std::size_t i = 0;
+  while (i < list.size()) {
+    while (i < list.size() && isHtmlSpace(list[i])) ++i;
+    std::size_t end = i;
+    while (end < list.size() && !isHtmlSpace(list[end])) ++end;
+    if (end > i && equalsLowerName(list.substr(i, end - i), lowerToken)) return true;
+    i = end;
+  }
+  return false;
+}
+
 }  // namespace trimlet

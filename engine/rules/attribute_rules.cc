@@ -84,18 +84,6 @@ constexpr std::string_view kJavaScriptTypes[] = {
     "text/jscript",           "text/livescript",        "text/x-ecmascript",        "text/x-javascript",
 };
 
-bool hasToken(std::string_view list, std::string_view lowerToken) {
-  std::size_t i = 0;
-  while (i < list.size()) {
-    while (i < list.size() && isHtmlSpace(list[i])) ++i;
-    std::size_t end = i;
-    while (end < list.size() && !isHtmlSpace(list[end])) ++end;
-    if (end > i && equalsLowerName(list.substr(i, end - i), lowerToken)) return true;
-    i = end;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::vector<TagAttribute> readTagAttributes(std::string_view source) {
@@ -237,7 +225,8 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
     if (type < 0 || count("type") > 1 || !equalsLowerName(valueOf(attributes[type]), "text/css")) return;
     if (id == E::Link) {
       const std::ptrdiff_t rel = find("rel");
-      if (rel < 0 || count("rel") > 1 || !hasToken(valueOf(attributes[rel]), "stylesheet")) return;
+      if (rel < 0 || count("rel") > 1 || !trimlet::holdsTokenIgnoringCase(valueOf(attributes[rel]), "stylesheet"))
+        return;
     }
     actions[type] = AttributeAction::Drop;
   } else if (id == E::Form) {

@@ -68,19 +68,6 @@ bool namesJavaScript(std::string_view type) {
   return std::ranges::any_of(kJavaScriptTypes, [&](std::string_view each) { return equalsLowerName(type, each); });
 }
 
-// Whether the white-space separated list holds `lowerToken` in any case.
-bool holdsToken(std::string_view list, std::string_view lowerToken) {
-  std::size_t i = 0;
-  while (i < list.size()) {
-    while (i < list.size() && isHtmlSpace(list[i])) ++i;
-    std::size_t end = i;
-    while (end < list.size() && !isHtmlSpace(list[end])) ++end;
-    if (end > i && equalsLowerName(list.substr(i, end - i), lowerToken)) return true;
-    i = end;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool readByPresence(std::string_view element, std::string_view name) {
@@ -118,7 +105,8 @@ std::vector<bool> mayBeLeftOut(std::string_view element, std::span<const ReadAtt
     const ReadAttribute* type = find("type");
     if (!type || !equalsLowerName(type->value, "text/css")) return leftOut;
     const ReadAttribute* rel = find("rel");
-    if (equalsLowerName(element, "link") && (!rel || !holdsToken(rel->value, "stylesheet"))) return leftOut;
+    if (equalsLowerName(element, "link") && (!rel || !trimlet::holdsTokenIgnoringCase(rel->value, "stylesheet")))
+      return leftOut;
     mayGo(type);
   } else if (equalsLowerName(element, "form")) {
     if (const ReadAttribute* method = find("method"); method && equalsLowerName(method->value, "get")) mayGo(method);

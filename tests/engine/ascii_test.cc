@@ -53,4 +53,23 @@ TEST(AsciiTest, HtmlWhiteSpaceIsFiveBytes) {
   for (char c : std::string(" \t\n\f\r")) EXPECT_TRUE(trimlet::isHtmlSpace(c));
 }
 
+TEST(AsciiTest, TokenListsAreSplitAtHtmlWhiteSpace) {
+  struct Case {
+    std::string list;
+    bool holdsStylesheet;
+  } const cases[] = {
+      {"stylesheet", true},
+      {"alternate StyleSheet", true},
+      {"\tstylesheet\f", true},
+      {"stylesheets", false},
+      {"style sheet", false},
+      {"", false},
+      {"alternate\vstylesheet", false},  // a vertical tab is no HTML white space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    EXPECT_EQ(trimlet::holdsTokenIgnoringCase(c.list, "stylesheet"), c.holdsStylesheet);
+  }
+}
+
 }  // namespace
