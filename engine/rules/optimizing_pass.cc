@@ -421,9 +421,13 @@ class OptimizingPass {
   bool keepsWhiteSpaceRun(Token* next) {
     // The kind of the next token settles most runs; only a tag that may go
     // or be renamed needs the lookup.
-    const bool drop = m_dropWhiteSpace && m_open.mayDropWhiteSpace() &&
-                      m_open.canDropWhiteSpace(describe(next, false, false)) &&
-                      m_open.canDropWhiteSpace(describe(next, false));
+    // The run goes only where it may go before the tag as written and as
+    // the rules leave it.
+    bool drop = false;
+    if (m_dropWhiteSpace && m_open.mayDropWhiteSpace()) {
+      NextToken described = describe(next, false, false);
+      drop = m_open.canDropWhiteSpace(described) && (!applyTagRules(described) || m_open.canDropWhiteSpace(described));
+    }
     m_open.whiteSpace();
     return !drop;
   }
@@ -450,26 +454,20 @@ class OptimizingPass {
     return ahead.next;
   }
 
-  // The token a decision reads ahead, as the output will hold it: under its
-  // new name when renamed, and as unknown when it is deleted.
+  // The token a decision reads ahead, as the output will hold it (see
+  // applyTagRules()) or, without `applyRules`, as written.
   NextToken describe(Token* token, bool afterWhiteSpace, bool applyRules = true) {
     const std::string_view text = token->getView();
     switch (token->getId()) {
-      case S::TagOpen: {
-        const std::string_view name = text.substr(text.empty() ? 0 : 1);
-        if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
-        if (!applyRules) return NextToken::startTag(name, afterWhiteSpace);
-        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
-        if (info.deleting) return NextToken::other(afterWhiteSpace);
-        return NextToken::startTag(info.change ? std::string_view(info.tagTo) : name, afterWhiteSpace);
-      }
+      case S::TagOpen:
       case S::TagClose: {
-        const std::string_view name = closedTagName(text);
+        const bool start = token->getId() == S::TagOpen;
+        const std::string_view name = start ? text.substr(text.empty() ? 0 : 1) : closedTagName(text);
         if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
-        if (!applyRules) return NextToken::endTag(name, afterWhiteSpace);
-        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
-        if (info.deleting) return NextToken::other(afterWhiteSpace);
-        return NextToken::endTag(info.change ? closedTagName(info.closeTagTo) : name, afterWhiteSpace);
+        NextToken next{start ? NextToken::Kind::StartTag : NextToken::Kind::EndTag, name, afterWhiteSpace,
+                       elementId(name)};
+        if (applyRules) applyTagRules(next);
+        return next;
       }
       case S::Comment:
         return NextToken::comment(afterWhiteSpace);
@@ -483,6 +481,24 @@ class OptimizingPass {
       default:
         return NextToken::other(afterWhiteSpace);
     }
+  }
+
+  // Turns a tag described as written into the tag the output will hold:
+  // one under its new name when renamed, and an unknown token when it is
+  // deleted. False where the rules leave it as it is.
+  bool applyTagRules(NextToken& next) {
+    if (next.kind != NextToken::Kind::StartTag && next.kind != NextToken::Kind::EndTag) return false;
+    const Trimcore::TagInfo& info = m_rules.findTag(next.tagName(), m_lookScratch);
+    if (info.deleting) {
+      next = NextToken::other(next.afterWhiteSpace);
+    } else if (info.change) {
+      next = next.kind == NextToken::Kind::StartTag
+                 ? NextToken::startTag(info.tagTo, next.afterWhiteSpace)
+                 : NextToken::endTag(closedTagName(info.closeTagTo), next.afterWhiteSpace);
+    } else {
+      return false;
+    }
+    return true;
   }
 
   // Text in content, as written; a byte order mark at the very start is no
@@ -510,10 +526,10 @@ class OptimizingPass {
       if (id == S::TagOpen || id == S::TagClose) {
         const std::string_view text = token->getView();
         const Trimcore::TagInfo& info =
-            m_rules.findTagLowering(id == S::TagOpen ? text.substr(1) : closeTagName(text), m_lookScratch);
+            m_rules.findTag(TagName(id == S::TagOpen ? text.substr(1) : closeTagName(text)), m_lookScratch);
         if (info.deleting || info.change) m_open.unknown();
       }
-      m_open.text(writtenText(token));
+      m_open.textInRawText(writtenText(token));
       return;
     }
     switch (id) {
@@ -670,8 +686,8 @@ class OptimizingPass {
 
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
-    const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     const TagName tag(text.substr(1));
+    const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     // In raw text (iframe, xmp, script...) a tag is text to a parser: the
     // later rules leave it and its attributes as they are.
     // A noscript's inside is markup to a page read without scripts, as the
@@ -683,7 +699,6 @@ class OptimizingPass {
     const bool nested = insideTag();
     if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
     m_styles.setSheetNext(false);
-    const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
@@ -691,7 +706,7 @@ class OptimizingPass {
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
       startVerbatim(tag);
     } else if (!info.deleting && !isVoidElement(tag.id)) {
-      m_openTag.assign(name);
+      m_openTag.assignLower(tag.text);
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
@@ -724,8 +739,8 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
-    const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
     const TagName tag(closeTagName(text));
+    const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
@@ -872,8 +887,6 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
-  // The lower-cased name of the opening tag being passed.
-  NameBuffer m_lowerTagName;
   // Style sheets and style attributes on their way to their shortest form.
   PageStyles m_styles;
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may
