@@ -150,7 +150,7 @@ class OptimizingPass {
         m_content = true;
       }
     }
-    if (!m_openTag.empty()) watchOpenTag(token);
+    if (m_inOpenTag) watchOpenTag(token);
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
@@ -251,7 +251,7 @@ class OptimizingPass {
   // belongs to it already.
   void startVerbatim(const TagName& name) {
     m_context.startVerbatim(name);
-    m_openTag.clear();
+    m_inOpenTag = false;
     S::f_spaceCRLFStore = true;
   }
 
@@ -263,10 +263,11 @@ class OptimizingPass {
       if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
           trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style") &&
           styleKeepsWhiteSpace(token->getView(), m_scratch)) {
-        startVerbatim(TagName(m_openTag));
+        startVerbatim(TagName(
+            m_openTagId, m_openTagId == ElementId::Other ? std::string_view(m_openTagName) : elementName(m_openTagId)));
       }
     } else if (!isWhiteSpace(id) && id != S::Equals) {
-      m_openTag.clear();
+      m_inOpenTag = false;
     }
   }
 
@@ -706,7 +707,10 @@ class OptimizingPass {
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
       startVerbatim(tag);
     } else if (!info.deleting && !isVoidElement(tag.id)) {
-      m_openTag.assignLower(tag.text);
+      // Only a name that is no element's is needed as written.
+      m_inOpenTag = !tag.text.empty();
+      m_openTagId = tag.id;
+      if (tag.id == ElementId::Other) m_openTagName.assignLower(tag.text);
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
@@ -877,9 +881,11 @@ class OptimizingPass {
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
   std::string m_refScratch;
-  // The lower-case name of the opening tag whose attributes come now, or
-  // empty outside one.
-  NameBuffer m_openTag;
+  // Whether the attributes of an opening tag come now, and its element,
+  // with its lower-case name where it names none.
+  bool m_inOpenTag = false;
+  ElementId m_openTagId = ElementId::Other;
+  NameBuffer m_openTagName;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
