@@ -518,9 +518,22 @@ class OptimizingPass {
     if (!m_tag.begin(tag)) m_open.unknown();
   }
 
-  // A token inside a followed tag, or inside raw text.
+  // A token inside a followed tag, or inside raw text. Inside a start tag
+  // only its end, or a tag that cuts it off, tells the model anything: the
+  // attributes of most tags leave at once.
   void followInsideTagOrRawText(Token* token) {
     const unsigned id = token->getId();
+    if (m_tag.inside && m_tag.kind == FollowedTag::Kind::StartTag) {
+      switch (id) {
+        case S::TagEnd:
+        case S::EmptyTagEnd:
+        case S::TagOpen:
+        case S::TagClose:
+          break;
+        default:
+          return;
+      }
+    }
     if (!m_tag.inside) {
       // Raw text: a tag inside that the rules delete or rename is no longer
       // the text the model reads.
