@@ -534,6 +534,13 @@ class OptimizingPass {
           return;
       }
     }
+    followTokenInside(token);
+  }
+
+  // The tokens of followInsideTagOrRawText() that tell the model something;
+  // apart, so that the others take no stack frame.
+  [[gnu::noinline]] void followTokenInside(Token* token) {
+    const unsigned id = token->getId();
     if (!m_tag.inside) {
       // Raw text: a tag inside that the rules delete or rename is no longer
       // the text the model reads.
