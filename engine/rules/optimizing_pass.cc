@@ -279,7 +279,7 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
-    bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
+    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
     if (keep) m_output.write(space);
