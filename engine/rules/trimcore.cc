@@ -168,8 +168,7 @@ const Trimcore::TagInfo& Trimcore::findTagLowering(std::string_view name, std::s
   return findTag(lowered.view());
 }
 
-bool Trimcore::isColorAttributeLowering(std::string_view name, std::string& scratch) const {
-  if (!colorAttributeFilter.mayContain(name, true)) return false;
+bool Trimcore::isColorAttributeLowered(std::string_view name, std::string& scratch) const {
   const LoweredName lowered(name, scratch);
   return colorAttributes.find(lowered.view()) != colorAttributes.end();
 }

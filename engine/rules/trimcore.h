@@ -231,7 +231,12 @@ class TRIMLET_API Trimcore {
   }
   // Adds an entry made for `name` to tagsById when it names an element.
   void indexTag(std::string_view name, const TagInfo* info);
-  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const;
+  // Inline, as the filter answers most names: the pass asks at every value.
+  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const {
+    return colorAttributeFilter.mayContain(name, true) && isColorAttributeLowered(name, scratch);
+  }
+  // The same past the filter.
+  bool isColorAttributeLowered(std::string_view name, std::string& scratch) const;
   // A colour written in an attribute, in its shortest known form, or the
   // value itself when it is no colour or the form would not be shorter.
   std::string_view shortenColor(std::string_view value, std::string& scratch) const;
