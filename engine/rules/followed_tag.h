@@ -32,8 +32,10 @@ struct FollowedTag {
     instructionHoldsEnd = false;
     if (!name.empty() && trimlet::isAsciiLetter(name[0])) {
       kind = Kind::StartTag;
-      startName.assign(name);
       startId = tag.id;
+      // An element's name is its row's: the model reads the name as
+      // written only for a tag that names no element.
+      if (startId == ElementId::Other) startName.assign(name);
     } else if (name.starts_with('?')) {
       kind = Kind::Instruction;
     } else if (trimlet::equalsIgnoringCase(name, "!doctype")) {
@@ -46,7 +48,9 @@ struct FollowedTag {
   }
 
   // The start tag being followed.
-  TagName startTag() const { return TagName(startId, startName); }
+  TagName startTag() const {
+    return TagName(startId, startId == ElementId::Other ? std::string_view(startName) : elementName(startId));
+  }
 
   // A white-space run inside the tag.
   void whiteSpace() { doctype = doctype == Doctype::AfterKeyword ? Doctype::AfterBlank : Doctype::Other; }
@@ -66,7 +70,8 @@ struct FollowedTag {
   // Between a followed "<name" and its end.
   bool inside = false;
   Kind kind = Kind::Other;
-  // The name of a start tag as written, and its element.
+  // The element of a start tag, and its name as written where it names
+  // none.
   NameBuffer startName;
   ElementId startId = ElementId::Other;
   Doctype doctype = Doctype::AfterKeyword;

@@ -22,6 +22,16 @@ struct LookAhead {
   bool spaceKept = false;
 };
 
+// Trimcore::isNeedSpace() with its common answers inline: only a tag after
+// the run needs a look at its name.
+TRIMLET_ALWAYS_INLINE bool needsSpace(Trimcore& rules, cpp_ptk::Token* prev, char space, cpp_ptk::Token* next) {
+  const unsigned prevId = prev->getId(), nextId = next->getId();
+  if (nextId == HTMLScanner::TagOpen || nextId == HTMLScanner::TagClose)
+    return rules.isNeedSpace(prev, space, next, true);
+  return prevId != HTMLScanner::EndOfInput && nextId != HTMLScanner::EndOfInput && prevId != HTMLScanner::Equals &&
+         nextId != HTMLScanner::Equals;
+}
+
 // Takes the token after the current one, past a white-space run: the run
 // is kept where the white-space rules need it, or where `keepsToo(token
 // before the run, token after it)` says so.
@@ -32,7 +42,7 @@ TRIMLET_ALWAYS_INLINE LookAhead readPastWhiteSpace(TTokens& tokens, Trimcore& ru
     ahead.space = whiteSpaceChar(ahead.next->getId());
     cpp_ptk::Token* prev = tokens.getPrevToken(0);
     ahead.next = skipWhiteSpace(tokens);
-    ahead.spaceKept = rules.isNeedSpace(prev, ahead.space, ahead.next, true) || keepsToo(prev, ahead.next);
+    ahead.spaceKept = needsSpace(rules, prev, ahead.space, ahead.next) || keepsToo(prev, ahead.next);
   }
   return ahead;
 }

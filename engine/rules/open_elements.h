@@ -69,6 +69,16 @@ class TRIMLET_API OpenElements {
   void whiteSpace();
   // Text that is not a white-space run, or any token inside raw text.
   void text(std::string_view text);
+  // text() for a token inside raw text, inline for the common case: inside
+  // raw text other than a noscript's, a token without a "<" cannot end it.
+  void textInRawText(std::string_view text) {
+    if (m_reliable && m_rawText != ElementId::Other && m_rawText != ElementId::Noscript &&
+        text.find('<') == std::string_view::npos) {
+      m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+      return;
+    }
+    this->text(text);
+  }
   // A whole "<!--...-->" comment.
   void comment(std::string_view text);
   // Anything the caller cannot name: the model stops.

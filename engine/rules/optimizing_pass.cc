@@ -150,7 +150,7 @@ class OptimizingPass {
         m_content = true;
       }
     }
-    if (!m_openTag.empty()) watchOpenTag(token);
+    if (m_inOpenTag) watchOpenTag(token);
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
@@ -251,7 +251,7 @@ class OptimizingPass {
   // belongs to it already.
   void startVerbatim(const TagName& name) {
     m_context.startVerbatim(name);
-    m_openTag.clear();
+    m_inOpenTag = false;
     S::f_spaceCRLFStore = true;
   }
 
@@ -263,10 +263,11 @@ class OptimizingPass {
       if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
           trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style") &&
           styleKeepsWhiteSpace(token->getView(), m_scratch)) {
-        startVerbatim(TagName(m_openTag));
+        startVerbatim(TagName(
+            m_openTagId, m_openTagId == ElementId::Other ? std::string_view(m_openTagName) : elementName(m_openTagId)));
       }
     } else if (!isWhiteSpace(id) && id != S::Equals) {
-      m_openTag.clear();
+      m_inOpenTag = false;
     }
   }
 
@@ -278,7 +279,7 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
-    bool keep = !dropped && (m_rules.isNeedSpace(prev, space, next, true) || keepsEqualsApart(prev, next));
+    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
     if (keep) m_output.write(space);
@@ -421,9 +422,13 @@ class OptimizingPass {
   bool keepsWhiteSpaceRun(Token* next) {
     // The kind of the next token settles most runs; only a tag that may go
     // or be renamed needs the lookup.
-    const bool drop = m_dropWhiteSpace && m_open.mayDropWhiteSpace() &&
-                      m_open.canDropWhiteSpace(describe(next, false, false)) &&
-                      m_open.canDropWhiteSpace(describe(next, false));
+    // The run goes only where it may go before the tag as written and as
+    // the rules leave it.
+    bool drop = false;
+    if (m_dropWhiteSpace && m_open.mayDropWhiteSpace()) {
+      NextToken described = describe(next, false, false);
+      drop = m_open.canDropWhiteSpace(described) && (!applyTagRules(described) || m_open.canDropWhiteSpace(described));
+    }
     m_open.whiteSpace();
     return !drop;
   }
@@ -450,26 +455,20 @@ class OptimizingPass {
     return ahead.next;
   }
 
-  // The token a decision reads ahead, as the output will hold it: under its
-  // new name when renamed, and as unknown when it is deleted.
+  // The token a decision reads ahead, as the output will hold it (see
+  // applyTagRules()) or, without `applyRules`, as written.
   NextToken describe(Token* token, bool afterWhiteSpace, bool applyRules = true) {
     const std::string_view text = token->getView();
     switch (token->getId()) {
-      case S::TagOpen: {
-        const std::string_view name = text.substr(text.empty() ? 0 : 1);
-        if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
-        if (!applyRules) return NextToken::startTag(name, afterWhiteSpace);
-        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
-        if (info.deleting) return NextToken::other(afterWhiteSpace);
-        return NextToken::startTag(info.change ? std::string_view(info.tagTo) : name, afterWhiteSpace);
-      }
+      case S::TagOpen:
       case S::TagClose: {
-        const std::string_view name = closedTagName(text);
+        const bool start = token->getId() == S::TagOpen;
+        const std::string_view name = start ? text.substr(text.empty() ? 0 : 1) : closedTagName(text);
         if (name.empty() || !isAsciiLetter(name[0])) return NextToken::other(afterWhiteSpace);
-        if (!applyRules) return NextToken::endTag(name, afterWhiteSpace);
-        const Trimcore::TagInfo& info = m_rules.findTagLowering(name, m_lookScratch);
-        if (info.deleting) return NextToken::other(afterWhiteSpace);
-        return NextToken::endTag(info.change ? closedTagName(info.closeTagTo) : name, afterWhiteSpace);
+        NextToken next{start ? NextToken::Kind::StartTag : NextToken::Kind::EndTag, name, afterWhiteSpace,
+                       elementId(name)};
+        if (applyRules) applyTagRules(next);
+        return next;
       }
       case S::Comment:
         return NextToken::comment(afterWhiteSpace);
@@ -483,6 +482,24 @@ class OptimizingPass {
       default:
         return NextToken::other(afterWhiteSpace);
     }
+  }
+
+  // Turns a tag described as written into the tag the output will hold:
+  // one under its new name when renamed, and an unknown token when it is
+  // deleted. False where the rules leave it as it is.
+  bool applyTagRules(NextToken& next) {
+    if (next.kind != NextToken::Kind::StartTag && next.kind != NextToken::Kind::EndTag) return false;
+    const Trimcore::TagInfo& info = m_rules.findTag(next.tagName(), m_lookScratch);
+    if (info.deleting) {
+      next = NextToken::other(next.afterWhiteSpace);
+    } else if (info.change) {
+      next = next.kind == NextToken::Kind::StartTag
+                 ? NextToken::startTag(info.tagTo, next.afterWhiteSpace)
+                 : NextToken::endTag(closedTagName(info.closeTagTo), next.afterWhiteSpace);
+    } else {
+      return false;
+    }
+    return true;
   }
 
   // Text in content, as written; a byte order mark at the very start is no
@@ -501,8 +518,28 @@ class OptimizingPass {
     if (!m_tag.begin(tag)) m_open.unknown();
   }
 
-  // A token inside a followed tag, or inside raw text.
+  // A token inside a followed tag, or inside raw text. Inside a start tag
+  // only its end, or a tag that cuts it off, tells the model anything: the
+  // attributes of most tags leave at once.
   void followInsideTagOrRawText(Token* token) {
+    const unsigned id = token->getId();
+    if (m_tag.inside && m_tag.kind == FollowedTag::Kind::StartTag) {
+      switch (id) {
+        case S::TagEnd:
+        case S::EmptyTagEnd:
+        case S::TagOpen:
+        case S::TagClose:
+          break;
+        default:
+          return;
+      }
+    }
+    followTokenInside(token);
+  }
+
+  // The tokens of followInsideTagOrRawText() that tell the model something;
+  // apart, so that the others take no stack frame.
+  [[gnu::noinline]] void followTokenInside(Token* token) {
     const unsigned id = token->getId();
     if (!m_tag.inside) {
       // Raw text: a tag inside that the rules delete or rename is no longer
@@ -510,10 +547,10 @@ class OptimizingPass {
       if (id == S::TagOpen || id == S::TagClose) {
         const std::string_view text = token->getView();
         const Trimcore::TagInfo& info =
-            m_rules.findTagLowering(id == S::TagOpen ? text.substr(1) : closeTagName(text), m_lookScratch);
+            m_rules.findTag(TagName(id == S::TagOpen ? text.substr(1) : closeTagName(text)), m_lookScratch);
         if (info.deleting || info.change) m_open.unknown();
       }
-      m_open.text(writtenText(token));
+      m_open.textInRawText(writtenText(token));
       return;
     }
     switch (id) {
@@ -670,8 +707,8 @@ class OptimizingPass {
 
   Token* passTagOpen(Token* token) {
     const std::string_view text = token->getView();
-    const Trimcore::TagInfo& info = m_rules.findTagLowering(text.substr(1), m_scratch);
     const TagName tag(text.substr(1));
+    const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     // In raw text (iframe, xmp, script...) a tag is text to a parser: the
     // later rules leave it and its attributes as they are.
     // A noscript's inside is markup to a page read without scripts, as the
@@ -683,7 +720,6 @@ class OptimizingPass {
     const bool nested = insideTag();
     if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
     m_styles.setSheetNext(false);
-    const std::string_view name = m_lowerTagName.assignLower(text.substr(1));
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
@@ -691,7 +727,10 @@ class OptimizingPass {
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
       startVerbatim(tag);
     } else if (!info.deleting && !isVoidElement(tag.id)) {
-      m_openTag.assign(name);
+      // Only a name that is no element's is needed as written.
+      m_inOpenTag = !tag.text.empty();
+      m_openTagId = tag.id;
+      if (tag.id == ElementId::Other) m_openTagName.assignLower(tag.text);
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
@@ -724,8 +763,8 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
-    const Trimcore::TagInfo& info = m_rules.findTagLowering(closeTagName(text), m_scratch);
     const TagName tag(closeTagName(text));
+    const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
@@ -862,9 +901,11 @@ class OptimizingPass {
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
   std::string m_refScratch;
-  // The lower-case name of the opening tag whose attributes come now, or
-  // empty outside one.
-  NameBuffer m_openTag;
+  // Whether the attributes of an opening tag come now, and its element,
+  // with its lower-case name where it names none.
+  bool m_inOpenTag = false;
+  ElementId m_openTagId = ElementId::Other;
+  NameBuffer m_openTagName;
   // Whether white space came right before the current token, and before
   // the next one.
   bool m_afterWhiteSpace = false;
@@ -872,8 +913,6 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
-  // The lower-cased name of the opening tag being passed.
-  NameBuffer m_lowerTagName;
   // Style sheets and style attributes on their way to their shortest form.
   PageStyles m_styles;
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may

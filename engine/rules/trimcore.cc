@@ -72,8 +72,9 @@ Trimcore::~Trimcore() { clearTags(); }
 void Trimcore::copyFrom(const Trimcore& other) {
   clearTags();
   for (const auto& [name, info] : other.tags) {
-    tags.emplace(name, new TagInfo(*info));
+    const TagInfo* copy = tags.emplace(name, new TagInfo(*info)).first->second;
     tagFilter.add(name);
+    indexTag(name, copy);
   }
   colorAttributes = other.colorAttributes;
   colorAttributeFilter = other.colorAttributeFilter;
@@ -116,6 +117,13 @@ void Trimcore::clearTags() {
   for (auto& entry : tags) delete entry.second;
   tags.clear();
   tagFilter.clear();
+  tagsById.fill(nullptr);
+}
+
+void Trimcore::indexTag(std::string_view name, const TagInfo* info) {
+  // Only a name in lower case is the one findTagLowering() finds.
+  const ElementId id = elementId(name);
+  if (id != ElementId::Other && name == elementName(id)) tagsById[static_cast<std::size_t>(id)] = info;
 }
 
 Trimcore::TagInfo* Trimcore::getTagInfo(const std::string& name) {
@@ -160,8 +168,7 @@ const Trimcore::TagInfo& Trimcore::findTagLowering(std::string_view name, std::s
   return findTag(lowered.view());
 }
 
-bool Trimcore::isColorAttributeLowering(std::string_view name, std::string& scratch) const {
-  if (!colorAttributeFilter.mayContain(name, true)) return false;
+bool Trimcore::isColorAttributeLowered(std::string_view name, std::string& scratch) const {
   const LoweredName lowered(name, scratch);
   return colorAttributes.find(lowered.view()) != colorAttributes.end();
 }
@@ -170,7 +177,9 @@ Trimcore::TagInfo* Trimcore::lazyCreateTagInfo(const std::string& name) {
   auto it = tags.find(name);
   if (it != tags.end()) return it->second;
   tagFilter.add(name);
-  return tags.emplace(name, new TagInfo()).first->second;
+  TagInfo* info = tags.emplace(name, new TagInfo()).first->second;
+  indexTag(name, info);
+  return info;
 }
 
 bool Trimcore::isDeletingTag(std::string name, bool lower) { return getTagInfo(lowered(name, lower))->deleting; }

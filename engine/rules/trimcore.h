@@ -2,6 +2,7 @@
 // batch, and the optimizing pass that applies it to one input.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "io/output.h"
+#include "rules/element_traits.h"
 #include "rules/name_filter.h"
 #include "rules/rule_list.h"
 #include "rules/template_fragments.h"
@@ -220,13 +222,30 @@ class TRIMLET_API Trimcore {
   // The same for a name in any letter case; `scratch` holds the lower-cased
   // name when a lookup is needed.
   const TagInfo& findTagLowering(std::string_view name, std::string& scratch) const;
-  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const;
+  // The entry for a tag: by its element when it names one, without a look
+  // at its name, and by its name in any letter case otherwise.
+  const TagInfo& findTag(const TagName& tag, std::string& scratch) const {
+    if (tag.id == ElementId::Other) return findTagLowering(tag.text, scratch);
+    const TagInfo* info = tagsById[static_cast<std::size_t>(tag.id)];
+    return info ? *info : defaultTagInfo;
+  }
+  // Adds an entry made for `name` to tagsById when it names an element.
+  void indexTag(std::string_view name, const TagInfo* info);
+  // Inline, as the filter answers most names: the pass asks at every value.
+  bool isColorAttributeLowering(std::string_view name, std::string& scratch) const {
+    return colorAttributeFilter.mayContain(name, true) && isColorAttributeLowered(name, scratch);
+  }
+  // The same past the filter.
+  bool isColorAttributeLowered(std::string_view name, std::string& scratch) const;
   // A colour written in an attribute, in its shortest known form, or the
   // value itself when it is no colour or the form would not be shorter.
   std::string_view shortenColor(std::string_view value, std::string& scratch) const;
   void copyFrom(const Trimcore& other);
 
   TagMap tags;
+  // The entries of `tags` whose name is an element's lower-case name, by
+  // the element; null where there is none.
+  std::array<const TagInfo*, element_table::kCount> tagsById{};
   TagInfo defaultTagInfo;
   std::set<std::string, std::less<>> colorAttributes;
   std::map<unsigned long, std::string> colorsByValue;

@@ -113,6 +113,43 @@ TEST(TrimcoreTest, CopiesOwnTheirEntries) {
   EXPECT_TRUE(assigned.isDeletingTag("font", true));
 }
 
+// The pass finds a tag's entry by its element where the tag names one, and
+// by its name otherwise: both ways must find the entries that the name in
+// lower case finds, in copies too, and none once they are cleared.
+TEST(TrimcoreTest, ThePassFindsTagEntriesByElementAndByName) {
+  struct Case {
+    const char* name;
+    const char* entry;
+    bool lower;
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"element", "b", true, "<div><B>x</b></div>", "<div>x</div>"},
+      {"element given in upper case", "B", true, "<div><b>x</B></div>", "<div>x</div>"},
+      // An entry kept in upper case matches no tag of a page.
+      {"element kept in upper case", "B", false, "<div><b>x</b></div>", "<div><b>x</b></div>"},
+      {"no element", "blink", true, "<div><BLINK>x</blink></div>", "<div>x</div>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trimcore rules;
+    rules.addDeletingTag(c.entry, c.lower);
+    std::string result;
+    rules.processInto(c.input, result);
+    EXPECT_EQ(result, c.output);
+
+    Trimcore copy(rules);
+    result.clear();
+    copy.processInto(c.input, result);
+    EXPECT_EQ(result, c.output) << "copy";
+
+    copy.clear();
+    result.clear();
+    copy.processInto(c.input, result);
+    EXPECT_EQ(result, c.input) << "cleared";
+  }
+}
+
 TEST(TrimcoreTest, CommentsHidingKeptTags) {
   Trimcore rules;
   rules.addSuppressedRemoveCommentTag("script", true);
