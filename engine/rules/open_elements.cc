@@ -55,12 +55,19 @@ constexpr std::array<bool, 256> kNameBytes = [] {
   return table;
 }();
 
-bool isPlainName(std::string_view name) {
+constexpr bool isPlainName(std::string_view name) {
   if (name.empty() || !trimlet::isAsciiLetter(name[0])) return false;
   for (char c : name)
     if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
+
+// A tag whose name is in a row needs no look at its bytes.
+static_assert([] {
+  for (std::size_t id = 1; id < element_table::kCount; ++id)
+    if (!isPlainName(element_table::kRows[id].name)) return false;
+  return true;
+}());
 
 // Text whose first character is surely no white space to a parser: a
 // character reference could stand for some, and the scanner may leave a
@@ -112,14 +119,8 @@ bool OpenElements::holds(ElementId id) const {
   return false;
 }
 
-void OpenElements::popBack() {
-  if (m_stack.back() == E::P) --m_paragraphs;
-  m_stack.pop_back();
-}
-
 void OpenElements::pop() {
   if (!m_stack.empty()) popBack();
-  m_modes.resize(m_stack.size());
 }
 
 void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
@@ -127,17 +128,13 @@ void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
     const ElementId current = m_stack.back();
     if (current == id) {
       popBack();
-      m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && hasTrait(current, Trait::Formatting)) break;
     popBack();
   }
-  m_modes.resize(m_stack.size());
   m_reliable = false;
 }
-
-OpenElements::Mode OpenElements::mode() const { return m_modes.empty() ? Mode::Unknown : m_modes.back(); }
 
 void OpenElements::push(const TagName& name) {
   // The first element from the top that says something decides the mode;
@@ -172,9 +169,8 @@ void OpenElements::push(const TagName& name) {
       if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
       break;
   }
-  m_stack.push(name);
+  m_stack.push(name, static_cast<std::uint8_t>(now));
   if (name.id == E::P) ++m_paragraphs;
-  m_modes.push_back(now);
 }
 
 void OpenElements::doctype(bool html5) {
@@ -291,6 +287,18 @@ void OpenElements::tokenInNoscript(std::string_view text) {
 void OpenElements::text(std::string_view text) {
   if (!m_reliable) return;
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  // Most text comes inside the body, outside raw text and foreign content.
+  if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
+    if (text.empty()) return;
+    const Mode current = mode();
+    if (holdsMarkup(text) || current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown)
+      m_reliable = false;
+    return;
+  }
+  textOutsideBody(text);
+}
+
+void OpenElements::textOutsideBody(std::string_view text) {
   if (inRawText()) {
     textInRaw(text);
     return;
@@ -345,7 +353,7 @@ void OpenElements::startTag(const TagName& name, bool selfClosing) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
-  if (!isPlainName(name.text)) {
+  if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
   }
@@ -600,7 +608,7 @@ void OpenElements::endTag(const TagName& name, bool omitted) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
-  if (!isPlainName(name.text)) {
+  if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
   }
@@ -689,7 +697,6 @@ void OpenElements::endInBody(const TagName& name) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == id) {
         while (m_stack.size() > i) popBack();
-        m_modes.resize(i);
         return;
       }
       if (m_stack[i] == E::Table) break;
