@@ -43,13 +43,11 @@ class ElementStack {
 
   // Pushes `name` with a byte of its owner's (see backMark()).
   void push(const TagName& name, std::uint8_t mark = 0) {
-    std::uint32_t end = namesEnd();
     if (name.id == ElementId::Other) [[unlikely]] {
-      m_names.resize(end);
-      for (char c : name.text) m_names += trimlet::asciiLower(c);
-      end = static_cast<std::uint32_t>(m_names.size());
+      pushOther(name.text, mark);
+      return;
     }
-    m_entries.push_back({name.id, mark, end});
+    m_entries.push_back({name.id, mark, namesEnd()});
   }
   void pop_back() { m_entries.pop_back(); }
   // Keeps the `count` elements from the bottom.
@@ -65,6 +63,11 @@ class ElementStack {
     std::uint32_t namesEnd;
   };
 
+  [[gnu::noinline]] void pushOther(std::string_view text, std::uint8_t mark) {
+    m_names.resize(namesEnd());
+    for (char c : text) m_names += trimlet::asciiLower(c);
+    m_entries.push_back({ElementId::Other, mark, static_cast<std::uint32_t>(m_names.size())});
+  }
   std::uint32_t namesEnd() const { return empty() ? 0 : m_entries.back().namesEnd; }
   std::string_view otherName(std::size_t i) const {
     const std::uint32_t begin = i == 0 ? 0 : m_entries[i - 1].namesEnd;

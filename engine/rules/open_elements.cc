@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -76,20 +77,50 @@ bool startsWithoutWhiteSpace(std::string_view text) {
   return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
 }
 
-// Text up to this size is read byte by byte rather than by calls to find.
-constexpr std::size_t kShortText = 32;
+// Text up to this size is read eight bytes at a time rather than by calls
+// to find.
+constexpr std::size_t kShortText = 64;
+
+constexpr bool startsMarkup(char c) { return trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?'; }
+
+// Whether the bytes of the Word at `p` may hold a '<': never false when
+// they do.
+template <typename Word>
+bool mayHoldLess(const char* p) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101u);
+  Word word;
+  std::memcpy(&word, p, sizeof word);
+  const Word x = word ^ static_cast<Word>(kOnes * '<');
+  return static_cast<Word>((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+}
 
 // Text that holds what a parser would read as markup.
 bool holdsMarkup(std::string_view text) {
-  const auto startsMarkup = [](char c) { return trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?'; };
-  // Most text between tags is a few blanks.
-  if (text.size() <= kShortText) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] == '<' && startsMarkup(text[i + 1])) return true;
-    }
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  // A '<' at the end starts nothing; one at `i` starts markup by text[i + 1].
+  if (n < 2) return false;
+  const std::size_t last = n - 1;
+  const auto markupIn = [p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (p[i] == '<' && startsMarkup(p[i + 1])) return true;
     return false;
+  };
+  // Most text between tags is a few words: it is read a word at a time, the
+  // last word overlapping the one before.
+  if (n <= kShortText) {
+    using W8 = std::uint64_t;
+    using W4 = std::uint32_t;
+    if (last >= 8) {
+      for (std::size_t i = 0; i + 8 < last; i += 8)
+        if (mayHoldLess<W8>(p + i) && markupIn(i, i + 8)) return true;
+      return mayHoldLess<W8>(p + last - 8) && markupIn(last - 8, last);
+    }
+    if (last >= 4)
+      return (mayHoldLess<W4>(p) && markupIn(0, 4)) || (mayHoldLess<W4>(p + last - 4) && markupIn(last - 4, last));
+    return markupIn(0, last);
   }
-  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < n; i = text.find('<', i + 1)) {
     if (startsMarkup(text[i + 1])) return true;
   }
   return false;

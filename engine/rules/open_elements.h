@@ -135,7 +135,7 @@ class TRIMLET_API OpenElements {
   void startInTable(const TagName& name);
   void endInBody(const TagName& name);
   // text() where the model follows neither the body nor plain text.
-  void textOutsideBody(std::string_view text);
+  [[gnu::noinline]] void textOutsideBody(std::string_view text);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
   void startInForeign(const TagName& name, bool selfClosing);
