@@ -94,8 +94,16 @@ bool mayHoldLess(const char* p) {
   return static_cast<Word>((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
 }
 
+// holdsMarkup() for text longer than kShortText.
+[[gnu::noinline]] bool longTextHoldsMarkup(std::string_view text) {
+  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
+    if (startsMarkup(text[i + 1])) return true;
+  }
+  return false;
+}
+
 // Text that holds what a parser would read as markup.
-bool holdsMarkup(std::string_view text) {
+inline bool holdsMarkup(std::string_view text) {
   const char* const p = text.data();
   const std::size_t n = text.size();
   // A '<' at the end starts nothing; one at `i` starts markup by text[i + 1].
@@ -120,10 +128,7 @@ bool holdsMarkup(std::string_view text) {
       return (mayHoldLess<W4>(p) && markupIn(0, 4)) || (mayHoldLess<W4>(p + last - 4) && markupIn(last - 4, last));
     return markupIn(0, last);
   }
-  for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < n; i = text.find('<', i + 1)) {
-    if (startsMarkup(text[i + 1])) return true;
-  }
-  return false;
+  return longTextHoldsMarkup(text);
 }
 
 }  // namespace
@@ -167,39 +172,43 @@ void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
   m_reliable = false;
 }
 
-void OpenElements::push(const TagName& name) {
+constexpr OpenElements::Mode OpenElements::modeAfterPush(Mode below, ElementId id) {
   // The first element from the top that says something decides the mode;
   // a table row or section, or a column group, decides it only on top.
-  const Mode below = mode();
-  Mode now = below;
-  switch (name.id) {
+  switch (id) {
     case E::Td:
     case E::Th:
-      now = Mode::Cell;
-      break;
+      return Mode::Cell;
     case E::Caption:
-      now = Mode::Caption;
-      break;
+      return Mode::Caption;
     case E::Table:
     case E::Tbody:
     case E::Thead:
     case E::Tfoot:
     case E::Tr:
-      now = Mode::Table;
-      break;
+      return Mode::Table;
     case E::Colgroup:
-      now = Mode::ColumnGroup;
-      break;
+      return Mode::ColumnGroup;
     case E::Select:
-      now = Mode::Select;
-      break;
+      return Mode::Select;
     case E::Html:
-      now = Mode::Body;
-      break;
+      return Mode::Body;
     default:
-      if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
-      break;
+      return below == Mode::Table || below == Mode::ColumnGroup ? Mode::Unknown : below;
   }
+}
+
+inline void OpenElements::push(const TagName& name) {
+  // modeAfterPush() for every mode below and every element, in one look.
+  static constexpr auto kModes = [] {
+    constexpr std::size_t kModeCount = static_cast<std::size_t>(Mode::Unknown) + 1;
+    std::array<std::array<Mode, element_table::kCount>, kModeCount> modes{};
+    for (std::size_t below = 0; below < kModeCount; ++below)
+      for (std::size_t id = 0; id < element_table::kCount; ++id)
+        modes[below][id] = modeAfterPush(static_cast<Mode>(below), static_cast<ElementId>(id));
+    return modes;
+  }();
+  const Mode now = kModes[static_cast<std::size_t>(mode())][static_cast<std::size_t>(name.id)];
   m_stack.push(name, static_cast<std::uint8_t>(now));
   if (name.id == E::P) ++m_paragraphs;
 }

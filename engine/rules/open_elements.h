@@ -118,6 +118,9 @@ class TRIMLET_API OpenElements {
   // Whether the element `depth` below the top is `name`, in any letter case.
   bool belowIs(std::size_t depth, const TagName& name) const;
   bool holds(ElementId id) const;
+  // The mode with `id` pushed on top of an element whose mode is `below`.
+  static constexpr Mode modeAfterPush(Mode below, ElementId id);
+  // Defined where it is used, in open_elements.cc.
   void push(const TagName& name);
   void push(ElementId id) { push(TagName(id, elementName(id))); }
   void pop();
