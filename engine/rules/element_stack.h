@@ -21,6 +21,8 @@ class ElementStack {
   // The element `i` from the bottom.
   ElementId operator[](std::size_t i) const { return m_entries[i].id; }
   ElementId back() const { return m_entries.back().id; }
+  // The byte its owner keeps with the element on top, given to push().
+  std::uint8_t backMark() const { return m_entries.back().mark; }
   // The lower-case name of the element `i` from the bottom.
   std::string_view name(std::size_t i) const {
     return m_entries[i].id == ElementId::Other ? otherName(i) : elementName(m_entries[i].id);
@@ -39,14 +41,13 @@ class ElementStack {
     return false;
   }
 
-  void push(const TagName& name) {
-    std::uint32_t end = namesEnd();
-    if (name.id == ElementId::Other) {
-      m_names.resize(end);
-      for (char c : name.text) m_names += trimlet::asciiLower(c);
-      end = static_cast<std::uint32_t>(m_names.size());
+  // Pushes `name` with a byte of its owner's (see backMark()).
+  void push(const TagName& name, std::uint8_t mark = 0) {
+    if (name.id == ElementId::Other) [[unlikely]] {
+      pushOther(name.text, mark);
+      return;
     }
-    m_entries.push_back({name.id, end});
+    m_entries.push_back({name.id, mark, namesEnd()});
   }
   void pop_back() { m_entries.pop_back(); }
   // Keeps the `count` elements from the bottom.
@@ -57,10 +58,16 @@ class ElementStack {
  private:
   struct Entry {
     ElementId id;
+    std::uint8_t mark;
     // Where the names in no row up to this element end in m_names.
     std::uint32_t namesEnd;
   };
 
+  [[gnu::noinline]] void pushOther(std::string_view text, std::uint8_t mark) {
+    m_names.resize(namesEnd());
+    for (char c : text) m_names += trimlet::asciiLower(c);
+    m_entries.push_back({ElementId::Other, mark, static_cast<std::uint32_t>(m_names.size())});
+  }
   std::uint32_t namesEnd() const { return empty() ? 0 : m_entries.back().namesEnd; }
   std::string_view otherName(std::size_t i) const {
     const std::uint32_t begin = i == 0 ? 0 : m_entries[i - 1].namesEnd;

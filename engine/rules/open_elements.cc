@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -55,12 +56,19 @@ constexpr std::array<bool, 256> kNameBytes = [] {
   return table;
 }();
 
-bool isPlainName(std::string_view name) {
+constexpr bool isPlainName(std::string_view name) {
   if (name.empty() || !trimlet::isAsciiLetter(name[0])) return false;
   for (char c : name)
     if (!kNameBytes[static_cast<unsigned char>(c)]) return false;
   return true;
 }
+
+// A tag whose name is in a row needs no look at its bytes.
+static_assert([] {
+  for (std::size_t id = 1; id < element_table::kCount; ++id)
+    if (!isPlainName(element_table::kRows[id].name)) return false;
+  return true;
+}());
 
 // Text whose first character is surely no white space to a parser: a
 // character reference could stand for some, and the scanner may leave a
@@ -69,23 +77,58 @@ bool startsWithoutWhiteSpace(std::string_view text) {
   return !text.empty() && std::string_view(" \t\n\f\r&").find(text.front()) == std::string_view::npos;
 }
 
-// Text up to this size is read byte by byte rather than by calls to find.
-constexpr std::size_t kShortText = 32;
+// Text up to this size is read eight bytes at a time rather than by calls
+// to find.
+constexpr std::size_t kShortText = 64;
 
-// Text that holds what a parser would read as markup.
-bool holdsMarkup(std::string_view text) {
-  const auto startsMarkup = [](char c) { return trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?'; };
-  // Most text between tags is a few blanks.
-  if (text.size() <= kShortText) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] == '<' && startsMarkup(text[i + 1])) return true;
-    }
-    return false;
-  }
+constexpr bool startsMarkup(char c) { return trimlet::isAsciiLetter(c) || c == '/' || c == '!' || c == '?'; }
+
+// Whether the bytes of the Word at `p` may hold a '<': never false when
+// they do.
+template <typename Word>
+bool mayHoldLess(const char* p) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101u);
+  Word word;
+  std::memcpy(&word, p, sizeof word);
+  const Word x = word ^ static_cast<Word>(kOnes * '<');
+  return static_cast<Word>((x - kOnes) & ~x & (kOnes * 0x80)) != 0;
+}
+
+// holdsMarkup() for text longer than kShortText.
+[[gnu::noinline]] bool longTextHoldsMarkup(std::string_view text) {
   for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1)) {
     if (startsMarkup(text[i + 1])) return true;
   }
   return false;
+}
+
+// Text that holds what a parser would read as markup.
+inline bool holdsMarkup(std::string_view text) {
+  const char* const p = text.data();
+  const std::size_t n = text.size();
+  // A '<' at the end starts nothing; one at `i` starts markup by text[i + 1].
+  if (n < 2) return false;
+  const std::size_t last = n - 1;
+  const auto markupIn = [p](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      if (p[i] == '<' && startsMarkup(p[i + 1])) return true;
+    return false;
+  };
+  // Most text between tags is a few words: it is read a word at a time, the
+  // last word overlapping the one before.
+  if (n <= kShortText) {
+    using W8 = std::uint64_t;
+    using W4 = std::uint32_t;
+    if (last >= 8) {
+      for (std::size_t i = 0; i + 8 < last; i += 8)
+        if (mayHoldLess<W8>(p + i) && markupIn(i, i + 8)) return true;
+      return mayHoldLess<W8>(p + last - 8) && markupIn(last - 8, last);
+    }
+    if (last >= 4)
+      return (mayHoldLess<W4>(p) && markupIn(0, 4)) || (mayHoldLess<W4>(p + last - 4) && markupIn(last - 4, last));
+    return markupIn(0, last);
+  }
+  return longTextHoldsMarkup(text);
 }
 
 }  // namespace
@@ -112,14 +155,8 @@ bool OpenElements::holds(ElementId id) const {
   return false;
 }
 
-void OpenElements::popBack() {
-  if (m_stack.back() == E::P) --m_paragraphs;
-  m_stack.pop_back();
-}
-
 void OpenElements::pop() {
   if (!m_stack.empty()) popBack();
-  m_modes.resize(m_stack.size());
 }
 
 void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
@@ -127,54 +164,53 @@ void OpenElements::popThrough(ElementId id, bool formattingAllowed) {
     const ElementId current = m_stack.back();
     if (current == id) {
       popBack();
-      m_modes.resize(m_stack.size());
       return;
     }
     if (!formattingAllowed && hasTrait(current, Trait::Formatting)) break;
     popBack();
   }
-  m_modes.resize(m_stack.size());
   m_reliable = false;
 }
 
-OpenElements::Mode OpenElements::mode() const { return m_modes.empty() ? Mode::Unknown : m_modes.back(); }
-
-void OpenElements::push(const TagName& name) {
+constexpr OpenElements::Mode OpenElements::modeAfterPush(Mode below, ElementId id) {
   // The first element from the top that says something decides the mode;
   // a table row or section, or a column group, decides it only on top.
-  const Mode below = mode();
-  Mode now = below;
-  switch (name.id) {
+  switch (id) {
     case E::Td:
     case E::Th:
-      now = Mode::Cell;
-      break;
+      return Mode::Cell;
     case E::Caption:
-      now = Mode::Caption;
-      break;
+      return Mode::Caption;
     case E::Table:
     case E::Tbody:
     case E::Thead:
     case E::Tfoot:
     case E::Tr:
-      now = Mode::Table;
-      break;
+      return Mode::Table;
     case E::Colgroup:
-      now = Mode::ColumnGroup;
-      break;
+      return Mode::ColumnGroup;
     case E::Select:
-      now = Mode::Select;
-      break;
+      return Mode::Select;
     case E::Html:
-      now = Mode::Body;
-      break;
+      return Mode::Body;
     default:
-      if (below == Mode::Table || below == Mode::ColumnGroup) now = Mode::Unknown;
-      break;
+      return below == Mode::Table || below == Mode::ColumnGroup ? Mode::Unknown : below;
   }
-  m_stack.push(name);
+}
+
+inline void OpenElements::push(const TagName& name) {
+  // modeAfterPush() for every mode below and every element, in one look.
+  static constexpr auto kModes = [] {
+    constexpr std::size_t kModeCount = static_cast<std::size_t>(Mode::Unknown) + 1;
+    std::array<std::array<Mode, element_table::kCount>, kModeCount> modes{};
+    for (std::size_t below = 0; below < kModeCount; ++below)
+      for (std::size_t id = 0; id < element_table::kCount; ++id)
+        modes[below][id] = modeAfterPush(static_cast<Mode>(below), static_cast<ElementId>(id));
+    return modes;
+  }();
+  const Mode now = kModes[static_cast<std::size_t>(mode())][static_cast<std::size_t>(name.id)];
+  m_stack.push(name, static_cast<std::uint8_t>(now));
   if (name.id == E::P) ++m_paragraphs;
-  m_modes.push_back(now);
 }
 
 void OpenElements::doctype(bool html5) {
@@ -291,6 +327,18 @@ void OpenElements::tokenInNoscript(std::string_view text) {
 void OpenElements::text(std::string_view text) {
   if (!m_reliable) return;
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  // Most text comes inside the body, outside raw text and foreign content.
+  if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
+    if (text.empty()) return;
+    const Mode current = mode();
+    if (holdsMarkup(text) || current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown)
+      m_reliable = false;
+    return;
+  }
+  textOutsideBody(text);
+}
+
+void OpenElements::textOutsideBody(std::string_view text) {
   if (inRawText()) {
     textInRaw(text);
     return;
@@ -345,7 +393,7 @@ void OpenElements::startTag(const TagName& name, bool selfClosing) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
-  if (!isPlainName(name.text)) {
+  if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
   }
@@ -600,7 +648,7 @@ void OpenElements::endTag(const TagName& name, bool omitted) {
     return;
   }
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
-  if (!isPlainName(name.text)) {
+  if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
   }
@@ -689,7 +737,6 @@ void OpenElements::endInBody(const TagName& name) {
     for (std::size_t i = m_stack.size(); i-- > 0;) {
       if (m_stack[i] == id) {
         while (m_stack.size() > i) popBack();
-        m_modes.resize(i);
         return;
       }
       if (m_stack[i] == E::Table) break;

@@ -120,19 +120,26 @@ class TRIMLET_API OpenElements {
  private:
   enum class Mode : std::uint8_t { Body, Table, ColumnGroup, Cell, Caption, Select, Unknown };
 
-  Mode mode() const;
+  // The mode with the element on top, which push() keeps with it.
+  Mode mode() const { return m_stack.empty() ? Mode::Unknown : static_cast<Mode>(m_stack.backMark()); }
   // The element on top, or `depth` below it; Other where there is none.
   ElementId top() const;
   ElementId below(std::size_t depth) const;
   // Whether the element `depth` below the top is `name`, in any letter case.
   bool belowIs(std::size_t depth, const TagName& name) const;
   bool holds(ElementId id) const;
+  // The mode with `id` pushed on top of an element whose mode is `below`.
+  static constexpr Mode modeAfterPush(Mode below, ElementId id);
+  // Defined where it is used, in open_elements.cc.
   void push(const TagName& name);
   void push(ElementId id) { push(TagName(id, elementName(id))); }
   void pop();
   // Pops the top element, which must be there; every pop goes through here
   // so that m_paragraphs stays right.
-  void popBack();
+  void popBack() {
+    if (m_stack.back() == ElementId::P) --m_paragraphs;
+    m_stack.pop_back();
+  }
   // Pops up to and including the nearest `id`; the model stops when it
   // would pop a formatting element, which the parser would bring back later.
   void popThrough(ElementId id, bool formattingAllowed);
@@ -140,6 +147,8 @@ class TRIMLET_API OpenElements {
   void startInBody(const TagName& name);
   void startInTable(const TagName& name);
   void endInBody(const TagName& name);
+  // text() where the model follows neither the body nor plain text.
+  [[gnu::noinline]] void textOutsideBody(std::string_view text);
   void textInRaw(std::string_view text);
   void tokenInNoscript(std::string_view text);
   void startInForeign(const TagName& name, bool selfClosing);
@@ -148,13 +157,12 @@ class TRIMLET_API OpenElements {
   // the tag out: there is none, or the caller drops it where it stands.
   bool dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const;
 
+  // The open elements, each with the mode that holds while it is on top:
+  // the mode is asked for at every piece of text.
   ElementStack m_stack;
   // How many p elements m_stack holds: most start tags close a paragraph
   // if one is open, and most of the time none is.
   std::size_t m_paragraphs = 0;
-  // The mode with each open element on top, in step with m_stack: the
-  // mode is asked for at every piece of text.
-  std::vector<Mode> m_modes;
   Phase m_phase = Phase::BeforeHtml;
   bool m_reliable = true;
   bool m_html5Doctype = false;

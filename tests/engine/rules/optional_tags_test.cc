@@ -456,6 +456,62 @@ TEST(OptionalTagsTest, ModelFollowsImpliedElements) {
   EXPECT_EQ(open.phase(), OpenElements::Phase::InBody);
 }
 
+// Text read into the body stops the model exactly where it holds what a
+// parser reads as markup: "<" and a letter, "/", "!" or "?", at any place
+// in text of any length (the model reads short text a word at a time).
+TEST(OptionalTagsTest, TextHoldingMarkupStopsTheModelAtAnyPlace) {
+  struct Case {
+    std::string_view name;
+    std::string_view inserted;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"a tag", "<b", true},       {"an end tag", "</", true},     {"a declaration", "<!", true},
+      {"a question", "<?", true},  {"a blank after", "< ", false}, {"a digit after", "<1", false},
+      {"a lone less", "<", false}, {"a greater", ">a", false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = 0; length <= 80; ++length) {
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text(length, '.');
+        text.insert(at, c.inserted);
+        SCOPED_TRACE(std::string(c.name) + " in \"" + text + "\"");
+        OpenElements open;
+        open.startTag("p");
+        ASSERT_TRUE(open.isReliable());
+        open.text(text);
+        EXPECT_EQ(open.isReliable(), !c.stops);
+      }
+    }
+  }
+  // A "<" as the last byte and a letter after the text's end are apart.
+  OpenElements open;
+  open.startTag("p");
+  open.text(std::string_view("........<b").substr(0, 9));
+  EXPECT_TRUE(open.isReliable());
+}
+
+// The mode comes back with the element below when an element closes: text
+// is fine in a cell and in the body, not right inside a table.
+TEST(OptionalTagsTest, ModeReturnsWithTheElementBelow) {
+  OpenElements open;
+  open.startTag("table");
+  open.startTag("td");
+  open.startTag("div");
+  open.text("in a cell");
+  open.endTag("div", false);
+  open.text("in the cell");
+  open.endTag("td", false);
+  open.endTag("tr", false);
+  open.endTag("tbody", false);
+  open.endTag("table", false);
+  open.text("after the table");
+  EXPECT_TRUE(open.isReliable());
+  open.startTag("table");
+  open.text("x");
+  EXPECT_FALSE(open.isReliable());
+}
+
 // Random tag soup from the elements these rules are about, with a fixed
 // seed: whatever the model does with malformed input, the document stays.
 TEST(OptionalTagsTest, TagSoupKeepsItsDocument) {
