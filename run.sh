@@ -8,7 +8,7 @@ TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$TRIMLET_ROOT/scripts/setup.sh"
 
 build=$TRIMLET_ROOT/build
-options=()
+options=(-DCMAKE_BUILD_TYPE=Release)
 if [ -n "$(trimlet_missing_packages libgtest-dev libgmock-dev libbenchmark-dev)" ]; then
   options+=(-DTRIMLET_BUILD_TESTS=OFF -DTRIMLET_BUILD_BENCH=OFF)
 fi

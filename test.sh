@@ -21,10 +21,9 @@ source scripts/setup.sh
 trimlet_install_test_tools
 corpus=()
 [ -n "${TRIMLET_CORPUS_DIR:-}" ] && corpus=(-DTRIMLET_CORPUS_DIR="$TRIMLET_CORPUS_DIR")
-# Debug information costs a quarter of the build time; the sanitizer build
-# keeps line tables for its reports.
-trimlet_setup build "${corpus[@]}" -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
+# The first build is a Release build, as users run and the benchmarks
+# measure it; the sanitizer build keeps line tables for its reports.
+trimlet_setup build "${corpus[@]}" -DCMAKE_BUILD_TYPE=Release -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 trimlet_setup build-asan "${corpus[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
