@@ -52,7 +52,8 @@ class ElementStack {
   void pop_back() { m_entries.pop_back(); }
   // Keeps the `count` elements from the bottom.
   void resize(std::size_t count) {
-    if (count < m_entries.size()) m_entries.resize(count);
+    if (count < m_entries.size())
+      m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(count), m_entries.end());
   }
 
  private:
