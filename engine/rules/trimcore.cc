@@ -71,11 +71,7 @@ Trimcore::~Trimcore() { clearTags(); }
 
 void Trimcore::copyFrom(const Trimcore& other) {
   clearTags();
-  for (const auto& [name, info] : other.tags) {
-    const TagInfo* copy = tags.emplace(name, new TagInfo(*info)).first->second;
-    tagFilter.add(name);
-    indexTag(name, copy);
-  }
+  for (const auto& [name, info] : other.tags) *lazyCreateTagInfo(name) = *info;
   colorAttributes = other.colorAttributes;
   colorAttributeFilter = other.colorAttributeFilter;
   colorsByValue = other.colorsByValue;
