@@ -3,7 +3,9 @@
 // folder ("/" between names, letters in their own case):
 // - "*" stands for any run of characters but "/", "?" for one such
 //   character, "**" for any run of characters, "/" included; "**/" stands
-//   for any number of folders, none included;
+//   for any number of folders, none included; "[...]" for one character of
+//   a class ("[a-z]" a range, "[!...]" or "[^...]" any but those; never
+//   "/"), and a backslash takes the character after it as it is;
 // - a pattern without "/" (a trailing one aside) matches a name at any
 //   depth; one with a "/" matches the whole path from the scanned folder
 //   (a leading "/" just anchors it there);
@@ -35,8 +37,8 @@ class Excludes {
   std::vector<Pattern> m_patterns;
 };
 
-// Whether `path` matches `glob` whole, with the meaning of "*", "?", "**"
-// and "**/" given above.
+// Whether `path` matches `glob` whole, with the meaning of "*", "?", "**",
+// "**/", classes and backslashes given above.
 bool pathGlobMatch(std::string_view glob, std::string_view path);
 
 }  // namespace trimlet_cli

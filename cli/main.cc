@@ -1,5 +1,7 @@
 // trimlet: makes HTML files smaller from the command line.
 #include <CLI/CLI.hpp>
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -7,14 +9,22 @@
 
 namespace {
 
-// Takes whole numbers from 1 up, with a short message for anything else.
+// Takes whole numbers from 1 up to the largest a size_t holds, with a short
+// message for anything else: a number past that would otherwise be read as
+// the largest one.
 CLI::Validator atLeastOne(const char* what) {
   return CLI::Validator(
       [what](const std::string& value) {
-        return value.find_first_not_of("0123456789") == std::string::npos &&
-                       value.find_first_not_of('0') != std::string::npos
-                   ? std::string()
-                   : "takes " + std::string(what) + ", 1 or more";
+        if (value.find_first_not_of("0123456789") != std::string::npos ||
+            value.find_first_not_of('0') == std::string::npos) {
+          return "takes " + std::string(what) + ", 1 or more";
+        }
+        const std::string largest = std::to_string(std::numeric_limits<std::size_t>::max());
+        const std::string digits = value.substr(value.find_first_not_of('0'));
+        if (digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest)) {
+          return value + " is too large: at most " + largest;
+        }
+        return std::string();
       },
       "", "at least one");
 }
@@ -96,7 +106,8 @@ int main(int argc, char** argv) {
       ->type_name("json");
   app.add_option("--exclude", options.excludes,
                  "Leave out paths below each scanned folder that match PATTERN (repeatable; letter case counts): "
-                 "* and ? stop at /, ** crosses it, **/ is any number of folders; a PATTERN without / matches a "
+                 "* and ? stop at /, ** crosses it, **/ is any number of folders, [a-z] and [!a-z] are classes of "
+                 "characters; a PATTERN without / matches a "
                  "name at any depth, one with / the whole path from the scanned folder; a trailing / matches "
                  "folders only, and a folder left out is not scanned")
       ->allow_extra_args(false)
@@ -134,9 +145,6 @@ int main(int argc, char** argv) {
   if (output->count() > 0 && options.outputDir.empty()) return trimlet_cli::usageError("-o needs a folder");
   if (!options.list.empty() && !options.paths.empty()) {
     return trimlet_cli::usageError("--list takes its files from the list document; name no PATH with it");
-  }
-  if (options.report == "json" && options.outputDir.empty() && !options.inPlace && options.list.empty()) {
-    return trimlet_cli::usageError("--report json writes standard output; add -o DIR or --in-place");
   }
   return trimlet_cli::run(options);
 }

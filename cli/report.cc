@@ -86,6 +86,10 @@ RunTotals totalsOf(const std::vector<Outcome>& outcomes, const std::vector<Probl
   return totals;
 }
 
+std::string counted(long long count, const char* noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 std::string formatBytes(long long bytes) {
   char text[32];
   const double b = static_cast<double>(bytes);
@@ -129,9 +133,8 @@ std::string progressLine(long long filesDone, long long filesTotal, long long by
 std::string summaryText(const std::vector<Job>& jobs, const std::vector<Outcome>& outcomes,
                         const std::vector<Problem>& problems, double seconds) {
   const RunTotals t = totalsOf(outcomes, problems);
-  std::string text = "trimlet: " + std::to_string(t.done) + (t.done == 1 ? " file" : " files") + " optimized, " +
-                     formatBytes(t.bytesIn) + " -> " + formatBytes(t.bytesOut) + " (" + percent(t.bytesOut, t.bytesIn) +
-                     "), " + formatDuration(seconds);
+  std::string text = "trimlet: " + counted(t.done, "file") + " optimized, " + formatBytes(t.bytesIn) + " -> " +
+                     formatBytes(t.bytesOut) + " (" + percent(t.bytesOut, t.bytesIn) + "), " + formatDuration(seconds);
   if (t.unchanged) text += ", " + std::to_string(t.unchanged) + " already up to date";
   if (t.failed) text += ", " + std::to_string(t.failed) + " failed";
   if (t.refused) text += ", " + std::to_string(t.refused) + " refused by the check";

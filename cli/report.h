@@ -19,6 +19,8 @@ struct RunTotals {
 
 RunTotals totalsOf(const std::vector<Outcome>& outcomes, const std::vector<Problem>& problems);
 
+// "1 file", "2 files": a count with its noun in agreement.
+std::string counted(long long count, const char* noun);
 // "974.7 MB", "12.0 KB", "512 B".
 std::string formatBytes(long long bytes);
 // "0:07", "1:02:03".

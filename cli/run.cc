@@ -138,6 +138,9 @@ std::string modeConflict(const RunOptions& options) {
     return "--dry-run needs what a run would write: add -o DIR, --in-place or --list";
   }
   if (options.dryRun && !options.report.empty()) return "--dry-run lists on standard output; drop --report";
+  if (!options.report.empty() && options.outputDir.empty() && !options.inPlace && options.list.empty()) {
+    return "--report json writes standard output; add -o DIR or --in-place";
+  }
   return {};
 }
 
@@ -232,12 +235,15 @@ int run(const RunOptions& options) {
   for (const std::string& warning : collector.warnings())
     std::cerr << "trimlet: warning: " << printable(warning) << "\n";
   std::vector<Job>& jobs = collector.jobs();
+  // Standard input is judged first: "-" named twice is no pair of files.
+  if (standardInput && (jobs.size() != 1 || (destination != Destination::StandardOutput && !options.check))) {
+    return usageError(
+        "\"-\" reads standard input and writes standard output; name it once, and no other PATH, -o or "
+        "--in-place");
+  }
   if (destination == Destination::StandardOutput && jobs.size() > 1 && !options.check) {
     return usageError(std::to_string(jobs.size()) +
                       " files to write: add -o DIR to write them below a folder, or --in-place to replace them");
-  }
-  if (standardInput && (jobs.size() != 1 || (destination != Destination::StandardOutput && !options.check))) {
-    return usageError("\"-\" reads standard input and writes standard output; name no other PATH, -o or --in-place");
   }
 
   // The run.
@@ -298,15 +304,22 @@ int run(const RunOptions& options) {
       totals.failed == 0 && totals.refused == 0 && totals.pending == 0 && !(options.check && changed > 0);
   std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
   if (options.check) {
-    std::string head = changed ? std::to_string(changed) + " of " + std::to_string(jobs.size()) + " files would change"
-                               : "all " + std::to_string(jobs.size()) + " files are already optimized";
+    // Every file named or found, those that could not be read too; those
+    // that failed, were refused or were not reached are not known to be
+    // optimized.
+    const long long files = totals.files;
+    const bool allChecked = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
+    std::string head = std::to_string(changed) + " of " + counted(files, "file") + " would change";
+    if (!changed && allChecked)
+      head = files == 1 ? "1 file is already optimized" : "all " + counted(files, "file") + " are already optimized";
     if (totals.failed) head += ", " + std::to_string(totals.failed) + " failed";
     if (totals.refused) head += ", " + std::to_string(totals.refused) + " refused by the check";
     if (totals.pending) head += ", " + std::to_string(totals.pending) + " not processed (stopped)";
     summary = "trimlet: " + head + "\n" + summary.substr(summary.find('\n') + 1);
   } else if (options.dryRun) {
-    summary = "trimlet: dry run, nothing written: " + std::to_string(changed) + " of " + std::to_string(jobs.size()) +
-              " files would be written" + summary.substr(summary.find(','));
+    summary = "trimlet: dry run, nothing written: " + std::to_string(changed) + " of " +
+              counted(static_cast<long long>(jobs.size()), "file") + " would be written" +
+              summary.substr(summary.find(','));
   }
   if (!options.quiet) {
     std::cerr << summary;

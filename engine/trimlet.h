@@ -91,7 +91,10 @@ enum trimlet_status {
    * trimlet_settings_kind. */
   TRIMLET_ERROR_ARGUMENT = 1,
   /* The settings document could not be read (a missing or unreadable file,
-   * one too large) or is no well-formed XML. */
+   * one too large), is no well-formed XML, or says what is no setting (a root
+   * element other than Trimlet, a switch that is neither true nor false, a
+   * tag renamed to what is no element name, unpaired template delimiters);
+   * the message names the element. */
   TRIMLET_ERROR_SETTINGS = 2,
   /* The input was refused whole: it holds a byte 0 (binary data, not text)
    * or it is too large for the engine (2 GiB or more). */

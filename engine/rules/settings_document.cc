@@ -1,7 +1,7 @@
 // The settings document: reading a rule set from "Trimlet" XML and writing
 // one back.
 #include <memory>
-#include <stdexcept>
+#include <optional>
 
 #include "ascii.h"
 #include "rules/default_settings.h"
@@ -13,15 +13,48 @@ namespace HTML {
 
 namespace {
 
-// "false" and "0" in any letter case mean off; anything else means on.
-bool readsAsOn(std::string value) {
-  trimlet::asciiLowerInPlace(value);
-  return value != "false" && value != "0";
-}
-
 std::string lowered(std::string text) {
   trimlet::asciiLowerInPlace(text);
   return text;
+}
+
+// A document that says something the engine cannot read as a setting is
+// refused whole: a rule that silently stays on or off is worse than a
+// run that does not start.
+[[noreturn]] void refuse(const std::string& reason) { throw DXml::Exception(reason); }
+
+// The spellings of a switch: "true" and "false" in any letter case, as the
+// engine writes them, or a whole number, 0 for off, as the options dialog
+// writes them ("-1" and "0"); white space around it does not count.
+std::optional<bool> switchValue(std::string_view text) {
+  while (!text.empty() && trimlet::isHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && trimlet::isHtmlSpace(text.back())) text.remove_suffix(1);
+  if (trimlet::equalsLowerName(text, "true")) return true;
+  if (trimlet::equalsLowerName(text, "false")) return false;
+  std::string_view digits = text;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return digits.find_first_not_of('0') != std::string_view::npos;
+}
+
+// The attribute `attribute` of `element` read as a switch; `listName`
+// names the list that holds the element, if one does.
+bool readSwitch(const DXml::Node& element, const char* attribute, const char* listName = nullptr) {
+  const std::string text = element.getAttribute(attribute, "");
+  if (const std::optional<bool> on = switchValue(text)) return *on;
+  refuse("<" + element.name + " " + attribute + "=\"" + text + "\">" +
+         (listName ? std::string(" in <") + listName + ">" : std::string()) +
+         " means nothing: a switch is true or false, or a number that is 0 for off");
+}
+
+// What a tag may be renamed to: the name is written into pages as it
+// stands, so it has to read back as one element's name.
+bool isElementName(std::string_view name) {
+  if (name.empty() || !trimlet::isAsciiLetter(name.front())) return false;
+  for (char c : name)
+    if (!trimlet::isAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '_' && c != '.' && c != ':')
+      return false;
+  return true;
 }
 
 // Calls add(entry) for every child of the list element that is named
@@ -37,7 +70,7 @@ void readList(DXml::Node* root, const char* listName, const char* entryName,
     bool complete = true;
     for (const char* attribute : required) complete = complete && entry->hasAttribute(attribute);
     if (!complete) continue;
-    if (entry->hasAttribute("enable") && !readsAsOn(entry->getAttribute("enable", ""))) continue;
+    if (entry->hasAttribute("enable") && !readSwitch(*entry, "enable", listName)) continue;
     add(*entry);
   }
 }
@@ -61,8 +94,11 @@ void Trimcore::loadDefaults() {
 }
 
 void Trimcore::loadFromXML(DXml::Node* root) {
+  if (!root) refuse("the settings document holds no element");
+  if (lowered(root->name) != "trimlet") {
+    refuse("<" + root->name + "> is no settings document: their root element is <Trimlet>");
+  }
   clear();
-  if (!root || lowered(root->name) != "trimlet") return;
 
   readList(root, "ColorAttributes", "attribute", {"name"},
            [this](DXml::Node& e) { addColorAttribute(e.getAttribute("name", ""), true); });
@@ -72,8 +108,15 @@ void Trimcore::loadFromXML(DXml::Node* root) {
            [this](DXml::Node& e) { addDeletingTag(e.getAttribute("name", ""), true); });
   readList(root, "NotCompressTags", "tag", {"name"},
            [this](DXml::Node& e) { addNotCompressTag(e.getAttribute("name", ""), true); });
-  readList(root, "ChangeTags", "tag", {"source", "dest"},
-           [this](DXml::Node& e) { addChangeTag(e.getAttribute("source", ""), e.getAttribute("dest", ""), true); });
+  readList(root, "ChangeTags", "tag", {"source", "dest"}, [this](DXml::Node& e) {
+    const std::string dest = e.getAttribute("dest", "");
+    // An empty name renames nothing, as it always did.
+    if (!dest.empty() && !isElementName(dest)) {
+      refuse("<tag dest=\"" + dest + "\"> in <ChangeTags> is no element name: a letter, then letters, digits, " +
+             "\"-\", \"_\", \".\" or \":\"");
+    }
+    addChangeTag(e.getAttribute("source", ""), dest, true);
+  });
   readList(root, "SuppressedRemoveCommentTags", "tag", {"name"},
            [this](DXml::Node& e) { addSuppressedRemoveCommentTag(e.getAttribute("name", ""), true); });
 
@@ -95,19 +138,19 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   for (const auto& [name, flag] : switches) {
     *flag = true;
     DXml::Node* element = root->findChild(name, false);
-    if (element && element->hasAttribute("value")) *flag = readsAsOn(element->getAttribute("value", ""));
+    if (element && element->hasAttribute("value")) *flag = readSwitch(*element, "value");
   }
 
   // These rules came later: a document that does not name one leaves it off.
   for (const trimlet::RuleRow& row : trimlet::kRules) {
     DXml::Node* element = root->findChild(row.element, false);
-    setOn(row.rule, element && element->hasAttribute("value") && readsAsOn(element->getAttribute("value", "")));
+    setOn(row.rule, element && element->hasAttribute("value") && readSwitch(*element, "value"));
   }
   std::string error;
   DXml::Node* delimiters = root->findChild("TemplateDelimiters", false);
   const std::string text = delimiters && delimiters->hasAttribute("value") ? delimiters->getAttribute("value", "")
                                                                            : std::string(kDefaultFragmentDelimiters);
-  if (!setTemplateDelimiters(text, error)) throw std::invalid_argument("TemplateDelimiters: " + error);
+  if (!setTemplateDelimiters(text, error)) refuse("<TemplateDelimiters value=\"" + text + "\">: " + error);
 }
 
 void Trimcore::toXML(DXml::Document* document) {

@@ -171,6 +171,10 @@ class TRIMLET_API Trimcore {
   void loadFromFile(const std::string& path);
   // Loads the default settings that the build ships as cfg.xml.
   void loadDefaults();
+  // A root that is not "Trimlet", a switch that is neither true nor false, a
+  // tag renamed to what is no element name or template delimiters that do
+  // not pair up raise DXml::Exception naming the element; the rule set is
+  // then left half loaded, to be dropped.
   void loadFromXML(DXml::Node* root);
   void toXML(DXml::Document* document);
 

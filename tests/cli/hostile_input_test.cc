@@ -186,10 +186,13 @@ TEST(HostileInputTest, MalformedHugeAndEntityLadenDocumentsAreRefusedOrReadLiter
       {"cut short", "<Trimlet><TagsToDelete><tag name=\"p\"/>", 2, "Error parsing XML"},
       {"binary", std::string("\0\x01\x02<Trimlet/>", 13), 2, "Error parsing XML"},
       {"deeply nested", "<Trimlet>" + deep, 2, "Error parsing XML"},
-      {"entity ladder", laughs + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&d;\"/></ChangeTags></Trimlet>", 0,
-       nullptr},
-      {"external entity", external + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&s;\"/></ChangeTags></Trimlet>", 0,
-       nullptr},
+      // The entity stays as it is written, which names no element.
+      {"entity ladder", laughs + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&d;\"/></ChangeTags></Trimlet>", 2,
+       "<tag dest=\"&d;\"> in <ChangeTags> is no element name"},
+      {"external entity", external + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&s;\"/></ChangeTags></Trimlet>", 2,
+       "<tag dest=\"&s;\"> in <ChangeTags> is no element name"},
+      {"entities in a list of names", external + "<Trimlet><TagsToDelete><tag name=\"&s;\"/></TagsToDelete></Trimlet>",
+       0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,6 +203,7 @@ TEST(HostileInputTest, MalformedHugeAndEntityLadenDocumentsAreRefusedOrReadLiter
       EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
     EXPECT_EQ(run.out.find("TOP-SECRET"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("TOP-SECRET"), std::string::npos) << run.err;
     EXPECT_LT(run.out.size(), 100u) << "an entity was expanded";
   }
 

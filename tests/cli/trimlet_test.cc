@@ -55,6 +55,18 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
       {"standard input with a folder", {"-", "-o", dir / "out"}, "standard input"},
       {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
       {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
+      {"json with --check", {"--check", "--report", "json", dir / "site"}, "--check compares each file"},
+      {"json with --print-config", {"--print-config", "--report", "json"}, "--print-config writes the settings only"},
+      {"standard input named twice", {"-", "-"}, "\"-\" reads standard input and writes standard output; name it once"},
+      {"a size past the largest number",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999"},
+       "--verify-max-size: 99999999999999999999 is too large: at most 18446744073709551615\n"},
+      {"a size past the largest number in a unit",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999gb"},
+       "--verify-max-size"},
+      {"a depth past the largest number",
+       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "18446744073709551616"},
+       "--verify-max-depth: 18446744073709551616 is too large"},
       {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "takes a number of files, 1 or more\n"},
       {"jobs that are no number",
        {dir / "site", "-o", dir / "out", "-j", "x2"},
@@ -177,6 +189,27 @@ TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
   EXPECT_NE(bad.err.find("settings " + (dir / "bad.xml")), std::string::npos) << bad.err;
   const ProcessResult missing = trimlet({dir / "a.html", "--config", dir / "none.xml"});
   EXPECT_EQ(missing.status, 2);
+  // Documents that are well-formed XML but say nothing the settings can mean.
+  const struct {
+    const char* name;
+    const char* document;
+    const char* says;
+  } meaningless[] = {
+      {"a rule set to off", "<Trimlet><OptionalTags value=\"off\"/></Trimlet>", "<OptionalTags value=\"off\">"},
+      {"a list document", "<FileList/>", "<FileList> is no settings document"},
+      {"a page", "<html><body><p>a</p></body></html>", "<html> is no settings document"},
+      {"a tag renamed to markup",
+       "<Trimlet><ChangeTags><tag source=\"p\" dest=\"a&gt;&lt;script&gt;\"/></ChangeTags></Trimlet>",
+       "<tag dest=\"a><script>\"> in <ChangeTags>"},
+  };
+  for (const auto& c : meaningless) {
+    SCOPED_TRACE(c.name);
+    writeFile(dir / "meaningless.xml", c.document);
+    const ProcessResult r = trimlet({dir / "a.html", "--config", dir / "meaningless.xml"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("trimlet: settings " + (dir / "meaningless.xml") + ": " + c.says), std::string::npos) << r.err;
+  }
   writeFile(dir / "bad.fls", "<FileList><files/></FileList>");
   const ProcessResult list = trimlet({"--list", dir / "bad.fls"});
   EXPECT_EQ(list.status, 2);

@@ -46,9 +46,9 @@ void readSettings(DXml::Node* root) {
   HTML::Trimcore rules;
   try {
     rules.loadFromXML(root);
-  } catch (const std::invalid_argument&) {
-    // A value the settings refuse by name, such as template delimiters
-    // that are no pairs.
+  } catch (const DXml::Exception&) {
+    // A document the settings refuse by name: another root, a switch that
+    // is neither on nor off, template delimiters that are no pairs.
     return;
   }
   DXml::Document written;

@@ -68,6 +68,8 @@ def test_settings_change_the_result():
     (b"<p>a\0b</p>", None, 3, "byte 0 at offset 4"),
     ("<p>a</p>", "/no/such/settings.xml", 2, "Cannot read XML file : /no/such/settings.xml"),
     ("<p>a</p>", "<Trimlet><DeleteComments", 2, "Error parsing XML"),
+    ("<p>a</p>", '<Trimlet><TemplateDelimiters value="{{"/></Trimlet>', 2, '<TemplateDelimiters value="{{">'),
+    ("<p>a</p>", '<Trimlet><OptionalTags value="no"/></Trimlet>', 2, '<OptionalTags value="no"> means nothing'),
     ("<p>a</p>", "<Trimlet/>\0", 1, "byte 0"),
 ])
 def test_errors_carry_the_engines_words(html, config, code, words):

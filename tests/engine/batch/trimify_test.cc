@@ -263,17 +263,18 @@ TEST_F(TrimifyTest, RefusedDocumentsAndSettings) {
 
 TEST_F(TrimifyTest, EntitiesAreNeverExpandedNorFilesReadThroughThem) {
   writeFile(dir / "secret.txt", "TOP-SECRET-MARKER");
-  writeFile(site() + "/x.html", "<p>x</p>");
+  writeFile(site() + "/x.html", "<p>x<!--&s;&b; y--><!-- z --></p>");
   const std::string doctype = "<!DOCTYPE x [<!ENTITY s SYSTEM \"file://" + (dir / "secret.txt") +
                               "\"><!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>";
   writeFile(dir / "cfg.xml",
-            doctype + "<Trimlet><ChangeTags><tag source=\"p\" dest=\"&s;&b;\"/></ChangeTags></Trimlet>");
+            doctype + "<Trimlet><KeptCommentPrefixes><prefix value=\"&s;&b;\"/></KeptCommentPrefixes></Trimlet>");
   const TrimifyRun run = host.run(
       doctype + "<FileList><CFGFileName name=\"" + (dir / "cfg.xml") + "\"/><files><file name=\"x.html\" RootDir=\"" +
       site() + "\" LocalDir=\"\"/><file name=\"&s;\" RootDir=\"" + site() + "\" LocalDir=\"\"/></files></FileList>");
   ASSERT_EQ(run.result, 0) << run.error;
   ASSERT_EQ(run.reports.size(), 2u);
-  EXPECT_EQ(readFile(site() + "/x.html"), "<&s;&b;>x</&s;&b;>");  // read as it stands
+  // The prefix is read as it stands: only the comment that starts with it stays.
+  EXPECT_EQ(readFile(site() + "/x.html"), "<p>x<!--&s;&b; y--></p>");
   EXPECT_EQ(run.reports[1].path, "&s;");
   EXPECT_EQ(run.reports[1].state, 3);
   EXPECT_EQ(readFile(dir / "secret.txt"), "TOP-SECRET-MARKER");

@@ -28,9 +28,14 @@ TEST(SettingsDocumentTest, SwitchValueSpellings) {
       {"<ConvertColors value=\"0\"/>", false},
       {"<ConvertColors value=\"FALSE\"/>", false},
       {"<ConvertColors value=\"false\"/>", false},
-      {"<ConvertColors value=\"no\"/>", true},
-      {"<ConvertColors value=\"\"/>", true},
+      {"<ConvertColors value=\" False \"/>", false},
+      {"<ConvertColors value=\"-0\"/>", false},
+      {"<ConvertColors value=\"000\"/>", false},
       {"<ConvertColors value=\"-1\"/>", true},
+      {"<ConvertColors value=\"1\"/>", true},
+      {"<ConvertColors value=\"+2\"/>", true},
+      {"<ConvertColors value=\"True\"/>", true},
+      {"<ConvertColors value=\"TRUE\"/>", true},
       {"<ConvertColors/>", true},
       {"", true},
   };
@@ -79,18 +84,77 @@ TEST(SettingsDocumentTest, LaterRulesAreOffWithoutTheirElement) {
   }
 }
 
-TEST(SettingsDocumentTest, RootNameInAnyCaseAndOtherRootsLoadNothing) {
+TEST(SettingsDocumentTest, RootNameInAnyCase) {
   for (const char* root : {"trimlet", "TRIMLET", "Trimlet"}) {
     Trimcore rules;
     load(rules, std::string("<") + root + "><DeleteComments value=\"0\"/></" + root + ">");
     EXPECT_FALSE(rules.isDeleteComments()) << root;
   }
+}
+
+// What the engine cannot read as a setting refuses the whole document, and
+// the reason names the element: a rule that silently stays on, or a page
+// written with a tag that is none, is worse than a run that does not start.
+TEST(SettingsDocumentTest, DocumentsThatMeanNothingAreRefused) {
+  struct Case {
+    const char* name;
+    const char* document;
+    const char* reason;
+  } cases[] = {
+      {"a later rule set to off", "<Trimlet><OptionalTags value=\"off\"/></Trimlet>",
+       "<OptionalTags value=\"off\"> means nothing"},
+      {"a later rule set to no", "<Trimlet><OptionalTags value=\"no\"/></Trimlet>", "<OptionalTags value=\"no\">"},
+      {"an empty value", "<Trimlet><OptionalTags value=\"\"/></Trimlet>", "<OptionalTags value=\"\">"},
+      {"a first switch set to maybe", "<Trimlet><ConvertColors value=\"maybe\"/></Trimlet>",
+       "<ConvertColors value=\"maybe\">"},
+      {"a first switch set to no", "<Trimlet><DeleteComments value=\"no\"/></Trimlet>",
+       "<DeleteComments value=\"no\">"},
+      {"a number with more after it", "<Trimlet><DeleteCRLF value=\"0x\"/></Trimlet>", "<DeleteCRLF value=\"0x\">"},
+      {"a list entry enabled with yes",
+       "<Trimlet><TagsToDelete><tag name=\"font\" enable=\"yes\"/></TagsToDelete></Trimlet>",
+       "<tag enable=\"yes\"> in <TagsToDelete> means nothing"},
+      {"a file list", "<FileList><files/></FileList>", "<FileList> is no settings document"},
+      {"an HTML page", "<html><body><p>x</p></body></html>", "<html> is no settings document"},
+      {"a tag renamed to markup",
+       "<Trimlet><ChangeTags><tag source=\"b\" dest=\"a&gt;&lt;script&gt;\"/></ChangeTags></Trimlet>",
+       "<tag dest=\"a><script>\"> in <ChangeTags> is no element name"},
+      {"a tag renamed to two words", "<Trimlet><ChangeTags><tag source=\"b\" dest=\"x y\"/></ChangeTags></Trimlet>",
+       "<tag dest=\"x y\">"},
+      {"a tag renamed to what starts with a digit",
+       "<Trimlet><ChangeTags><tag source=\"b\" dest=\"1abc\"/></ChangeTags></Trimlet>", "<tag dest=\"1abc\">"},
+      {"unpaired template delimiters", "<Trimlet><TemplateDelimiters value=\"{{\"/></Trimlet>",
+       "<TemplateDelimiters value=\"{{\">"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trimcore rules;
+    try {
+      load(rules, c.document);
+      ADD_FAILURE() << "loaded";
+    } catch (const DXml::Exception& e) {
+      EXPECT_NE(e.getMessage().find(c.reason), std::string::npos) << e.getMessage();
+    }
+  }
+  // Names a tag may take; an empty one renames nothing, as it always did.
   Trimcore rules;
-  rules.setDeleteComments(false);
-  rules.addDeletingTag("font", true);
-  load(rules, "<Other><DeleteComments value=\"-1\"/></Other>");
-  EXPECT_FALSE(rules.isDeleteComments());
-  EXPECT_TRUE(rules.getTags().empty());  // the tag table is emptied even so
+  load(rules,
+       "<Trimlet><ChangeTags><tag source=\"b\" dest=\"my-el.x_y:z9\"/><tag source=\"i\" dest=\"\"/>"
+       "<tag source=\"u\" dest=\"EM\"/></ChangeTags></Trimlet>");
+  EXPECT_EQ(rules.changeTagTo("b", false), "my-el.x_y:z9");
+  EXPECT_FALSE(rules.isChangeTag("i", false));
+  EXPECT_EQ(rules.changeTagTo("u", false), "em");
+}
+
+// Every settings document kept in the tree, written by the engine, the
+// options dialog or by hand, still loads.
+TEST(SettingsDocumentTest, StoredDocumentsStillLoad) {
+  const std::string root = TRIMLET_SOURCE_DIR;
+  for (const char* path : {"/engine/rules/cfg.xml", "/tests/desktop/options/sample_cfg.xml",
+                           "/tests/fuzz/seeds/documents/switches.xml", "/tests/fuzz/seeds/documents/entities.xml"}) {
+    SCOPED_TRACE(path);
+    Trimcore rules;
+    EXPECT_NO_THROW(rules.loadFromFile(root + path));
+  }
 }
 
 TEST(SettingsDocumentTest, ListEntriesAreSkippedWhenDisabledOrIncomplete) {
@@ -280,7 +344,7 @@ TEST(SettingsDocumentTest, TemplateDelimitersRoundTripAndBadOnesAreRefused) {
   load(rules, "<Trimlet><TemplateDelimiters value=\"\"/></Trimlet>");
   EXPECT_TRUE(rules.getTemplateDelimiters().empty());
   Trimcore bad;
-  EXPECT_THROW(load(bad, "<Trimlet><TemplateDelimiters value=\"{{\"/></Trimlet>"), std::invalid_argument);
+  EXPECT_THROW(load(bad, "<Trimlet><TemplateDelimiters value=\"{{\"/></Trimlet>"), DXml::Exception);
 }
 
 TEST(SettingsDocumentTest, FileErrorsLeaveTheRulesUntouched) {
