@@ -97,13 +97,17 @@ enum trimlet_status {
    * the message names the element. */
   TRIMLET_ERROR_SETTINGS = 2,
   /* The input was refused whole: it holds a byte 0 (binary data, not text)
-   * or it is too large for the engine (2 GiB or more). */
+   * or it is larger than TRIMLET_MAX_INPUT_SIZE. */
   TRIMLET_ERROR_INPUT = 3,
   /* Memory ran out. */
   TRIMLET_ERROR_MEMORY = 4,
   /* Any other failure inside the engine. */
   TRIMLET_ERROR_INTERNAL = 5
 };
+
+/* The largest input trimlet_minify takes, in bytes: 2 GiB less two, as for
+ * files, whose sizes the engine reports as signed 32-bit numbers. */
+#define TRIMLET_MAX_INPUT_SIZE 2147483646u
 
 /* What the `settings` argument of trimlet_minify holds. */
 enum trimlet_settings_kind {

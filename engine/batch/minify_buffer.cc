@@ -17,7 +17,8 @@
 namespace {
 
 // The engine's sizes are signed 32-bit, as for files read from disk.
-constexpr std::size_t kMaxInputBytes = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 1;
+constexpr std::size_t kMaxInputBytes = TRIMLET_MAX_INPUT_SIZE;
+static_assert(kMaxInputBytes == static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) - 1);
 
 // A copy in memory that trimlet_free releases, followed by a byte 0; null
 // when memory runs out.

@@ -63,11 +63,14 @@ class AttributePlan {
   void setBlankBeforeDropped(bool blank) { m_blankBeforeDropped = blank; }
 
   // Reads the attributes of the opening tag whose name is `token` and keeps
-  // what the rules for boolean and redundant attributes decide for them.
-  void plan(const cpp_ptk::Token* token, ElementId element, bool tagInRawText) {
+  // what the rules for boolean and redundant attributes decide for them. An
+  // element of svg or math (`foreign`) has no boolean attributes: its
+  // attributes are SVG's and MathML's, whose values count as written.
+  void plan(const cpp_ptk::Token* token, ElementId element, bool tagInRawText, bool foreign) {
     m_planned.clear();
     m_onBooleanName = false;
-    if ((!m_booleans && !m_redundant) || tagInRawText) return;
+    m_tagBooleans = m_booleans && !foreign;
+    if ((!m_tagBooleans && !m_redundant) || tagInRawText) return;
     const std::size_t at = offsetIn(m_input, token);
     if (at == std::string_view::npos) return;
     const std::string_view name = token->getView().substr(1);
@@ -75,7 +78,7 @@ class AttributePlan {
     // Elsewhere only a boolean attribute can change: the tag is read when
     // the first name that is one comes, if any does.
     if (!m_redundant || !hasTrait(element, Trait::RedundantAttributes)) {
-      m_onBooleanName = m_booleans;
+      m_onBooleanName = m_tagBooleans;
       m_planElement = name;
       m_planAttributesAt = attributesAt;
       return;
@@ -146,7 +149,7 @@ class AttributePlan {
   // `at` in the input.
   void planAttributesAt(std::string_view name, std::size_t at) {
     readTagAttributes(m_input.substr(at), m_tagAttributes);
-    decideAttributes(name, m_tagAttributes, m_booleans, m_redundant, m_tagActions);
+    decideAttributes(name, m_tagAttributes, m_tagBooleans, m_redundant, m_tagActions);
     for (std::size_t i = 0; i < m_tagAttributes.size() && i < m_tagActions.size(); ++i)
       if (m_tagActions[i] != AttributeAction::Keep)
         m_planned.emplace_back(m_tagAttributes[i].name.data(), m_tagActions[i]);
@@ -167,6 +170,8 @@ class AttributePlan {
   std::string_view m_input;
   const bool m_booleans;
   const bool m_redundant;
+  // Whether the boolean rule applies to the tag in progress.
+  bool m_tagBooleans = false;
   // The output ends in a blank written before an attribute that is left out.
   bool m_blankBeforeDropped = false;
 };

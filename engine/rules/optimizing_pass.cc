@@ -188,7 +188,12 @@ class OptimizingPass {
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
         writeAsItCame(m_output, token);
-        if (m_styles.sheetNext()) beginStyleSheet();
+        if (m_styles.sheetNext()) {
+          beginStyleSheet();
+        } else if (m_verbatimAtTagEnd) {
+          m_verbatimAtTagEnd = false;
+          startVerbatim(TagName(m_verbatimAtTagEndId, m_verbatimAtTagEndName));
+        }
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -718,14 +723,22 @@ class OptimizingPass {
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
+    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText, m_context.inForeignContent());
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
       // Its attributes go through the pass; its text is minified.
       m_styles.setSheetNext(true);
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
-      startVerbatim(tag);
+      if (!nested && !info.deleting && !m_attributes.empty()) {
+        // An attribute left out stands in the start tag, not in the content
+        // copied as it came: the region starts at the tag's end.
+        m_verbatimAtTagEnd = true;
+        m_verbatimAtTagEndId = tag.id;
+        m_verbatimAtTagEndName.assign(tag.text);
+      } else {
+        startVerbatim(tag);
+      }
     } else if (!info.deleting && !isVoidElement(tag.id)) {
       // Only a name that is no element's is needed as written.
       m_inOpenTag = !tag.text.empty();
@@ -900,6 +913,11 @@ class OptimizingPass {
   TextContext m_context;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
+  // A verbatim region that starts at the end of the start tag in progress,
+  // and its element.
+  bool m_verbatimAtTagEnd = false;
+  ElementId m_verbatimAtTagEndId = ElementId::Other;
+  std::string m_verbatimAtTagEndName;
   std::string m_refScratch;
   // Whether the attributes of an opening tag come now, and its element,
   // with its lower-case name where it names none.

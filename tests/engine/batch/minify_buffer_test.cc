@@ -163,12 +163,15 @@ TEST(MinifyBuffer, RefusesInputTooLargeBeforeReadingIt) {
   char* output = nullptr;
   size_t size = 0;
   char* message = nullptr;
-  EXPECT_EQ(
-      trimlet_minify(&one, static_cast<size_t>(INT32_MAX), nullptr, TRIMLET_SETTINGS_DEFAULT, &output, &size, &message),
-      TRIMLET_ERROR_INPUT);
+  // One byte past the limit the header names, which is the limit for files.
+  EXPECT_EQ(trimlet_minify(&one, size_t{TRIMLET_MAX_INPUT_SIZE} + 1, nullptr, TRIMLET_SETTINGS_DEFAULT, &output, &size,
+                           &message),
+            TRIMLET_ERROR_INPUT);
   EXPECT_EQ(output, nullptr);
   ASSERT_NE(message, nullptr);
-  EXPECT_NE(std::string(message).find("more than the engine takes"), std::string::npos) << message;
+  EXPECT_NE(std::string(message).find("the input holds 2147483647 bytes: more than the engine takes (2147483646)"),
+            std::string::npos)
+      << message;
   trimlet_free(message);
 }
 

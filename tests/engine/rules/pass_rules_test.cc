@@ -150,6 +150,14 @@ const Setup kRedundant = [](Trimcore& r) {
   r.setDeleteQuotes(true);
 };
 
+// As the shipped settings have it: script and style copied as they came.
+const Setup kRedundantVerbatim = [](Trimcore& r) {
+  kRedundant(r);
+  r.addNotCompressTag("script", true);
+  r.addNotCompressTag("style", true);
+  r.addNotCompressTag("pre", true);
+};
+
 const RuleCase kAttributeCases[] = {
     {"not for a <script or <style inside another tag", kRedundant,
      "<link rel=icon href=x <style type=\"text/css\"><a <script type=\"text/javascript\">",
@@ -173,6 +181,22 @@ const RuleCase kAttributeCases[] = {
      "language=\"javascript\" defer></script>",
      "<link rel=stylesheet href=a.css><script src=a.js defer></script>"},
     {"another type stays", kRedundant, "<script type=module src=a.js>", "<script type=module src=a.js>"},
+    // A type stands in the start tag, not in the content copied as it came.
+    {"a JavaScript type goes from a script copied as it came", kRedundantVerbatim,
+     "<script type=\"text/javascript\">var a  =  '<b>  </b>';</script>  <p>x",
+     "<script>var a  =  '<b>  </b>';</script><p>x"},
+    {"and the rest of its tag goes through the pass", kRedundantVerbatim,
+     "<script  src=\"a.js\"  type=\"text/javascript\"></script><style type=\"text/css\">p  {}</style>",
+     "<script src=a.js ></script><style>p  {}</style>"},
+    {"a tag copied as it came without one stays as it was", kRedundantVerbatim,
+     "<script  src=\"a.js\"  type=module>a  b</script><pre  class=\"x\"> a  </pre>",
+     "<script  src=\"a.js\"  type=module>a  b</script><pre  class=\"x\"> a  </pre>"},
+    // In svg and math the attributes are SVG's and MathML's.
+    {"not in svg or math", kBooleans,
+     "<svg><input checked=\"checked\"/><foo disabled=\"disabled\" autofocus=\"autofocus\"/></svg>"
+     "<math><mi hidden=\"\" inert=\"inert\">x</mi></math><input checked=\"checked\">",
+     "<svg><input checked=\"checked\"/><foo disabled=disabled autofocus=\"autofocus\"/></svg>"
+     "<math><mi hidden=\"\" inert=inert>x</mi></math><input checked>"},
     {"rule off: values stay", kQuotes, "<input checked=\"checked\"><form method=get>",
      "<input checked=checked><form method=get>"},
 };
