@@ -80,9 +80,11 @@ bool FileGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
   if (event->type() != QEvent::ToolTip || !index.isValid()) {
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
-  const QString text = index.data(Qt::DisplayRole).toString();
+  // Every cell of a failed row says why it failed; other cells show their text when it is cut off.
+  const bool failed = index.data(FileTableModel::kStateRole).toInt() == kStateFailed;
+  const QString text = index.data(failed ? Qt::ToolTipRole : Qt::DisplayRole).toString();
   const int needed = option.fontMetrics.horizontalAdvance(text) + 2 * kTextMarginPx;
-  if (!text.isEmpty() && needed > view->visualRect(index).width()) {
+  if (!text.isEmpty() && (failed || needed > view->visualRect(index).width())) {
     QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
   } else {
     QToolTip::hideText();

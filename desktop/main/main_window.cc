@@ -219,7 +219,9 @@ void TfMain::CreateActions() {
        &TfMain::aOptimizeExecute},
       // Nothing to restore from: no backups are made, so the action stays hidden.
       {{&MainActions::restore, "aRestore", "&Restore", "Restore", "", Keys{Qt::CTRL | Qt::Key_R}}, nullptr},
-      {{&MainActions::refresh, "aRefresh", "Refresh", "Refresh", "view-refresh", Keys{}}, &TfMain::aRefreshExecute},
+      {{&MainActions::refresh, "aRefresh", "&Refresh", "Measure the files again; failed files can be optimized again",
+        "view-refresh", Keys{Qt::Key_F5}},
+       &TfMain::aRefreshExecute},
       {{&MainActions::viewOriginal, "aViewOriginal", "View original source", "View original source", "", Keys{}},
        &TfMain::aViewOriginalExecute},
       {{&MainActions::viewOptimized, "aViewOptimized", "View optimized source", "View optimized source", "", Keys{}},
@@ -243,10 +245,6 @@ void TfMain::CreateActions() {
     if (row.handler) connect(action, &QAction::triggered, this, row.handler);
   }
   m_actions.restore->setVisible(false);
-  m_actions.refresh->setVisible(false);
-  // A hidden action's own shortcut is off, so F5 reaches it through the window.
-  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), client);
-  connect(f5, &QShortcut::activated, m_actions.refresh, &QAction::trigger);
 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), client);
   connect(f1, &QShortcut::activated, this, &TfMain::FormKeyDownF1);
@@ -278,16 +276,18 @@ void TfMain::CreateMenus() {
   actions->addActions({a.optimize, a.restore, a.refresh});
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("mView"));
   m_viewGroup = new QActionGroup(this);
   const struct {
     const char* name;
     const char* caption;
     QKeySequence key;
     FileView view;
-  } kViews[] = {{"miAllFiles", "&All Files", QKeySequence(), FileView::kAll},
+  } kViews[] = {// Alt with the item's own letter, where no letter of the menu bar's titles is taken.
+                {"miAllFiles", "A&ll Files", QKeySequence(Qt::ALT | Qt::Key_L), FileView::kAll},
                 {"miNotProcess", "&Not Processed Files", QKeySequence(Qt::ALT | Qt::Key_N), FileView::kNotProcessed},
                 {"miProcess", "&Processed Files", QKeySequence(Qt::ALT | Qt::Key_P), FileView::kProcessed},
-                {"miError", "&Error Files", QKeySequence(Qt::ALT | Qt::Key_E), FileView::kError}};
+                {"miError", "E&rror Files", QKeySequence(Qt::ALT | Qt::Key_R), FileView::kError}};
   for (const auto& item : kViews) {
     QAction* action = view->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QLatin1String(item.name));
@@ -298,7 +298,6 @@ void TfMain::CreateMenus() {
     const FileView shown = item.view;
     connect(action, &QAction::triggered, this, [this, shown] { SetView(shown); });
   }
-  m_viewItems[int(FileView::kError)]->setVisible(false);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addActions({a.helpTopics, a.about});
@@ -472,7 +471,8 @@ bool TfMain::DestinationAccepted() {
     ShowError(this, *clash.refusal);
     return false;
   }
-  if (clash.warning && AskYesNo(this, *clash.warning) != Answer::kYes) {
+  // Yes overwrites originals: Enter must not say it.
+  if (clash.warning && AskYesNo(this, *clash.warning, Answer::kNo) != Answer::kYes) {
     m_panel->SlideIn();
     return false;
   }
@@ -696,8 +696,10 @@ void TfMain::ClearList() {
 void TfMain::aClearListExecute() {
   // One misclick must not cost a long list: Clear List asks first.
   if (m_table.RowCount() == 0) return;
-  const QString question = QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
-  if (AskYesNo(this, question) != Answer::kYes) return;
+  const QString question = m_table.RowCount() == 1
+                               ? QStringLiteral("Remove the one file from the list?")
+                               : QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
+  if (AskYesNo(this, question, Answer::kNo) != Answer::kYes) return;
   BeginListUpdate();
   m_undo.RemoveAll(m_table);
   EndListUpdate();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSplitter>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "adding/folder_scan.h"
@@ -173,7 +175,71 @@ class MainWindowTest : public QObject {
     f.window->UpdateOptimizeAction();
     QVERIFY(!f.window->Actions().optimize->isEnabled());
     f.window->RefreshStatus();
-    QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 files (0 selected)"));
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 file (0 selected)"));
+  }
+
+  void everyCellOfAFailedRowSaysWhy() {
+    Fixture f;
+    f.AddRows({{"ok.html", kStateProcessed}, {"bad.html", kStateFailed}});
+    FileGridView* grid = f.window->Grid();
+    const int badRow = f.window->Table().Find(grid->RowIdAt(0))->fileName == "bad.html" ? 0 : 1;
+    f.window->Table().Update(grid->RowIdAt(badRow), [](FileRecord& r) { r.failReason = "Cannot open file"; });
+    const QString why = "Wrong processed file: Cannot open file";
+    QCOMPARE(grid->model()->index(badRow, int(FileField::kState)).data().toString(), why);
+    auto tipAt = [grid](int row, int column) {
+      QToolTip::hideText();
+      static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+      const QRect cell = grid->visualRect(grid->model()->index(row, column));
+      QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+      QApplication::sendEvent(grid->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    for (int column = 0; column < kShownFieldCount; ++column) {
+      QVERIFY2(tipAt(badRow, column) == why,
+               qPrintable(QString("column %1: %2").arg(column).arg(tipAt(badRow, column))));
+    }
+    QCOMPARE(tipAt(1 - badRow, int(FileField::kFileName)), QString());  // a whole text needs no tip
+  }
+
+  void errorFilesIsInTheViewMenuAndItsKeyReachesIt() {
+    Fixture f;
+    f.AddRows({{"ok.html", kStateProcessed}, {"bad.html", kStateFailed}});
+    auto* view = f.window->findChild<QMenu*>("mView");
+    auto* errors = f.window->findChild<QAction*>("miError");
+    QVERIFY(view->actions().contains(errors));
+    QVERIFY(errors->isVisible());
+    // No view's key is the Alt key of a menu's title, which opens the menu instead.
+    QStringList menuKeys;
+    for (const QAction* menu : f.window->menuBar()->actions()) {
+      const qsizetype amp = menu->text().indexOf('&');
+      menuKeys << QKeySequence(QStringLiteral("Alt+") + menu->text().at(amp + 1).toUpper()).toString();
+    }
+    for (const QAction* item : view->actions()) {
+      if (item->isSeparator()) continue;
+      QVERIFY2(!item->shortcut().isEmpty(), qPrintable(item->text()));
+      QVERIFY2(!menuKeys.contains(item->shortcut().toString()), qPrintable(item->shortcut().toString()));
+    }
+    QTest::keySequence(f.window.get(), errors->shortcut());
+    QCOMPARE(f.window->Table().View(), FileView::kError);
+    QVERIFY(errors->isChecked());
+    QCOMPARE(f.window->Grid()->model()->rowCount(), 1);
+    QTest::keySequence(f.window.get(), f.window->findChild<QAction*>("miAllFiles")->shortcut());
+    QCOMPARE(f.window->Table().View(), FileView::kAll);
+  }
+
+  void refreshIsInTheActionsMenuAndToolbarAndF5RunsIt() {
+    Fixture f;
+    QAction* refresh = f.window->Actions().refresh;
+    QVERIFY(refresh->isVisible());
+    QVERIFY(f.window->findChild<QMenu*>("mActions")->actions().contains(refresh));
+    auto* toolbar = f.window->findChild<QToolBar*>("tbMain");
+    QVERIFY(toolbar->actions().contains(refresh));
+    QVERIFY(toolbar->widgetForAction(refresh)->isVisible());
+    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+    QSignalSpy triggered(refresh, &QAction::triggered);
+    f.window->Grid()->setFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QCOMPARE(triggered.size(), 1);
   }
 
   void f1OpensTheHelpPageAtTheFocusedKeyword() {
@@ -540,6 +606,40 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Table().RowCount(), 2);
     f.window->Actions().clearList->trigger();
     QCOMPARE(f.window->Table().RowCount(), 0);
+  }
+
+  void enterSaysNoWhereYesOverwritesOrThrowsAway_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("results into the folder the files come from") << "aOptimize"
+                                                                 << "Optimize anyway?";
+    QTest::newRow("clear the list") << "aClearList"
+                                    << "Remove all 2 files from the list?";
+  }
+  void enterSaysNoWhereYesOverwritesOrThrowsAway() {
+    QFETCH(QString, action);
+    QFETCH(QString, question);
+    Fixture f;
+    WriteBytes(f.dir.filePath("a.html"), "<p>a</p>");
+    WriteBytes(f.dir.filePath("b.html"), "<p>b</p>");
+    f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
+    f.window->Panel()->SetCopyToFolder(true);
+    f.window->Panel()->SetDestinationFolder(f.dir.path());
+    f.window->RefreshStatus();
+    // The real box: Enter presses its default button.
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+      QMessageBox* box = nullptr;
+      QVERIFY(
+          QTest::qWaitFor([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }));
+      asked = box->text();
+      QVERIFY(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    f.window->findChild<QAction*>(action)->trigger();
+    QVERIFY2(asked.endsWith(question), qPrintable(asked));
+    QVERIFY(!f.window->RunWindowOpen());
+    QCOMPARE(f.window->Table().RowCount(), 2);
   }
 
   void ctrlZPutsBackWhatDeleteAndClearListTook() {
