@@ -746,7 +746,7 @@ void TfMain::OpenArguments(const QStringList& arguments) {
   if (arguments.size() < 2) return;
   const QString path = arguments.at(1);
   if (const std::optional<QString> error = m_documents.Load(path)) {
-    ShowError(this, QStringLiteral("Can not open file %1: %2").arg(path, *error));
+    ShowError(this, QStringLiteral("Cannot open file %1: %2").arg(path, *error));
   }
 }
 

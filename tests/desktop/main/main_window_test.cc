@@ -377,6 +377,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Documents().Load(list), std::optional<QString>());
     QCOMPARE(f.window->Table().RowCount(), 2);
     QCOMPARE(f.window->Panel()->GetDestinationFolder(), f.dir.filePath("out"));
+    // The destination came from the list as it was saved: nothing has changed yet.
+    f.window->RefreshStatus();
+    QVERIFY(!f.window->Table().Modified());
+    QVERIFY(!f.window->Actions().saveFileList->isEnabled());
     const FileRecord* deep = f.window->Table().Find(f.window->Table().ViewRow(1));
     QCOMPARE(deep->fileName, QString("ü.htm"));
     QCOMPARE(deep->localPath, QString("sub dir/"));
@@ -389,11 +393,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Documents().Name(), list);
     f.window->Documents().Recent().Add(f.dir.filePath("broken.fls"));
     f.window->Documents().OpenRecent(f.dir.filePath("broken.fls"));
-    QCOMPARE(messages.errors, QStringList{"Can not open file " + f.dir.filePath("broken.fls")});
+    QCOMPARE(messages.errors, QStringList{"Cannot open file " + f.dir.filePath("broken.fls")});
     QCOMPARE(f.window->Documents().Recent().Entries(), QStringList{list});
 
-    f.window->Table().SetModified(false);
     QVERIFY(f.window->close());
+    QCOMPARE(messages.questions.size(), 1);  // only the question after Clear List
     RecentList written;
     written.Load(f.dir.filePath("Files.xml"));
     QCOMPARE(written.Entries(), QStringList{list});
@@ -414,7 +418,7 @@ class MainWindowTest : public QObject {
     QVERIFY(messages.errors.isEmpty());
     f.window->OpenArguments({"Trimdesk", f.dir.filePath("missing.fls")});
     QCOMPARE(messages.errors.size(), 1);
-    QVERIFY2(messages.errors[0].startsWith("Can not open file " + f.dir.filePath("missing.fls") + ": "),
+    QVERIFY2(messages.errors[0].startsWith("Cannot open file " + f.dir.filePath("missing.fls") + ": "),
              qPrintable(messages.errors[0]));
     QCOMPARE(f.window->Table().RowCount(), 1);
   }

@@ -417,9 +417,9 @@ class RunCoreTest : public QObject {
     QTest::addColumn<qint64>("code");
     QTest::addColumn<QString>("text");
     QTest::newRow("no numeric code") << qint64(0)
-                                     << "Can not load libTrimlet.so Error code : 0(#00000000)\rno such file";
+                                     << "Cannot load libTrimlet.so Error code : 0(#00000000)\rno such file";
     QTest::newRow("Windows code") << qint64(126)
-                                  << "Can not load libTrimlet.so Error code : 126(#0000007E)\rno such file";
+                                  << "Cannot load libTrimlet.so Error code : 126(#0000007E)\rno such file";
   }
   void loadErrorText() {
     QFETCH(qint64, code);

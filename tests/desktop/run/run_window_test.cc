@@ -333,9 +333,9 @@ class RunWindowTest : public QObject {
     QTest::addColumn<QString>("library");
     QTest::addColumn<bool>("removeSettings");
     QTest::addColumn<QString>("errorStart");
-    QTest::newRow("library missing") << QString() << false << "Can not load libTrimlet.so Error code : 0(#00000000)\r";
+    QTest::newRow("library missing") << QString() << false << "Cannot load libTrimlet.so Error code : 0(#00000000)\r";
     QTest::newRow("no entry function") << QStringLiteral(TRIMDESK_NO_ENTRY_LIBRARY) << false
-                                       << "Can not find Trimify function.";
+                                       << "Cannot find Trimify function.";
     QTest::newRow("settings unreadable") << QStringLiteral(TRIMLET_BIN_DIR "/libTrimlet.so") << true
                                          << "The optimization stopped: ";
   }
