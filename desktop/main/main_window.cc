@@ -83,6 +83,8 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent)
   m_panel->Log(QStringLiteral("Before CreateDataSet"));
   m_panel->Log(QStringLiteral("After CreateDataSet"));
 
+  // Each file dialog starts where the user last chose a file with it.
+  SetDialogFoldersFile(m_paths.dataFolder + QStringLiteral("dialogs.ini"));
   m_options = new TfOptions(this);
   SettingsStart settings = StartSettings(m_paths.settingsPath);
   m_options->SetValues(settings.values);

@@ -26,11 +26,13 @@
 #include "main/main_actions.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
+#include "support/recording_file_dialogs.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
 #include "util/shell_open.h"
 
 using namespace trimdesk;
+using trimdesk_test::RecordingFileDialogs;
 using trimdesk_test::RecordingMessages;
 using trimdesk_test::WriteBytes;
 
@@ -240,6 +242,27 @@ class MainWindowTest : public QObject {
     f.window->Grid()->setFocus();
     QTest::keyClick(f.window.get(), Qt::Key_F5);
     QCOMPARE(triggered.size(), 1);
+  }
+
+  void fileDialogsStartWhereTheUserLastWas() {
+    Fixture f;
+    RecordingMessages messages;
+    RecordingFileDialogs dialogs;
+    WriteBytes(f.dir.filePath("site/news/a.html"), "<p>a</p>");
+    dialogs.openNames = {f.dir.filePath("site/news/a.html")};
+    f.window->Actions().addFiles->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 1);
+    dialogs.openNames.clear();
+    f.window->Actions().addFiles->trigger();
+    f.window->Table().SetModified(false);
+    f.window->Actions().openFileList->trigger();
+    // Not the working folder: Add Files where it found files, Open where it never was.
+    QCOMPARE(dialogs.folders, (QStringList{QDir::homePath(), f.dir.filePath("site/news"), QDir::homePath()}));
+    // The next start remembers.
+    QVERIFY(f.window->close());
+    f.window = std::make_unique<TfMain>(PathsIn(f.dir));
+    f.window->Actions().addFiles->trigger();
+    QCOMPARE(dialogs.folders.last(), f.dir.filePath("site/news"));
   }
 
   void f1OpensTheHelpPageAtTheFocusedKeyword() {

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "util/app_paths.h"
+#include "util/dialog_folders.h"
 #include "util/file_size.h"
 #include "util/include_slash.h"
 #include "util/numbers.h"
@@ -143,6 +144,39 @@ class UtilTest : public QObject {
     QFile copied(paths.settingsPath);
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), QByteArray("<Trimlet/>"));
+  }
+
+  void countsTakeTheirNounInTheSingular_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "0 files";
+    QTest::newRow("one") << qint64(1) << "1 file";
+    QTest::newRow("grouped") << qint64(1001) << "1 001 files";
+  }
+  void countsTakeTheirNounInTheSingular() {
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(CountText(n, "file", "files"), text);
+  }
+
+  void eachDialogStartsWhereItWasLastUsed() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("site/news")));
+    QVERIFY(QDir().mkpath(dir.filePath("lists")));
+    const QString ini = dir.filePath("config/dialogs.ini");
+    DialogFolders folders(ini);
+    QCOMPARE(folders.Start("Open"), QDir::homePath());
+    folders.Remember("Select files", dir.filePath("site/news/a.html"));
+    folders.Remember("Open", dir.filePath("lists/site.fls"));
+    folders.Remember("Save As", QString());  // a cancelled dialog changes nothing
+    // Kept in the file, for the next start: each dialog its own folder.
+    const DialogFolders next(ini);
+    QCOMPARE(next.Start("Select files"), dir.filePath("site/news"));
+    QCOMPARE(next.Start("Open"), dir.filePath("lists"));
+    QCOMPARE(next.Start("Save As"), QDir::homePath());
+    // A folder that is gone gives way to the home folder.
+    QVERIFY(QDir(dir.filePath("lists")).removeRecursively());
+    QCOMPARE(next.Start("Open"), QDir::homePath());
   }
 };
 
