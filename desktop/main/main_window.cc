@@ -38,6 +38,7 @@
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "util/file_dialogs.h"
+#include "util/help_redirect.h"
 #include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
@@ -60,7 +61,6 @@ constexpr int kSplitterWidthPx = 3;
 // A scan hands the grid its rows in batches; between them the window repaints.
 constexpr int kScanBatchFiles = 1000;
 const QString kHelpFile = QStringLiteral("Trimcore.html");
-const QString kGridHelpKeyword = QStringLiteral("File List");
 const char* const kHelpKeywordProperty = "helpKeyword";
 
 }  // namespace
@@ -131,11 +131,12 @@ TfMain::~TfMain() {
 
 void TfMain::CreateClientArea() {
   m_grid = new FileGridView(m_table);
-  m_grid->setProperty(kHelpKeywordProperty, kGridHelpKeyword);
+  m_grid->setProperty(kHelpKeywordProperty, QString::fromLatin1(kHelpFileList));
   connect(m_grid, &QTableView::doubleClicked, this, [this] { gFilesDblClick(); });
   connect(m_grid, &QTableView::customContextMenuRequested, this, &TfMain::pmFilesPopup);
 
   m_panel = new DestinationPanel;
+  m_panel->setProperty(kHelpKeywordProperty, QString::fromLatin1(kHelpDestination));
   connect(m_panel, &DestinationPanel::DestinationChanged, this, [this] {
     // A click on the choice already made, or the same text again, changes nothing a user would save.
     const std::pair<bool, QString> now{IsCopyToFolder(), FolderText()};
@@ -524,8 +525,13 @@ void TfMain::aHelpTopicsExecute() { OpenHelp(QString()); }
 void TfMain::OpenHelp(const QString& keyword) { ShellOpenFile(this, kHelpFile, m_paths.programFolder, keyword); }
 
 void TfMain::FormKeyDownF1() {
-  const QWidget* focused = QApplication::focusWidget();
-  OpenHelp(focused ? focused->property(kHelpKeywordProperty).toString() : QString());
+  // The part of the guide of the focused control, or of the nearest area around it that has one.
+  QString keyword;
+  for (const QWidget* widget = QApplication::focusWidget(); widget && keyword.isEmpty();
+       widget = widget->parentWidget()) {
+    keyword = widget->property(kHelpKeywordProperty).toString();
+  }
+  OpenHelp(keyword);
 }
 
 void TfMain::aViewOriginalExecute() { ShowRowSource(false); }

@@ -29,6 +29,7 @@
 #include "support/recording_file_dialogs.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
+#include "util/help_redirect.h"
 #include "util/shell_open.h"
 
 using namespace trimdesk;
@@ -83,6 +84,9 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Pages the program writes to the user's cache (the guide's redirect pages) go to a test folder.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void startsOnDefaultsWhenSettingsAreMissing() {
     QTemporaryDir dir;
     TfMain window(PathsIn(dir));
@@ -283,8 +287,24 @@ class MainWindowTest : public QObject {
     QVERIFY(opened.isEmpty());
     QTest::keyClick(f.window.get(), Qt::Key_F1);
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened[0].fragment(), QString("File List"));
-    QCOMPARE(opened[0].toLocalFile(), f.dir.filePath("Trimcore.html"));
+    // The opener drops fragments: it gets a page without one, which sends the browser to the section.
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(opened[0].fragment(), QString());
+    QFile page(opened[0].toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const std::optional<QUrl> target = RedirectTarget(page.readAll());
+    QVERIFY(target);
+    QCOMPARE(target->fragment(), QString("File List"));
+    QCOMPARE(target->toLocalFile(), f.dir.filePath("Trimcore.html"));
+    // The destination panel's controls open its part.
+    f.window->Panel()->SlideIn();
+    f.window->Panel()->findChild<QLineEdit*>()->setFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_F1);
+    QCOMPARE(opened.size(), 2);
+    page.close();
+    page.setFileName(opened[1].toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(RedirectTarget(page.readAll())->fragment(), QString("Destination"));
     SetUrlOpener({});
   }
 

@@ -5,6 +5,7 @@
 #include "util/app_paths.h"
 #include "util/dialog_folders.h"
 #include "util/file_size.h"
+#include "util/help_redirect.h"
 #include "util/include_slash.h"
 #include "util/numbers.h"
 #include "util/xml_util.h"
@@ -177,6 +178,29 @@ class UtilTest : public QObject {
     // A folder that is gone gives way to the home folder.
     QVERIFY(QDir(dir.filePath("lists")).removeRecursively());
     QCOMPARE(next.Start("Open"), QDir::homePath());
+  }
+
+  void f1sRedirectPagesReachTheGuidesSections_data() {
+    QTest::addColumn<QString>("section");
+    QTest::newRow("file list") << kHelpFileList;
+    QTest::newRow("destination") << kHelpDestination;
+  }
+  void f1sRedirectPagesReachTheGuidesSections() {
+    QFETCH(QString, section);
+    QTemporaryDir dir;
+    const QString guidePath = QStringLiteral(TRIMDESK_GUIDE);
+    const RedirectPage page = WriteHelpRedirect(guidePath, section, dir.filePath("help"));
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QFile file(page.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QUrl> target = RedirectTarget(file.readAll());
+    QVERIFY(target);
+    QCOMPARE(target->toLocalFile(), QFileInfo(guidePath).absoluteFilePath());
+    // A browser finds the element whose id is the fragment as the link spells it.
+    QFile guide(guidePath);
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    const QString id = target->fragment(QUrl::FullyEncoded);
+    QVERIFY2(guide.readAll().contains(QStringLiteral("id=\"%1\"").arg(id).toUtf8()), qPrintable(id));
   }
 };
 
