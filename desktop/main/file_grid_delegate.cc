@@ -64,7 +64,10 @@ void FileGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
   } else {
     painter->setFont(opt.font);
-    painter->drawText(cell, int(opt.displayAlignment), text);
+    // Text that does not fit ends in an ellipsis and reads from its start; the tooltip has it whole.
+    const bool cut = opt.fontMetrics.horizontalAdvance(text) > cell.width();
+    const int alignment = cut ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(opt.displayAlignment);
+    painter->drawText(cell, alignment, cut ? opt.fontMetrics.elidedText(text, Qt::ElideRight, cell.width()) : text);
   }
   painter->restore();
 }
