@@ -27,7 +27,7 @@ FolderChoice Choose(QWidget* parent, const QString& startFolder, bool withFileTy
   const QString start = startFolder.isEmpty() ? LastChosenFolder() : startFolder;
   TfSelectDir dialog(withFileTypes, start, parent);
   if (!withFileTypes && !start.isEmpty() && !dialog.StartFound()) {
-    ShowError(parent, QStringLiteral("Can not find directory : \"%1\"").arg(start));
+    ShowError(parent, MissingFolderText(start));
   }
   FolderChoice choice;
   if (dialog.exec() != QDialog::Accepted) return choice;

@@ -41,7 +41,7 @@ SaveResult ListDocuments::Save() {
   const BuiltFileList built =
       BuildFileListDocument(m_paths.settingsPath, m_table, false, m_host.IsCopyToFolder(), folder);
   if (const std::optional<QString> error = WriteFileAtomically(path, built.xml)) {
-    ShowError(m_host.DialogParent(), QStringLiteral("Can not save file %1: %2").arg(path, *error));
+    ShowError(m_host.DialogParent(), QStringLiteral("Cannot save file %1: %2").arg(path, *error));
     return SaveResult::kCancelled;
   }
   m_name = path;
@@ -67,7 +67,7 @@ void ListDocuments::Open() {
   const QString path = AskOpenFileName(m_host.DialogParent(), QStringLiteral("Open"), kListFilters);
   if (path.isEmpty()) return;
   if (const std::optional<QString> error = Load(path)) {
-    ShowError(m_host.DialogParent(), QStringLiteral("Can not open file %1: %2").arg(path, *error));
+    ShowError(m_host.DialogParent(), QStringLiteral("Cannot open file %1: %2").arg(path, *error));
   }
 }
 
@@ -82,12 +82,10 @@ std::optional<QString> ListDocuments::Load(const QString& path) {
   m_table.Recreate();
   for (const FileListEntry& entry : document.files) AddFileRecord(m_table, entry.name, entry.rootDir, entry.localDir);
   m_name = path;
-  const bool wasToFolder = m_host.IsCopyToFolder();
-  const QString wasFolder = m_host.FolderText();
   m_host.SetCopyToFolder(document.copyToFolder);
   if (document.copyToFolder && document.destinationDir) m_host.SetDestinationFolder(*document.destinationDir);
-  // A destination that differs from the one on screen leaves the list modified.
-  m_table.SetModified(wasToFolder != m_host.IsCopyToFolder() || wasFolder != m_host.FolderText());
+  // The list and its destination are as they were saved, whatever the screen showed before.
+  m_table.SetModified(false);
   m_recent.Add(path);
   m_table.SetCurrent(m_table.ViewRow(0));
   m_host.EndListUpdate(FileTable::kNoRow);
@@ -97,7 +95,7 @@ std::optional<QString> ListDocuments::Load(const QString& path) {
 void ListDocuments::OpenRecent(const QString& path) {
   if (!QuerySaveChanges()) return;
   if (Load(path)) {
-    ShowError(m_host.DialogParent(), QStringLiteral("Can not open file ") + path);
+    ShowError(m_host.DialogParent(), QStringLiteral("Cannot open file ") + path);
     m_recent.Remove(path);
   }
 }

@@ -17,8 +17,8 @@ QVariant FileTableModel::data(const QModelIndex& index, int role) const {
   const FileField field = FieldOfColumn(index.column());
   switch (role) {
     case Qt::DisplayRole:
-      // The Error Files view is where a user looks for why: its State column says it.
-      if (field == FileField::kState && m_table.View() == FileView::kError) return FailureHint(*record);
+      // A failed row's State says why, in every view.
+      if (field == FileField::kState && record->state == kStateFailed) return FailureHint(*record);
       return DisplayText(*record, field);
     case Qt::ToolTipRole:
       // Every cell of a failed row tells why it failed.

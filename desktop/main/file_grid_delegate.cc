@@ -64,7 +64,10 @@ void FileGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
   } else {
     painter->setFont(opt.font);
-    painter->drawText(cell, int(opt.displayAlignment), text);
+    // Text that does not fit ends in an ellipsis and reads from its start; the tooltip has it whole.
+    const bool cut = opt.fontMetrics.horizontalAdvance(text) > cell.width();
+    const int alignment = cut ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(opt.displayAlignment);
+    painter->drawText(cell, alignment, cut ? opt.fontMetrics.elidedText(text, Qt::ElideRight, cell.width()) : text);
   }
   painter->restore();
 }
@@ -80,9 +83,11 @@ bool FileGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
   if (event->type() != QEvent::ToolTip || !index.isValid()) {
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
-  const QString text = index.data(Qt::DisplayRole).toString();
+  // Every cell of a failed row says why it failed; other cells show their text when it is cut off.
+  const bool failed = index.data(FileTableModel::kStateRole).toInt() == kStateFailed;
+  const QString text = index.data(failed ? Qt::ToolTipRole : Qt::DisplayRole).toString();
   const int needed = option.fontMetrics.horizontalAdvance(text) + 2 * kTextMarginPx;
-  if (!text.isEmpty() && needed > view->visualRect(index).width()) {
+  if (!text.isEmpty() && (failed || needed > view->visualRect(index).width())) {
     QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
   } else {
     QToolTip::hideText();

@@ -38,6 +38,7 @@
 #include "run/optimization_run.h"
 #include "run/progress_window.h"
 #include "util/file_dialogs.h"
+#include "util/help_redirect.h"
 #include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
@@ -60,7 +61,6 @@ constexpr int kSplitterWidthPx = 3;
 // A scan hands the grid its rows in batches; between them the window repaints.
 constexpr int kScanBatchFiles = 1000;
 const QString kHelpFile = QStringLiteral("Trimcore.html");
-const QString kGridHelpKeyword = QStringLiteral("File List");
 const char* const kHelpKeywordProperty = "helpKeyword";
 
 }  // namespace
@@ -83,6 +83,8 @@ TfMain::TfMain(const AppPaths& paths, QWidget* parent)
   m_panel->Log(QStringLiteral("Before CreateDataSet"));
   m_panel->Log(QStringLiteral("After CreateDataSet"));
 
+  // Each file dialog starts where the user last chose a file with it.
+  SetDialogFoldersFile(m_paths.dataFolder + QStringLiteral("dialogs.ini"));
   m_options = new TfOptions(this);
   SettingsStart settings = StartSettings(m_paths.settingsPath);
   m_options->SetValues(settings.values);
@@ -129,11 +131,12 @@ TfMain::~TfMain() {
 
 void TfMain::CreateClientArea() {
   m_grid = new FileGridView(m_table);
-  m_grid->setProperty(kHelpKeywordProperty, kGridHelpKeyword);
+  m_grid->setProperty(kHelpKeywordProperty, QString::fromLatin1(kHelpFileList));
   connect(m_grid, &QTableView::doubleClicked, this, [this] { gFilesDblClick(); });
   connect(m_grid, &QTableView::customContextMenuRequested, this, &TfMain::pmFilesPopup);
 
   m_panel = new DestinationPanel;
+  m_panel->setProperty(kHelpKeywordProperty, QString::fromLatin1(kHelpDestination));
   connect(m_panel, &DestinationPanel::DestinationChanged, this, [this] {
     // A click on the choice already made, or the same text again, changes nothing a user would save.
     const std::pair<bool, QString> now{IsCopyToFolder(), FolderText()};
@@ -219,7 +222,9 @@ void TfMain::CreateActions() {
        &TfMain::aOptimizeExecute},
       // Nothing to restore from: no backups are made, so the action stays hidden.
       {{&MainActions::restore, "aRestore", "&Restore", "Restore", "", Keys{Qt::CTRL | Qt::Key_R}}, nullptr},
-      {{&MainActions::refresh, "aRefresh", "Refresh", "Refresh", "view-refresh", Keys{}}, &TfMain::aRefreshExecute},
+      {{&MainActions::refresh, "aRefresh", "&Refresh", "Measure the files again; failed files can be optimized again",
+        "view-refresh", Keys{Qt::Key_F5}},
+       &TfMain::aRefreshExecute},
       {{&MainActions::viewOriginal, "aViewOriginal", "View original source", "View original source", "", Keys{}},
        &TfMain::aViewOriginalExecute},
       {{&MainActions::viewOptimized, "aViewOptimized", "View optimized source", "View optimized source", "", Keys{}},
@@ -243,10 +248,6 @@ void TfMain::CreateActions() {
     if (row.handler) connect(action, &QAction::triggered, this, row.handler);
   }
   m_actions.restore->setVisible(false);
-  m_actions.refresh->setVisible(false);
-  // A hidden action's own shortcut is off, so F5 reaches it through the window.
-  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), client);
-  connect(f5, &QShortcut::activated, m_actions.refresh, &QAction::trigger);
 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), client);
   connect(f1, &QShortcut::activated, this, &TfMain::FormKeyDownF1);
@@ -278,16 +279,18 @@ void TfMain::CreateMenus() {
   actions->addActions({a.optimize, a.restore, a.refresh});
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("mView"));
   m_viewGroup = new QActionGroup(this);
   const struct {
     const char* name;
     const char* caption;
     QKeySequence key;
     FileView view;
-  } kViews[] = {{"miAllFiles", "&All Files", QKeySequence(), FileView::kAll},
+  } kViews[] = {// Alt with the item's own letter, where no letter of the menu bar's titles is taken.
+                {"miAllFiles", "A&ll Files", QKeySequence(Qt::ALT | Qt::Key_L), FileView::kAll},
                 {"miNotProcess", "&Not Processed Files", QKeySequence(Qt::ALT | Qt::Key_N), FileView::kNotProcessed},
                 {"miProcess", "&Processed Files", QKeySequence(Qt::ALT | Qt::Key_P), FileView::kProcessed},
-                {"miError", "&Error Files", QKeySequence(Qt::ALT | Qt::Key_E), FileView::kError}};
+                {"miError", "E&rror Files", QKeySequence(Qt::ALT | Qt::Key_R), FileView::kError}};
   for (const auto& item : kViews) {
     QAction* action = view->addAction(QString::fromLatin1(item.caption));
     action->setObjectName(QLatin1String(item.name));
@@ -298,7 +301,6 @@ void TfMain::CreateMenus() {
     const FileView shown = item.view;
     connect(action, &QAction::triggered, this, [this, shown] { SetView(shown); });
   }
-  m_viewItems[int(FileView::kError)]->setVisible(false);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->addActions({a.helpTopics, a.about});
@@ -472,7 +474,8 @@ bool TfMain::DestinationAccepted() {
     ShowError(this, *clash.refusal);
     return false;
   }
-  if (clash.warning && AskYesNo(this, *clash.warning) != Answer::kYes) {
+  // Yes overwrites originals: Enter must not say it.
+  if (clash.warning && AskYesNo(this, *clash.warning, Answer::kNo) != Answer::kYes) {
     m_panel->SlideIn();
     return false;
   }
@@ -522,8 +525,13 @@ void TfMain::aHelpTopicsExecute() { OpenHelp(QString()); }
 void TfMain::OpenHelp(const QString& keyword) { ShellOpenFile(this, kHelpFile, m_paths.programFolder, keyword); }
 
 void TfMain::FormKeyDownF1() {
-  const QWidget* focused = QApplication::focusWidget();
-  OpenHelp(focused ? focused->property(kHelpKeywordProperty).toString() : QString());
+  // The part of the guide of the focused control, or of the nearest area around it that has one.
+  QString keyword;
+  for (const QWidget* widget = QApplication::focusWidget(); widget && keyword.isEmpty();
+       widget = widget->parentWidget()) {
+    keyword = widget->property(kHelpKeywordProperty).toString();
+  }
+  OpenHelp(keyword);
 }
 
 void TfMain::aViewOriginalExecute() { ShowRowSource(false); }
@@ -696,8 +704,10 @@ void TfMain::ClearList() {
 void TfMain::aClearListExecute() {
   // One misclick must not cost a long list: Clear List asks first.
   if (m_table.RowCount() == 0) return;
-  const QString question = QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
-  if (AskYesNo(this, question) != Answer::kYes) return;
+  const QString question = m_table.RowCount() == 1
+                               ? QStringLiteral("Remove the one file from the list?")
+                               : QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
+  if (AskYesNo(this, question, Answer::kNo) != Answer::kYes) return;
   BeginListUpdate();
   m_undo.RemoveAll(m_table);
   EndListUpdate();
@@ -744,7 +754,7 @@ void TfMain::OpenArguments(const QStringList& arguments) {
   if (arguments.size() < 2) return;
   const QString path = arguments.at(1);
   if (const std::optional<QString> error = m_documents.Load(path)) {
-    ShowError(this, QStringLiteral("Can not open file %1: %2").arg(path, *error));
+    ShowError(this, QStringLiteral("Cannot open file %1: %2").arg(path, *error));
   }
 }
 

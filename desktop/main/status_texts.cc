@@ -7,18 +7,18 @@
 namespace trimdesk {
 
 QString SelectionInfoText(qint64 shownRows, qint64 selectedRows) {
-  return QStringLiteral("%1 files (%2 selected)")
-      .arg(FormatThousands(shownRows), FormatThousands(std::min(shownRows, selectedRows)));
+  return QStringLiteral("%1 (%2 selected)")
+      .arg(CountText(shownRows, "file", "files"), FormatThousands(std::min(shownRows, selectedRows)));
 }
 
 QString OriginalTotalsText(const FileTotals& totals) {
-  return QStringLiteral("Original %1 bytes in %2 files")
-      .arg(FormatThousands(totals.originalBytes), FormatThousands(totals.files));
+  return QStringLiteral("Original %1 in %2")
+      .arg(CountText(totals.originalBytes, "byte", "bytes"), CountText(totals.files, "file", "files"));
 }
 
 QString OptimizedTotalsText(const FileTotals& totals) {
-  return QStringLiteral("Optimized %1 bytes in %2 files")
-      .arg(FormatThousands(totals.optimizedBytes), FormatThousands(totals.optimizedFiles));
+  return QStringLiteral("Optimized %1 in %2")
+      .arg(CountText(totals.optimizedBytes, "byte", "bytes"), CountText(totals.optimizedFiles, "file", "files"));
 }
 
 QString RatioText(const FileTotals& totals) { return QStringLiteral("Ratio %1%").arg(totals.ratioPercent); }

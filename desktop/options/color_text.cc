@@ -65,7 +65,7 @@ ColorEntry CheckColorEntry(const QString& name, const QString& valueText) {
   ColorEntry entry;
   entry.name = name.trimmed();
   if (entry.name.isEmpty()) {
-    entry.error = QStringLiteral("Color name can not be empty");
+    entry.error = QStringLiteral("Color name cannot be empty");
     entry.nameWrong = true;
     return entry;
   }

@@ -455,7 +455,7 @@ void TfOptions::DeleteEntry(RuleList list) {
   } else {
     question = QStringLiteral("Do you want to delete tag \"%1\"?").arg((*NamedRules(m_values, list))[size_t(row)].name);
   }
-  if (AskYesNo(this, question) != Answer::kYes) return;
+  if (AskYesNo(this, question, Answer::kYes) != Answer::kYes) return;
   if (list == RuleList::kColors) {
     m_values.colors.erase(m_values.colors.begin() + row);
   } else if (list == RuleList::kReplaceTags) {

@@ -55,11 +55,11 @@ QString EngineLibraryFileName() {
 
 QString LoadErrorText(const QString& fileName, qint64 code, const QString& description) {
   const QString hex = QString::number(quint32(code), kHexBase).toUpper().rightJustified(kHexDigits, u'0');
-  return QStringLiteral("Can not load %1 Error code : %2(#%3)").arg(fileName).arg(code).arg(hex) + kCarriageReturn +
+  return QStringLiteral("Cannot load %1 Error code : %2(#%3)").arg(fileName).arg(code).arg(hex) + kCarriageReturn +
          description;
 }
 
-QString MissingEntryText() { return QStringLiteral("Can not find Trimify function."); }
+QString MissingEntryText() { return QStringLiteral("Cannot find Trimify function."); }
 
 QString FailedCallText(const QString& reason) {
   return QStringLiteral("The optimization stopped: %1")

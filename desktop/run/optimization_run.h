@@ -24,7 +24,7 @@ inline constexpr int kFileListSlackBytes = 10;  // zero bytes after the work ord
 
 // The engine library's file name on this platform ("libTrimlet.so" here).
 QString EngineLibraryFileName();
-// "Can not load <file> Error code : <code>(#<8 hex digits>)" + CR + the loader's description.
+// "Cannot load <file> Error code : <code>(#<8 hex digits>)" + CR + the loader's description.
 QString LoadErrorText(const QString& fileName, qint64 code, const QString& description);
 QString MissingEntryText();
 // Shown when the engine refused the work order or broke off the batch.

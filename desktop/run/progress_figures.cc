@@ -13,6 +13,19 @@ constexpr qint64 kSecondsPerHour = 3600;
 const QString kOkText = QStringLiteral("Ok");
 }  // namespace
 
+QString RunSummaryText(qint64 files, int failed, bool canceled) {
+  QString text = canceled ? QStringLiteral("Canceled: %1 optimized.") : QStringLiteral("%1 optimized.");
+  text = text.arg(CountText(files, "file", "files"));
+  if (failed > 0) {
+    text += QStringLiteral(
+                " %1 failed: see why in the list above. To try %2 again, press Refresh (F5, in the Actions "
+                "menu) in the main window, then Optimize.")
+                .arg(failed)
+                .arg(failed == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+  }
+  return text;
+}
+
 bool ResultRow::Failed() const {
   const QString state = cells[kResultState].trimmed().toUpper();
   return !state.isEmpty() && state != kOkText.toUpper();

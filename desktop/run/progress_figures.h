@@ -59,6 +59,10 @@ class ProgressFigures {
   qint64 m_gaugePosition = 0;
 };
 
+// What the window says once a run has ended: how many files were optimized
+// and failed, and for failures how to try them again (Refresh, F5, in the list).
+QString RunSummaryText(qint64 optimized, int failed, bool canceled);
+
 // A duration as hours, minutes and seconds: "0:00:07", "26:03:00".
 QString DurationText(qint64 ms);
 // "<n>  kb/sec" with the digits grouped (bytes per millisecond are kilobytes per second).

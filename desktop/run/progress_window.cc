@@ -242,7 +242,8 @@ void TfProgress::BuildLayout() {
   m_lErrors = ValueLabel("lErrors");
   m_ratioCaption = new QLabel(QStringLiteral("Ratio"));
   m_errorsCaption = new QLabel(QStringLiteral("Errors"));
-  grid->addWidget(new QLabel(QStringLiteral("Current file")), 0, 0);
+  m_curFileCaption = new QLabel(QStringLiteral("Current file"));
+  grid->addWidget(m_curFileCaption, 0, 0, Qt::AlignTop);
   grid->addWidget(m_lCurFile, 0, 1, 1, 3);
   const struct {
     const char* caption;
@@ -376,7 +377,10 @@ void TfProgress::timerTimer() {
   if (state != OptimizationRun::DrainState::kEnded) return;
   m_ended = true;
   m_timer->stop();
-  m_lCurFile->clear();
+  // The row of the current file now sums the run up, and says how failed files are tried again.
+  m_curFileCaption->setText(QStringLiteral("Summary"));
+  m_lCurFile->setWordWrap(true);
+  m_lCurFile->setText(RunSummaryText(m_figures.Files(), m_figures.Errors(), m_cancelFlag != 0));
   // A run that went through every file is complete, whatever sizes changed
   // or failed on the way; nothing is left to estimate.
   if (m_cancelFlag == 0) m_gProgress->setValue(m_gProgress->maximum());

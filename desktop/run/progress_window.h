@@ -48,6 +48,8 @@ class TfProgress : public QDialog, public ProgressSink {
   QPushButton* Button() const { return m_bbCancel; }
   QProgressBar* Gauge() const { return m_gProgress; }
   QLabel* EstimatedTime() const { return m_lEstimatedTime; }
+  // The current file while the run goes, its summary once it has ended.
+  QLabel* CurrentFile() const { return m_lCurFile; }
   PieGauge* RatioGauge() const { return m_gRatio; }
   QFrame* HiddenLinesArea() const { return m_panel2; }
   bool Ended() const { return m_ended; }
@@ -91,6 +93,7 @@ class TfProgress : public QDialog, public ProgressSink {
   QTableView* m_sgFiles = nullptr;
   WrappingDelegate* m_stateDelegate = nullptr;
   QProgressBar* m_gProgress = nullptr;
+  QLabel* m_curFileCaption = nullptr;
   QLabel* m_lCurFile = nullptr;
   QLabel* m_lFilesCount = nullptr;
   QLabel* m_lOriginalBytes = nullptr;

@@ -21,15 +21,21 @@ struct SaveChoice {
 class FileDialogHandler {
  public:
   virtual ~FileDialogHandler() = default;
-  // An empty name or list when the user cancels.
-  virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& filters) = 0;
-  virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& filters) = 0;
-  virtual std::optional<SaveChoice> SaveFileName(QWidget* parent, const QString& caption, const QString& filters,
-                                                 const QString& defaultSuffix) = 0;
+  // An empty name or list when the user cancels; each dialog starts in folder.
+  virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                               const QString& filters) = 0;
+  virtual QStringList OpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filters) = 0;
+  virtual std::optional<SaveChoice> SaveFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                                 const QString& filters, const QString& defaultSuffix) = 0;
 };
 
 // Installs handler (not owned) for every later dialog; nullptr restores the dialogs.
 void SetFileDialogHandler(FileDialogHandler* handler);
+
+// Where each dialog, told apart by its caption, remembers the folder last
+// chosen in it (an INI file); until set, every dialog starts in the home folder.
+void SetDialogFoldersFile(const QString& path);
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filters);
 QStringList AskOpenFileNames(QWidget* parent, const QString& caption, const QString& filters);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,7 +47,9 @@ FolderTree::FolderTree(const QString& label, QWidget* parent) : QWidget(parent) 
     if (!m_syncing && current.isValid()) m_edit->setText(m_folders->filePath(current));
   });
   connect(m_edit, &QLineEdit::textChanged, this, &FolderTree::TextChanged);
-  connect(m_edit, &QLineEdit::returnPressed, this, &FolderTree::FolderEntered);
+  // Enter in the edit moves the tree, and goes no further: a dialog around
+  // the tree must not take it for its default button as well.
+  m_edit->installEventFilter(this);
   // Folders arrive, and are sorted, in batches after their folder has loaded.
   connect(m_folders, &QFileSystemModel::directoryLoaded, this, &FolderTree::FolderLoaded);
   connect(m_folders, &QFileSystemModel::rowsInserted, this, &FolderTree::FolderLoaded);
@@ -85,6 +88,17 @@ void FolderTree::FolderLoaded() {
   QTimer::singleShot(0, this, [this] {
     if (m_scrollPending && m_tree->currentIndex().isValid()) m_tree->scrollTo(m_tree->currentIndex());
   });
+}
+
+bool FolderTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_edit && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      FolderEntered();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FolderTree::FolderEntered() {

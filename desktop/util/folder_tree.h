@@ -35,6 +35,9 @@ class FolderTree : public QWidget {
  signals:
   void TextChanged();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FolderEntered();
   void FolderLoaded();

@@ -17,10 +17,13 @@ class BoxHandler final : public MessageHandler {
   void ShowInformation(QWidget* parent, const QString& text) override {
     QMessageBox::information(parent, kBoxTitle, text, QMessageBox::Ok);
   }
-  Answer Ask(QWidget* parent, const QString& text, bool withCancel) override {
+  Answer Ask(QWidget* parent, const QString& text, bool withCancel, Answer byDefault) override {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel) buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::warning(parent, kBoxTitle, text, buttons, QMessageBox::Yes)) {
+    const QMessageBox::StandardButton defaultButton = byDefault == Answer::kYes  ? QMessageBox::Yes
+                                                      : byDefault == Answer::kNo ? QMessageBox::No
+                                                                                 : QMessageBox::Cancel;
+    switch (QMessageBox::warning(parent, kBoxTitle, text, buttons, defaultButton)) {
       case QMessageBox::Yes:
         return Answer::kYes;
       case QMessageBox::No:
@@ -41,8 +44,10 @@ void SetMessageHandler(MessageHandler* handler) { g_handler = handler ? handler 
 
 void ShowError(QWidget* parent, const QString& text) { g_handler->ShowError(parent, text); }
 void ShowInformation(QWidget* parent, const QString& text) { g_handler->ShowInformation(parent, text); }
-Answer AskYesNo(QWidget* parent, const QString& text) { return g_handler->Ask(parent, text, false); }
-Answer AskYesNoCancel(QWidget* parent, const QString& text) { return g_handler->Ask(parent, text, true); }
+Answer AskYesNo(QWidget* parent, const QString& text, Answer byDefault) {
+  return g_handler->Ask(parent, text, false, byDefault);
+}
+Answer AskYesNoCancel(QWidget* parent, const QString& text) { return g_handler->Ask(parent, text, true, Answer::kYes); }
 void Beep() { g_handler->Beep(); }
 
 }  // namespace trimdesk

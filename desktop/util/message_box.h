@@ -15,7 +15,8 @@ class MessageHandler {
   virtual ~MessageHandler() = default;
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   virtual void ShowInformation(QWidget* parent, const QString& text) = 0;
-  virtual Answer Ask(QWidget* parent, const QString& text, bool withCancel) = 0;
+  // byDefault is the button Enter presses: No where Yes would overwrite or throw away.
+  virtual Answer Ask(QWidget* parent, const QString& text, bool withCancel, Answer byDefault) = 0;
   virtual void Beep() = 0;
 };
 
@@ -24,9 +25,9 @@ void SetMessageHandler(MessageHandler* handler);
 
 void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
-// A warning with the buttons Yes and No.
-Answer AskYesNo(QWidget* parent, const QString& text);
-// A warning with the buttons Yes, No and Cancel.
+// A warning with the buttons Yes and No; Enter answers byDefault.
+Answer AskYesNo(QWidget* parent, const QString& text, Answer byDefault);
+// A warning with the buttons Yes, No and Cancel; Enter answers Yes.
 Answer AskYesNoCancel(QWidget* parent, const QString& text);
 void Beep();
 

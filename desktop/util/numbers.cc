@@ -26,4 +26,8 @@ QString FormatThousands(qint64 n) {
   return n < 0 ? u'-' + grouped : grouped;
 }
 
+QString CountText(qint64 n, const char* one, const char* many) {
+  return FormatThousands(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
+}
+
 }  // namespace trimdesk

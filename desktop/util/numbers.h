@@ -14,4 +14,7 @@ qint64 DivideRoundHalfEven(qint64 numerator, qint64 denominator);
 // 1234567 -> "1 234 567", 123 -> "123", -1234 -> "-1 234".
 QString FormatThousands(qint64 n);
 
+// A count with its noun, grouped, the noun following the count: "1 file", "0 files", "1 234 files".
+QString CountText(qint64 n, const char* one, const char* many);
+
 }  // namespace trimdesk

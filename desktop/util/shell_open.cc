@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
+#include "util/help_redirect.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
 
@@ -26,7 +27,15 @@ void ShellOpenFile(QWidget* parent, const QString& fileName, const QString& fold
     return;
   }
   QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-  if (!parameter.isEmpty()) url.setFragment(parameter);
+  if (!parameter.isEmpty()) {
+    // Openers drop a file link's #fragment: a page of our own carries it to the browser.
+    const RedirectPage page = WriteHelpRedirect(path, parameter, HelpRedirectFolder());
+    if (page.path.isEmpty()) {
+      url.setFragment(parameter);
+    } else {
+      url = QUrl::fromLocalFile(page.path);
+    }
+  }
   const bool opened = UrlOpener() ? UrlOpener()(url) : QDesktopServices::openUrl(url);
   if (!opened) ShowError(parent, QStringLiteral("No program could open \"%1\".").arg(path));
 }

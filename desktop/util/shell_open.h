@@ -11,7 +11,8 @@ class QWidget;
 namespace trimdesk {
 
 // Opens IncludeSlash(folder) + fileName with the desktop's default application;
-// a non-empty parameter becomes the URL's #fragment (the help keyword). When
+// a non-empty parameter is the #fragment (the help keyword) to open it at,
+// reached through a redirect page (see help_redirect.h). When
 // the file does not exist, shows: File "<path>" not found.
 void ShellOpenFile(QWidget* parent, const QString& fileName, const QString& folder, const QString& parameter = {});
 

@@ -8,10 +8,6 @@
 namespace trimdesk {
 
 namespace {
-
-constexpr qint64 kMebibyte = 1024 * 1024;
-constexpr double kThousand = 1000.0;
-
 // How many bytes a UTF-8 character that starts with `lead` has; 0 for a byte
 // that starts none.
 int Utf8Length(unsigned char lead) {
@@ -37,16 +33,18 @@ QByteArray WholeCharacters(const QByteArray& bytes) {
 }
 
 QString ReadableSize(qint64 bytes) {
-  if (bytes < static_cast<qint64>(kThousand)) return QStringLiteral("%1 bytes").arg(bytes);
-  if (bytes % kMebibyte == 0) return QStringLiteral("%1 MiB").arg(bytes / kMebibyte);
-  const char* const units[] = {"KB", "MB", "GB", "TB"};
-  double value = static_cast<double>(bytes) / kThousand;
+  // Binary units throughout, so that two sizes side by side compare at a glance.
+  constexpr qint64 kKibibyte = 1024;
+  if (bytes < kKibibyte) return QStringLiteral("%1 bytes").arg(bytes);
+  const char* const units[] = {"KiB", "MiB", "GiB", "TiB"};
   int unit = 0;
-  while (value >= kThousand && unit < 3) {
-    value /= kThousand;
+  qint64 whole = kKibibyte;
+  while (unit < 3 && bytes >= whole * kKibibyte) {
+    whole *= kKibibyte;
     ++unit;
   }
-  return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
+  if (bytes % whole == 0) return QStringLiteral("%1 %2").arg(bytes / whole).arg(QLatin1String(units[unit]));
+  return QStringLiteral("%1 %2").arg(static_cast<double>(bytes) / whole, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 QString PartialNote(qint64 shownBytes, qint64 fileSize) {

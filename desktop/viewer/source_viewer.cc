@@ -135,7 +135,7 @@ TfViewHTMLSource::TfViewHTMLSource(QWidget* parent) : QDialog(parent) {
     connect(loader, &SourceLoader::failed, this, [this, pane, box, note](const QString& reason) {
       m_total[pane] = 0;
       box->setPlaceholderText(QString());
-      note->setText(QStringLiteral("Can not read the file: %1").arg(reason));
+      note->setText(QStringLiteral("Cannot read the file: %1").arg(reason));
       note->show();
       ShowLoading();
     });
@@ -254,7 +254,7 @@ void ShowSource(QWidget* parent, const QString& path, const QString& counterpart
     error = viewer.LoadFile(path);
   }
   if (error) {
-    ShowError(parent, QStringLiteral("Can not read file \"%1\": %2").arg(path, *error));
+    ShowError(parent, QStringLiteral("Cannot read file \"%1\": %2").arg(path, *error));
     return;
   }
   // The asked-for text has the caret first.

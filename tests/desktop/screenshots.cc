@@ -45,11 +45,27 @@ bool Save(QWidget* widget, const QString& path) {
   return saved;
 }
 
+// Where the pictures' example site and its destination live: a tidy home
+// folder when the script provides one (TRIMDESK_SHOTS_HOME), else the
+// temporary folder of the programs.
+QString SiteRoot(const QTemporaryDir& work) {
+  const QString home = qEnvironmentVariable("TRIMDESK_SHOTS_HOME");
+  return home.isEmpty() ? work.path() : home;
+}
+
+// The program's folder as an install has it: the shipped settings next to it,
+// so that the Options pictures show what users get.
+void ShipSettings(const QTemporaryDir& work) {
+  QFile::copy(QStringLiteral(TRIMLET_BIN_DIR "/cfg.xml"), work.filePath("cfg.xml"));
+}
+
 // Runs the real engine over a few corpus pages and one file that has gone, and
 // saves the progress window once the run has ended.
 bool ProgressShot(const QString& out) {
   QTemporaryDir work;
-  const QString site = work.filePath("site");
+  ShipSettings(work);
+  const QString site = SiteRoot(work) + "/site";
+  const QString results = SiteRoot(work) + "/out";
   const struct {
     const char* local;
     const char* page;
@@ -67,7 +83,7 @@ bool ProgressShot(const QString& out) {
   }
   QFile::copy(QStringLiteral(TRIMLET_BIN_DIR "/") + EngineLibraryFileName(), work.filePath(EngineLibraryFileName()));
   TfMain window(ResolveAppPaths(work.path(), work.filePath("config")));
-  window.Panel()->SetDestinationFolder(work.filePath("out"));
+  window.Panel()->SetDestinationFolder(results);
   window.BeginListUpdate();
   for (const auto& page : kPages) AddFileRecord(window.Table(), page.page, site, page.local);
   AddFileRecord(window.Table(), "moved-away.html", site, "news/");
@@ -83,7 +99,7 @@ bool ProgressShot(const QString& out) {
 
   // The viewer on a page that the run wrote, beside its original.
   TfViewHTMLSource viewer(&window);
-  viewer.LoadPair(site + "/news/hacker-news.html", work.filePath("out/news/hacker-news.html"), true);
+  viewer.LoadPair(site + "/news/hacker-news.html", results + "/news/hacker-news.html", true);
   viewer.show();
   QTextCursor caret = viewer.OtherText()->textCursor();
   caret.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
@@ -106,7 +122,8 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QTemporaryDir work;
-  const QString site = work.filePath("site");
+  ShipSettings(work);
+  const QString site = SiteRoot(work) + "/site";
   const struct {
     const char* local;
     const char* name;
@@ -115,12 +132,12 @@ int main(int argc, char* argv[]) {
                 {"", "contact.htm", 4120},       {"blog/", "2024-review.html", 52877},
                 {"blog/", "welcome.html", 7730}, {"docs/guide/", "install.html", 23055}};
   for (const auto& file : kFiles) WriteFile(site + "/" + file.local + file.name, file.size);
-  QDir().mkpath(work.filePath("out"));
+  QDir().mkpath(SiteRoot(work) + "/out");
 
   AppPaths paths = ResolveAppPaths(work.path(), work.filePath("config"));
   TfMain window(paths);
   window.Options()->SetDestWidth(230);
-  window.Panel()->SetDestinationFolder(work.filePath("out"));
+  window.Panel()->SetDestinationFolder(SiteRoot(work) + "/out");
   window.BeginListUpdate();
   for (const auto& file : kFiles) AddFileRecord(window.Table(), file.name, site, file.local);
   // One run's results: one processed file, one that failed.

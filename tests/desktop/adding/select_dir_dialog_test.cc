@@ -6,9 +6,11 @@
 #include <QtTest>
 
 #include "adding/select_dir_dialog.h"
+#include "support/recording_messages.h"
 #include "util/folder_tree.h"
 
 using namespace trimdesk;
+using trimdesk_test::RecordingMessages;
 
 class SelectDirDialogTest : public QObject {
   Q_OBJECT
@@ -42,6 +44,35 @@ class SelectDirDialogTest : public QObject {
     // Typing replaces the start folder's text.
     QTest::keyClicks(edit, dir.path());
     QCOMPARE(dialog.Folder(), dir.path());
+  }
+
+  void enterMovesTheTreeAndSaysOnceWhatIsMissing() {
+    RecordingMessages messages;
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("a/b")));
+    TfSelectDir dialog(true, dir.path());
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    FolderTree* folder = dialog.findChild<FolderTree*>();
+    QLineEdit* edit = folder->Edit();
+
+    edit->setText(dir.filePath("missing"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(messages.errors.size(), 1);
+    QCOMPARE(messages.beeps, 1);
+    QVERIFY(dialog.isVisible());
+
+    // An existing folder: the tree goes there and the dialog stays open.
+    edit->setText(dir.filePath("a/b"));
+    QTest::keyClick(edit, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(messages.errors.size(), 1);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(finished.size(), 0);
+    const auto* folders = qobject_cast<const QFileSystemModel*>(folder->Tree()->model());
+    QCOMPARE(folders->filePath(folder->Tree()->currentIndex()), dir.filePath("a/b"));
+    QCOMPARE(dialog.Folder(), dir.filePath("a/b"));
   }
 };
 

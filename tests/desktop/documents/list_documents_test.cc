@@ -100,15 +100,15 @@ class ListDocumentsTest : public QObject {
     QCOMPARE(f.host.folder, f.dir.filePath("out"));
     QCOMPARE(f.documents.Name(), f.dir.filePath("site.fls"));
     QCOMPARE(f.host.updates, 0);
-    // The destination on screen differed from the document's: the list counts as changed.
-    QVERIFY(f.table.Modified());
+    // The destination on screen gave way to the document's: that is the list as saved, unchanged.
+    QVERIFY(!f.table.Modified());
 
     WriteBytes(f.dir.filePath("broken.fls"), "<FileList><files>");
     f.dialogs.openNames = {f.dir.filePath("broken.fls")};
     f.table.SetModified(false);
     f.documents.Open();
     QCOMPARE(f.messages.errors.size(), 1);
-    QVERIFY2(f.messages.errors[0].startsWith("Can not open file " + f.dir.filePath("broken.fls") + ": "),
+    QVERIFY2(f.messages.errors[0].startsWith("Cannot open file " + f.dir.filePath("broken.fls") + ": "),
              qPrintable(f.messages.errors[0]));
     QCOMPARE(f.table.RowCount(), 1);
   }

@@ -183,7 +183,7 @@ class FileTableTest : public QObject {
     table.SelectAllInView();
     QCOMPARE(table.SelectionCount(), 3);
     table.SetView(FileView::kProcessed);
-    QCOMPARE(SelectionInfoText(table.ViewCount(), table.SelectionCount()), QString("1 files (1 selected)"));
+    QCOMPARE(SelectionInfoText(table.ViewCount(), table.SelectionCount()), QString("1 file (1 selected)"));
     table.SelectAllInView();  // selects only the shown rows
     QCOMPARE(table.SelectionCount(), 1);
   }
@@ -243,13 +243,16 @@ class FileTableTest : public QObject {
                                                 "Ratio 0%"};
     QTest::newRow("only rows with a result count for the ratio")
         << QList<Size>{1000, 2000, Size()} << QList<Size>{500, Size(), Size()}
-        << QStringList{"Original 3 000 bytes in 3 files", "Optimized 500 bytes in 1 files", "Ratio 50%"};
+        << QStringList{"Original 3 000 bytes in 3 files", "Optimized 500 bytes in 1 file", "Ratio 50%"};
     QTest::newRow("ratio halves to even")
         << QList<Size>{200} << QList<Size>{103}
-        << QStringList{"Original 200 bytes in 1 files", "Optimized 103 bytes in 1 files", "Ratio 52%"};
+        << QStringList{"Original 200 bytes in 1 file", "Optimized 103 bytes in 1 file", "Ratio 52%"};
     QTest::newRow("results without original size")
         << QList<Size>{Size()} << QList<Size>{10}
-        << QStringList{"Original 0 bytes in 1 files", "Optimized 10 bytes in 1 files", "Ratio 0%"};
+        << QStringList{"Original 0 bytes in 1 file", "Optimized 10 bytes in 1 file", "Ratio 0%"};
+    QTest::newRow("one byte, and thousands of bytes")
+        << QList<Size>{1, 1233} << QList<Size>{1, Size()}
+        << QStringList{"Original 1 234 bytes in 2 files", "Optimized 1 byte in 1 file", "Ratio 100%"};
   }
   void totals() {
     QFETCH(QList<Size>, originals);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSplitter>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
 #include "adding/folder_scan.h"
@@ -24,11 +26,14 @@
 #include "main/main_actions.h"
 #include "main/main_window.h"
 #include "options/options_dialog.h"
+#include "support/recording_file_dialogs.h"
 #include "support/recording_messages.h"
 #include "support/test_files.h"
+#include "util/help_redirect.h"
 #include "util/shell_open.h"
 
 using namespace trimdesk;
+using trimdesk_test::RecordingFileDialogs;
 using trimdesk_test::RecordingMessages;
 using trimdesk_test::WriteBytes;
 
@@ -79,6 +84,9 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Pages the program writes to the user's cache (the guide's redirect pages) go to a test folder.
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
   void startsOnDefaultsWhenSettingsAreMissing() {
     QTemporaryDir dir;
     TfMain window(PathsIn(dir));
@@ -173,7 +181,92 @@ class MainWindowTest : public QObject {
     f.window->UpdateOptimizeAction();
     QVERIFY(!f.window->Actions().optimize->isEnabled());
     f.window->RefreshStatus();
-    QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 files (0 selected)"));
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("1 file (0 selected)"));
+  }
+
+  void everyCellOfAFailedRowSaysWhy() {
+    Fixture f;
+    f.AddRows({{"ok.html", kStateProcessed}, {"bad.html", kStateFailed}});
+    FileGridView* grid = f.window->Grid();
+    const int badRow = f.window->Table().Find(grid->RowIdAt(0))->fileName == "bad.html" ? 0 : 1;
+    f.window->Table().Update(grid->RowIdAt(badRow), [](FileRecord& r) { r.failReason = "Cannot open file"; });
+    const QString why = "Wrong processed file: Cannot open file";
+    QCOMPARE(grid->model()->index(badRow, int(FileField::kState)).data().toString(), why);
+    auto tipAt = [grid](int row, int column) {
+      QToolTip::hideText();
+      static_cast<void>(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+      const QRect cell = grid->visualRect(grid->model()->index(row, column));
+      QHelpEvent help(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+      QApplication::sendEvent(grid->viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    for (int column = 0; column < kShownFieldCount; ++column) {
+      QVERIFY2(tipAt(badRow, column) == why,
+               qPrintable(QString("column %1: %2").arg(column).arg(tipAt(badRow, column))));
+    }
+    QCOMPARE(tipAt(1 - badRow, int(FileField::kFileName)), QString());  // a whole text needs no tip
+  }
+
+  void errorFilesIsInTheViewMenuAndItsKeyReachesIt() {
+    Fixture f;
+    f.AddRows({{"ok.html", kStateProcessed}, {"bad.html", kStateFailed}});
+    auto* view = f.window->findChild<QMenu*>("mView");
+    auto* errors = f.window->findChild<QAction*>("miError");
+    QVERIFY(view->actions().contains(errors));
+    QVERIFY(errors->isVisible());
+    // No view's key is the Alt key of a menu's title, which opens the menu instead.
+    QStringList menuKeys;
+    for (const QAction* menu : f.window->menuBar()->actions()) {
+      const qsizetype amp = menu->text().indexOf('&');
+      menuKeys << QKeySequence(QStringLiteral("Alt+") + menu->text().at(amp + 1).toUpper()).toString();
+    }
+    for (const QAction* item : view->actions()) {
+      if (item->isSeparator()) continue;
+      QVERIFY2(!item->shortcut().isEmpty(), qPrintable(item->text()));
+      QVERIFY2(!menuKeys.contains(item->shortcut().toString()), qPrintable(item->shortcut().toString()));
+    }
+    QTest::keySequence(f.window.get(), errors->shortcut());
+    QCOMPARE(f.window->Table().View(), FileView::kError);
+    QVERIFY(errors->isChecked());
+    QCOMPARE(f.window->Grid()->model()->rowCount(), 1);
+    QTest::keySequence(f.window.get(), f.window->findChild<QAction*>("miAllFiles")->shortcut());
+    QCOMPARE(f.window->Table().View(), FileView::kAll);
+  }
+
+  void refreshIsInTheActionsMenuAndToolbarAndF5RunsIt() {
+    Fixture f;
+    QAction* refresh = f.window->Actions().refresh;
+    QVERIFY(refresh->isVisible());
+    QVERIFY(f.window->findChild<QMenu*>("mActions")->actions().contains(refresh));
+    auto* toolbar = f.window->findChild<QToolBar*>("tbMain");
+    QVERIFY(toolbar->actions().contains(refresh));
+    QVERIFY(toolbar->widgetForAction(refresh)->isVisible());
+    QCOMPARE(refresh->shortcut(), QKeySequence(Qt::Key_F5));
+    QSignalSpy triggered(refresh, &QAction::triggered);
+    f.window->Grid()->setFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_F5);
+    QCOMPARE(triggered.size(), 1);
+  }
+
+  void fileDialogsStartWhereTheUserLastWas() {
+    Fixture f;
+    RecordingMessages messages;
+    RecordingFileDialogs dialogs;
+    WriteBytes(f.dir.filePath("site/news/a.html"), "<p>a</p>");
+    dialogs.openNames = {f.dir.filePath("site/news/a.html")};
+    f.window->Actions().addFiles->trigger();
+    QCOMPARE(f.window->Table().RowCount(), 1);
+    dialogs.openNames.clear();
+    f.window->Actions().addFiles->trigger();
+    f.window->Table().SetModified(false);
+    f.window->Actions().openFileList->trigger();
+    // Not the working folder: Add Files where it found files, Open where it never was.
+    QCOMPARE(dialogs.folders, (QStringList{QDir::homePath(), f.dir.filePath("site/news"), QDir::homePath()}));
+    // The next start remembers.
+    QVERIFY(f.window->close());
+    f.window = std::make_unique<TfMain>(PathsIn(f.dir));
+    f.window->Actions().addFiles->trigger();
+    QCOMPARE(dialogs.folders.last(), f.dir.filePath("site/news"));
   }
 
   void f1OpensTheHelpPageAtTheFocusedKeyword() {
@@ -194,8 +287,24 @@ class MainWindowTest : public QObject {
     QVERIFY(opened.isEmpty());
     QTest::keyClick(f.window.get(), Qt::Key_F1);
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened[0].fragment(), QString("File List"));
-    QCOMPARE(opened[0].toLocalFile(), f.dir.filePath("Trimcore.html"));
+    // The opener drops fragments: it gets a page without one, which sends the browser to the section.
+    QVERIFY(opened[0].isLocalFile());
+    QCOMPARE(opened[0].fragment(), QString());
+    QFile page(opened[0].toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const std::optional<QUrl> target = RedirectTarget(page.readAll());
+    QVERIFY(target);
+    QCOMPARE(target->fragment(), QString("File List"));
+    QCOMPARE(target->toLocalFile(), f.dir.filePath("Trimcore.html"));
+    // The destination panel's controls open its part.
+    f.window->Panel()->SlideIn();
+    f.window->Panel()->findChild<QLineEdit*>()->setFocus();
+    QTest::keyClick(f.window.get(), Qt::Key_F1);
+    QCOMPARE(opened.size(), 2);
+    page.close();
+    page.setFileName(opened[1].toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(RedirectTarget(page.readAll())->fragment(), QString("Destination"));
     SetUrlOpener({});
   }
 
@@ -311,6 +420,10 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Documents().Load(list), std::optional<QString>());
     QCOMPARE(f.window->Table().RowCount(), 2);
     QCOMPARE(f.window->Panel()->GetDestinationFolder(), f.dir.filePath("out"));
+    // The destination came from the list as it was saved: nothing has changed yet.
+    f.window->RefreshStatus();
+    QVERIFY(!f.window->Table().Modified());
+    QVERIFY(!f.window->Actions().saveFileList->isEnabled());
     const FileRecord* deep = f.window->Table().Find(f.window->Table().ViewRow(1));
     QCOMPARE(deep->fileName, QString("ü.htm"));
     QCOMPARE(deep->localPath, QString("sub dir/"));
@@ -323,11 +436,11 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Documents().Name(), list);
     f.window->Documents().Recent().Add(f.dir.filePath("broken.fls"));
     f.window->Documents().OpenRecent(f.dir.filePath("broken.fls"));
-    QCOMPARE(messages.errors, QStringList{"Can not open file " + f.dir.filePath("broken.fls")});
+    QCOMPARE(messages.errors, QStringList{"Cannot open file " + f.dir.filePath("broken.fls")});
     QCOMPARE(f.window->Documents().Recent().Entries(), QStringList{list});
 
-    f.window->Table().SetModified(false);
     QVERIFY(f.window->close());
+    QCOMPARE(messages.questions.size(), 1);  // only the question after Clear List
     RecentList written;
     written.Load(f.dir.filePath("Files.xml"));
     QCOMPARE(written.Entries(), QStringList{list});
@@ -348,7 +461,7 @@ class MainWindowTest : public QObject {
     QVERIFY(messages.errors.isEmpty());
     f.window->OpenArguments({"Trimdesk", f.dir.filePath("missing.fls")});
     QCOMPARE(messages.errors.size(), 1);
-    QVERIFY2(messages.errors[0].startsWith("Can not open file " + f.dir.filePath("missing.fls") + ": "),
+    QVERIFY2(messages.errors[0].startsWith("Cannot open file " + f.dir.filePath("missing.fls") + ": "),
              qPrintable(messages.errors[0]));
     QCOMPARE(f.window->Table().RowCount(), 1);
   }
@@ -540,6 +653,40 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.window->Table().RowCount(), 2);
     f.window->Actions().clearList->trigger();
     QCOMPARE(f.window->Table().RowCount(), 0);
+  }
+
+  void enterSaysNoWhereYesOverwritesOrThrowsAway_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("results into the folder the files come from") << "aOptimize"
+                                                                 << "Optimize anyway?";
+    QTest::newRow("clear the list") << "aClearList"
+                                    << "Remove all 2 files from the list?";
+  }
+  void enterSaysNoWhereYesOverwritesOrThrowsAway() {
+    QFETCH(QString, action);
+    QFETCH(QString, question);
+    Fixture f;
+    WriteBytes(f.dir.filePath("a.html"), "<p>a</p>");
+    WriteBytes(f.dir.filePath("b.html"), "<p>b</p>");
+    f.AddRows({{"a.html", kStateNotProcessed}, {"b.html", kStateNotProcessed}});
+    f.window->Panel()->SetCopyToFolder(true);
+    f.window->Panel()->SetDestinationFolder(f.dir.path());
+    f.window->RefreshStatus();
+    // The real box: Enter presses its default button.
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+      QMessageBox* box = nullptr;
+      QVERIFY(
+          QTest::qWaitFor([&box] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }));
+      asked = box->text();
+      QVERIFY(QTest::qWaitForWindowActive(box));
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    f.window->findChild<QAction*>(action)->trigger();
+    QVERIFY2(asked.endsWith(question), qPrintable(asked));
+    QVERIFY(!f.window->RunWindowOpen());
+    QCOMPARE(f.window->Table().RowCount(), 2);
   }
 
   void ctrlZPutsBackWhatDeleteAndClearListTook() {

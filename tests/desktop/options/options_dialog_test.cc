@@ -48,10 +48,10 @@ class OptionsDialogTest : public QObject {
     QTest::addColumn<bool>("focusOnName");
     QTest::newRow("empty name") << ""
                                 << "#FF0000"
-                                << "Color name can not be empty" << true;
+                                << "Color name cannot be empty" << true;
     QTest::newRow("blank name") << "   "
                                 << "#FF0000"
-                                << "Color name can not be empty" << true;
+                                << "Color name cannot be empty" << true;
     const QString unsafe =
         "Color name can hold only the letters A-Z and a-z and the digits 0-9: pages carry it as an attribute value "
         "without quotes.";

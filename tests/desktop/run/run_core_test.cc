@@ -166,6 +166,29 @@ class RunCoreTest : public QObject {
     QCOMPARE(DurationText(ms), text);
   }
 
+  void runSummary_data() {
+    QTest::addColumn<qint64>("optimized");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("all went well") << qint64(1234) << 0 << false << "1 234 files optimized.";
+    QTest::newRow("one file") << qint64(1) << 0 << false << "1 file optimized.";
+    QTest::newRow("one failed") << qint64(7) << 1 << false
+                                << "7 files optimized. 1 failed: see why in the list above. To try it again, press "
+                                   "Refresh (F5, in the Actions menu) in the main window, then Optimize.";
+    QTest::newRow("canceled with failures")
+        << qint64(0) << 2 << true
+        << "Canceled: 0 files optimized. 2 failed: see why in the list above. To try them again, press Refresh (F5, "
+           "in the Actions menu) in the main window, then Optimize.";
+  }
+  void runSummary() {
+    QFETCH(qint64, optimized);
+    QFETCH(int, failed);
+    QFETCH(bool, canceled);
+    QFETCH(QString, text);
+    QCOMPARE(RunSummaryText(optimized, failed, canceled), text);
+  }
+
   // ---- the delegator queue ----
 
   void addFileDelegatorRecordsCountsAndShows() {
@@ -394,9 +417,9 @@ class RunCoreTest : public QObject {
     QTest::addColumn<qint64>("code");
     QTest::addColumn<QString>("text");
     QTest::newRow("no numeric code") << qint64(0)
-                                     << "Can not load libTrimlet.so Error code : 0(#00000000)\rno such file";
+                                     << "Cannot load libTrimlet.so Error code : 0(#00000000)\rno such file";
     QTest::newRow("Windows code") << qint64(126)
-                                  << "Can not load libTrimlet.so Error code : 126(#0000007E)\rno such file";
+                                  << "Cannot load libTrimlet.so Error code : 126(#0000007E)\rno such file";
   }
   void loadErrorText() {
     QFETCH(qint64, code);

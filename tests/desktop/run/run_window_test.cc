@@ -198,6 +198,9 @@ class RunWindowTest : public QObject {
       QCOMPARE(result.cells[kResultRatio], QString());
       QCOMPARE(result.cells[kResultCompressed], QString());
     }
+    // The summary points to the way failed files are tried again.
+    QCOMPARE(progress->CurrentFile()->text(), RunSummaryText(progress->Figures().Files(), 2, false));
+    QVERIFY(f.window->Actions().refresh->isVisible());
     f.Close(progress);
 
     const FileRecord* missing = f.Row("vanished.html");
@@ -207,8 +210,7 @@ class RunWindowTest : public QObject {
     QCOMPARE(f.Row("binary.html")->compressSize, std::optional<qint64>());
     QCOMPARE(f.Row("bing.html")->failReason, QString());
     // Only the optimized file counts as optimized.
-    QTRY_VERIFY2(f.window->StatusPanel(3)->text().endsWith(" in 1 files"),
-                 qPrintable(f.window->StatusPanel(3)->text()));
+    QTRY_VERIFY2(f.window->StatusPanel(3)->text().endsWith(" in 1 file"), qPrintable(f.window->StatusPanel(3)->text()));
 
     // The main list tells why in a tooltip, and the Error Files view says it in the State column.
     QAbstractItemModel* model = f.window->Grid()->model();
@@ -331,9 +333,9 @@ class RunWindowTest : public QObject {
     QTest::addColumn<QString>("library");
     QTest::addColumn<bool>("removeSettings");
     QTest::addColumn<QString>("errorStart");
-    QTest::newRow("library missing") << QString() << false << "Can not load libTrimlet.so Error code : 0(#00000000)\r";
+    QTest::newRow("library missing") << QString() << false << "Cannot load libTrimlet.so Error code : 0(#00000000)\r";
     QTest::newRow("no entry function") << QStringLiteral(TRIMDESK_NO_ENTRY_LIBRARY) << false
-                                       << "Can not find Trimify function.";
+                                       << "Cannot find Trimify function.";
     QTest::newRow("settings unreadable") << QStringLiteral(TRIMLET_BIN_DIR "/libTrimlet.so") << true
                                          << "The optimization stopped: ";
   }

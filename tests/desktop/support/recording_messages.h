@@ -15,8 +15,9 @@ class RecordingMessages : public trimdesk::MessageHandler {
 
   void ShowError(QWidget*, const QString& text) override { errors << text; }
   void ShowInformation(QWidget*, const QString& text) override { informations << text; }
-  trimdesk::Answer Ask(QWidget*, const QString& text, bool) override {
+  trimdesk::Answer Ask(QWidget*, const QString& text, bool, trimdesk::Answer byDefault) override {
     questions << text;
+    defaults << byDefault;
     return answers.isEmpty() ? trimdesk::Answer::kNo : answers.takeFirst();
   }
   void Beep() override { ++beeps; }
@@ -25,6 +26,7 @@ class RecordingMessages : public trimdesk::MessageHandler {
   QStringList informations;
   QStringList questions;
   QList<trimdesk::Answer> answers;
+  QList<trimdesk::Answer> defaults;  // the button Enter would have pressed, question by question
   int beeps = 0;
 };
 

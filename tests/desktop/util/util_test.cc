@@ -3,7 +3,9 @@
 #include <QtTest>
 
 #include "util/app_paths.h"
+#include "util/dialog_folders.h"
 #include "util/file_size.h"
+#include "util/help_redirect.h"
 #include "util/include_slash.h"
 #include "util/numbers.h"
 #include "util/xml_util.h"
@@ -143,6 +145,62 @@ class UtilTest : public QObject {
     QFile copied(paths.settingsPath);
     QVERIFY(copied.open(QIODevice::ReadOnly));
     QCOMPARE(copied.readAll(), QByteArray("<Trimlet/>"));
+  }
+
+  void countsTakeTheirNounInTheSingular_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << "0 files";
+    QTest::newRow("one") << qint64(1) << "1 file";
+    QTest::newRow("grouped") << qint64(1001) << "1 001 files";
+  }
+  void countsTakeTheirNounInTheSingular() {
+    QFETCH(qint64, n);
+    QFETCH(QString, text);
+    QCOMPARE(CountText(n, "file", "files"), text);
+  }
+
+  void eachDialogStartsWhereItWasLastUsed() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath("site/news")));
+    QVERIFY(QDir().mkpath(dir.filePath("lists")));
+    const QString ini = dir.filePath("config/dialogs.ini");
+    DialogFolders folders(ini);
+    QCOMPARE(folders.Start("Open"), QDir::homePath());
+    folders.Remember("Select files", dir.filePath("site/news/a.html"));
+    folders.Remember("Open", dir.filePath("lists/site.fls"));
+    folders.Remember("Save As", QString());  // a cancelled dialog changes nothing
+    // Kept in the file, for the next start: each dialog its own folder.
+    const DialogFolders next(ini);
+    QCOMPARE(next.Start("Select files"), dir.filePath("site/news"));
+    QCOMPARE(next.Start("Open"), dir.filePath("lists"));
+    QCOMPARE(next.Start("Save As"), QDir::homePath());
+    // A folder that is gone gives way to the home folder.
+    QVERIFY(QDir(dir.filePath("lists")).removeRecursively());
+    QCOMPARE(next.Start("Open"), QDir::homePath());
+  }
+
+  void f1sRedirectPagesReachTheGuidesSections_data() {
+    QTest::addColumn<QString>("section");
+    QTest::newRow("file list") << kHelpFileList;
+    QTest::newRow("destination") << kHelpDestination;
+  }
+  void f1sRedirectPagesReachTheGuidesSections() {
+    QFETCH(QString, section);
+    QTemporaryDir dir;
+    const QString guidePath = QStringLiteral(TRIMDESK_GUIDE);
+    const RedirectPage page = WriteHelpRedirect(guidePath, section, dir.filePath("help"));
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QFile file(page.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<QUrl> target = RedirectTarget(file.readAll());
+    QVERIFY(target);
+    QCOMPARE(target->toLocalFile(), QFileInfo(guidePath).absoluteFilePath());
+    // A browser finds the element whose id is the fragment as the link spells it.
+    QFile guide(guidePath);
+    QVERIFY(guide.open(QIODevice::ReadOnly));
+    const QString id = target->fragment(QUrl::FullyEncoded);
+    QVERIFY2(guide.readAll().contains(QStringLiteral("id=\"%1\"").arg(id).toUtf8()), qPrintable(id));
   }
 };
 

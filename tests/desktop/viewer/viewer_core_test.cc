@@ -136,9 +136,11 @@ class ViewerCoreTest : public QObject {
     QTest::addColumn<qint64>("shown");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("note");
-    QTest::newRow("huge") << SourceLoader::kShownBytes << qint64(2260000000) << "Showing the first 8 MiB of 2.3 GB";
-    QTest::newRow("big") << SourceLoader::kShownBytes << qint64(212000000) << "Showing the first 8 MiB of 212.0 MB";
-    QTest::newRow("small") << qint64(100) << qint64(999) << "Showing the first 100 bytes of 999 bytes";
+    // One unit system: binary units for both sizes.
+    QTest::newRow("huge") << SourceLoader::kShownBytes << qint64(2260000000) << "Showing the first 8 MiB of 2.1 GiB";
+    QTest::newRow("big") << SourceLoader::kShownBytes << qint64(255300000) << "Showing the first 8 MiB of 243.5 MiB";
+    QTest::newRow("kibibytes") << qint64(2048) << qint64(1536) << "Showing the first 2 KiB of 1.5 KiB";
+    QTest::newRow("small") << qint64(100) << qint64(1023) << "Showing the first 100 bytes of 1023 bytes";
   }
   void partialNote() {
     QFETCH(qint64, shown);

@@ -92,7 +92,7 @@ class ViewerWindowTest : public QObject {
   void aHugeFileLoadsInTheBackground_data() {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QString>("note");
-    QTest::newRow("loaded") << false << "Showing the first 8 MiB of 3.0 GB";
+    QTest::newRow("loaded") << false << "Showing the first 8 MiB of 2.8 GiB";
     QTest::newRow("cancelled") << true << "Loading cancelled: the file is not shown";
   }
   void aHugeFileLoadsInTheBackground() {
