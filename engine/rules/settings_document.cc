@@ -1,5 +1,7 @@
 // The settings document: reading a rule set from "Trimlet" XML and writing
 // one back.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -23,6 +25,9 @@ std::string lowered(std::string text) {
   trimlet::asciiLowerInPlace(text);
   return text;
 }
+
+// The values of ReadFilesAs, in the order of trimlet::FileReading.
+constexpr const char* kFileReadings[] = {"auto", "fragment", "document"};
 
 // Calls add(entry) for every child of the list element that is named
 // `entry` in any letter case, carries the required attributes and is not
@@ -108,6 +113,18 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   const std::string text = delimiters && delimiters->hasAttribute("value") ? delimiters->getAttribute("value", "")
                                                                            : std::string(kDefaultFragmentDelimiters);
   if (!setTemplateDelimiters(text, error)) throw std::invalid_argument("TemplateDelimiters: " + error);
+
+  // Without the element, the partials rule decides how files are read.
+  fileReading = trimlet::FileReading::ByRule;
+  if (DXml::Node* reading = root->findChild("ReadFilesAs", false); reading && reading->hasAttribute("value")) {
+    const std::string value = lowered(reading->getAttribute("value", ""));
+    const auto* const found = std::find(std::begin(kFileReadings), std::end(kFileReadings), value);
+    if (found == std::end(kFileReadings)) {
+      throw std::invalid_argument("ReadFilesAs: \"" + reading->getAttribute("value", "") +
+                                  "\" is none of auto, fragment, document");
+    }
+    fileReading = static_cast<trimlet::FileReading>(found - std::begin(kFileReadings));
+  }
 }
 
 void Trimcore::toXML(DXml::Document* document) {
@@ -162,6 +179,7 @@ void Trimcore::toXML(DXml::Document* document) {
   for (const trimlet::RuleRow& row : trimlet::kRules)
     appendElement(root, row.element)->setAttribute("value", isOn(row.rule) ? "true" : "false");
   appendElement(root, "TemplateDelimiters")->setAttribute("value", getTemplateDelimitersText());
+  appendElement(root, "ReadFilesAs")->setAttribute("value", kFileReadings[static_cast<std::size_t>(fileReading)]);
 }
 
 }  // namespace HTML
