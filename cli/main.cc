@@ -80,6 +80,15 @@ int main(int argc, char** argv) {
             return probe.add(value).value_or(std::string());
           },
           "NAME=on|off", "rule"));
+  bool fragment = false, document = false;
+  auto* fragmentFlag =
+      app.add_flag("--fragment", fragment,
+                   "Read every file as a fragment that a template includes in a page, whatever it holds: nothing "
+                   "at its end is left out, and the white space at its two ends stays. Default: a file with no "
+                   "doctype and no <html>, <head> or <body> tag is a fragment (rule partials)");
+  app.add_flag("--document", document,
+               "Read every file as a whole page, also one without a doctype, <html>, <head> or <body> tag")
+      ->excludes(fragmentFlag);
   auto* verify = app.add_flag("--verify", options.verify,
                               "Check every result with an HTML5 parser before it replaces or becomes anything; a "
                               "file whose meaning would change, or that is past the check's limits, is left as it "
@@ -140,6 +149,8 @@ int main(int argc, char** argv) {
   }
 
   for (const std::string& text : ruleSwitches) options.rules.add(text);
+  if (fragment) options.rules.setFileReading(trimlet::FileReading::Fragment);
+  if (document) options.rules.setFileReading(trimlet::FileReading::Document);
   if (options.paths.empty() && options.list.empty() && !options.printConfig)
     return trimlet_cli::usageError("name a PATH to optimize, or --list FILE.fls");
   if (output->count() > 0 && options.outputDir.empty()) return trimlet_cli::usageError("-o needs a folder");

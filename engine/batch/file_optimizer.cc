@@ -158,6 +158,7 @@ void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
       m_rules->setRuleByName(name, on);
     }
   }
+  if (overrides.fileReading()) m_rules->setFileReading(*overrides.fileReading());
 }
 
 FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& hooks) {

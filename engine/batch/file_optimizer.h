@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "rules/rule_list.h"
 #include "trimlet_export.h"
 
 namespace lib {
@@ -34,9 +35,14 @@ class TRIMLET_API RuleOverrides {
   const std::vector<std::pair<std::string, bool>>& switches() const { return m_switches; }
   // The names a switch may take, "all" first.
   static std::vector<std::string> names();
+  // Reads every file as a fragment or as a page, whatever the settings say
+  // (a command line's --fragment and --document).
+  void setFileReading(trimlet::FileReading reading) { m_fileReading = reading; }
+  std::optional<trimlet::FileReading> fileReading() const { return m_fileReading; }
 
  private:
   std::vector<std::pair<std::string, bool>> m_switches;
+  std::optional<trimlet::FileReading> m_fileReading;
 };
 
 class TRIMLET_API FileOptimizer {

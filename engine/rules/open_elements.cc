@@ -784,7 +784,7 @@ bool OpenElements::dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, con
 bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) const {
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
-  if (next.kind == K::Other) return false;
+  if (next.kind == K::Other || (m_fragment && next.kind == K::EndOfInput)) return false;
   const ElementId id = name.id;
   const ElementId nextId = next.id;
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
@@ -821,7 +821,7 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
     if (start) {
       if (!hasTrait(nextId, Trait::EndsParagraph)) return false;
       if (nextId == E::Table && !m_html5Doctype) return false;
-      if (nextId == E::Form && holds(E::Form)) return false;
+      if (nextId == E::Form && (m_fragment || holds(E::Form))) return false;
       return true;
     }
     return closes(1) && (hasTrait(parent, Trait::ClosesImplied) || isOneOf(parent, {E::Td, E::Th, E::Caption}));
@@ -856,7 +856,7 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
 bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, const NextToken& next) const {
   if (hasAttributes || !m_reliable || inRawText() || inForeignContent()) return false;
   using K = NextToken::Kind;
-  if (next.kind == K::Other || next.kind == K::Comment) return false;
+  if (next.kind == K::Other || next.kind == K::Comment || (m_fragment && next.kind == K::EndOfInput)) return false;
   const ElementId id = name.id;
   const ElementId nextId = next.id;
   const bool start = next.kind == K::StartTag, end = next.kind == K::EndTag, eof = next.kind == K::EndOfInput;
@@ -890,6 +890,8 @@ bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, cons
 
 bool OpenElements::mayDropWhiteSpace() const {
   if (!m_reliable || inRawText() || inForeignContent()) return false;
+  // Outside the body a fragment's white space may stand in a page's body.
+  if (m_fragment && m_phase != Phase::InBody) return false;
   switch (m_phase) {
     case Phase::InHead:
       return top() == E::Head;
@@ -907,6 +909,7 @@ bool OpenElements::mayDropWhiteSpace() const {
 
 bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
   if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
+  if (m_fragment && (m_phase != Phase::InBody || next.kind == NextToken::Kind::EndOfInput)) return false;
   switch (m_phase) {
     case Phase::BeforeHtml:
     case Phase::BeforeHead:

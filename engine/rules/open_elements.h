@@ -45,6 +45,12 @@ class TRIMLET_API OpenElements {
   // Whether the caller drops the white space that canDropWhiteSpace()
   // allows: only then may a tag be left out before such white space.
   void setDropsWhiteSpace(bool on) { m_dropsWhiteSpace = on; }
+  // Whether the input is a fragment that a page includes somewhere in its
+  // body: the page's own elements stay open around it, and its end is no
+  // end of the page. Then nothing is left out at its end, white space
+  // counts wherever the body would show it, and a paragraph's end tag stays
+  // before a form, as the page may hold a form open.
+  void setFragment(bool on) { m_fragment = on; }
 
   // Feeding, in input order, every token of content as it is written out
   // (after any renaming; tags the caller deletes are not fed); tags the
@@ -167,6 +173,7 @@ class TRIMLET_API OpenElements {
   bool m_reliable = true;
   bool m_html5Doctype = false;
   bool m_dropsWhiteSpace = false;
+  bool m_fragment = false;
   // The raw-text element whose inside is being read, or Other.
   ElementId m_rawText = ElementId::Other;
   // Browsers read noscript as raw text, parsers without scripting as

@@ -100,8 +100,11 @@ class OptimizingPass {
         // document's tree: only the outermost pass follows it.
         m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
         m_omitTags(rules.isOn(Rule::kOptionalTags)),
-        m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)) {
+        m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)),
+        // The inside of a comment is no file of its own.
+        m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
+    m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
     // references.
     m_charRefs = rules.isOn(Rule::kCharacterReferences) && rules.commentDepth == 0;
@@ -284,7 +287,8 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
-    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next));
+    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) ||
+                             keepsFragmentEdge(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
     if (keep) m_output.write(space);
@@ -440,7 +444,14 @@ class OptimizingPass {
 
   // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
-    return readPastWhiteSpace([](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
+    return readPastWhiteSpace(
+        [this](Token* prev, Token* next) { return keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next); });
+  }
+
+  // Whether a white-space run stands at the start or the end of a fragment:
+  // the page around it may need it there, so it stays.
+  bool keepsFragmentEdge(const Token* prev, const Token* next) const {
+    return m_fragment && (prev->getId() == S::EndOfInput || next->getId() == S::EndOfInput);
   }
 
   // The token after the current one, past a white-space run kept as the
@@ -943,6 +954,8 @@ class OptimizingPass {
   bool m_track;
   const bool m_omitTags;
   const bool m_dropWhiteSpace;
+  // The input is a fragment (see Trimcore::readsAsFragment()).
+  const bool m_fragment;
   // The current token is content that its handler tells the model about.
   bool m_content = false;
   // The first token of the input is being passed.

@@ -26,6 +26,7 @@ enum class Rule : unsigned char {
   kBooleanAttributes,
   kRedundantAttributes,
   kTemplateFragments,
+  kPartials,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -86,6 +87,13 @@ inline constexpr RuleRow kRules[] = {
      "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
      "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break.",
      "copies `{{ }}`, `{% %}`, `<? ?>`... untouched", "nothing; fragments are not shrunk"},
+    {Rule::kPartials, "partials", "Partials", true, "Keep partials whole",
+     "Reads a file with no doctype and no <html>, <head> or <body> tag as a partial that a template includes in a "
+     "page: the end tags at its end and the white space at its two ends stay. Turned off, every file is read as a "
+     "whole page.",
+     "keeps the last end tags and the white space at both ends of a file without a doctype, `<html>`, `<head>` or "
+     "`<body>`",
+     "nothing; a partial keeps a few bytes"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);
@@ -108,6 +116,12 @@ constexpr const RuleRow* findRule(std::string_view name) {
     if (std::string_view(row.name) == name) return &row;
   return nullptr;
 }
+
+// How a file is read: as a whole page, or as a fragment (a partial that a
+// template includes in a page), whose end stays as it is. By default the
+// partials rule decides: a file with no doctype and no html, head or body
+// tag is a fragment where it is on, and every file a page where it is off.
+enum class FileReading : unsigned char { ByRule, Fragment, Document };
 
 // One switch per rule, every one off until set.
 struct RuleSwitches {

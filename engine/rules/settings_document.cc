@@ -1,5 +1,7 @@
 // The settings document: reading a rule set from "Trimlet" XML and writing
 // one back.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -56,6 +58,9 @@ bool isElementName(std::string_view name) {
       return false;
   return true;
 }
+
+// The values of ReadFilesAs, in the order of trimlet::FileReading.
+constexpr const char* kFileReadings[] = {"auto", "fragment", "document"};
 
 // Calls add(entry) for every child of the list element that is named
 // `entry` in any letter case, carries the required attributes and is not
@@ -151,6 +156,18 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   const std::string text = delimiters && delimiters->hasAttribute("value") ? delimiters->getAttribute("value", "")
                                                                            : std::string(kDefaultFragmentDelimiters);
   if (!setTemplateDelimiters(text, error)) refuse("<TemplateDelimiters value=\"" + text + "\">: " + error);
+
+  // Without the element, the partials rule decides how files are read.
+  fileReading = trimlet::FileReading::ByRule;
+  if (DXml::Node* reading = root->findChild("ReadFilesAs", false); reading && reading->hasAttribute("value")) {
+    const std::string value = lowered(reading->getAttribute("value", ""));
+    const auto* const found = std::find(std::begin(kFileReadings), std::end(kFileReadings), value);
+    if (found == std::end(kFileReadings)) {
+      refuse("<ReadFilesAs value=\"" + reading->getAttribute("value", "") +
+             "\"> means nothing: it is auto, fragment or document");
+    }
+    fileReading = static_cast<trimlet::FileReading>(found - std::begin(kFileReadings));
+  }
 }
 
 void Trimcore::toXML(DXml::Document* document) {
@@ -205,6 +222,7 @@ void Trimcore::toXML(DXml::Document* document) {
   for (const trimlet::RuleRow& row : trimlet::kRules)
     appendElement(root, row.element)->setAttribute("value", isOn(row.rule) ? "true" : "false");
   appendElement(root, "TemplateDelimiters")->setAttribute("value", getTemplateDelimitersText());
+  appendElement(root, "ReadFilesAs")->setAttribute("value", kFileReadings[static_cast<std::size_t>(fileReading)]);
 }
 
 }  // namespace HTML

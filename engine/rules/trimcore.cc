@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ascii.h"
+#include "rules/page_kind.h"
 
 namespace HTML {
 
@@ -83,8 +84,21 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
   laterRules = other.laterRules;
+  fileReading = other.fileReading;
   templateDelimiters = other.templateDelimiters;
   keptCommentPrefixes = other.keptCommentPrefixes;
+}
+
+bool Trimcore::readsAsFragment(std::string_view input) const {
+  switch (fileReading) {
+    case trimlet::FileReading::Fragment:
+      return true;
+    case trimlet::FileReading::Document:
+      return false;
+    case trimlet::FileReading::ByRule:
+      break;
+  }
+  return isOn(trimlet::Rule::kPartials) && isFragment(input);
 }
 
 const std::vector<std::string_view>& Trimcore::ruleNames() {

@@ -98,6 +98,14 @@ class TRIMLET_API Trimcore {
   // that names no rule.
   bool setRuleByName(std::string_view name, bool on);
 
+  // How files are read: by the partials rule, or every one as a fragment or
+  // as a page (see trimlet::FileReading).
+  trimlet::FileReading getFileReading() const { return fileReading; }
+  void setFileReading(trimlet::FileReading reading) { fileReading = reading; }
+  // Whether the pass reads `input` as a fragment: nothing at its end is
+  // left out, and the white space at its two ends stays.
+  bool readsAsFragment(std::string_view input) const;
+
   // The delimiters of template fragments, in their text form.
   const std::vector<FragmentDelimiters>& getTemplateDelimiters() const { return templateDelimiters; }
   std::string getTemplateDelimitersText() const { return formatFragmentDelimiters(templateDelimiters); }
@@ -261,6 +269,7 @@ class TRIMLET_API Trimcore {
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
   trimlet::RuleSwitches laterRules;
+  trimlet::FileReading fileReading = trimlet::FileReading::ByRule;
   std::vector<FragmentDelimiters> templateDelimiters;
   std::vector<std::string> keptCommentPrefixes;
   // Where the pass writes: the sink of the pass in progress, or a capture.

@@ -78,7 +78,11 @@ TEST(HostileInputTest, OddFilesAreOptimizedOrRefusedWhole) {
   }
   for (int b = 0; b < 256; ++b) {
     SCOPED_TRACE("byte " + std::to_string(b));
-    const std::string expected = b == 0 || !isWhiteSpace(char(b)) ? std::string(1, char(b)) : std::string();
+    // A file of one white-space byte is a partial, whose white space stays
+    // as one blank or line feed.
+    const char c = char(b);
+    const std::string expected =
+        b == 0 || !isWhiteSpace(c) ? std::string(1, c) : std::string(1, c == '\n' || c == '\r' ? '\n' : ' ');
     EXPECT_EQ(readFile(dir / ("site/byte" + std::to_string(b) + ".html")), expected);
   }
   EXPECT_NE(run.err.find(dir / "site/huge.html: Cannot Open File"), std::string::npos) << run.err;

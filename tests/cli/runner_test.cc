@@ -21,7 +21,7 @@ using trimlet_test::writeFile;
 namespace fs = std::filesystem;
 
 const std::string kPage = "<p>a   b</p>";
-const std::string kResult = "<p>a b";
+const std::string kResult = "<p>a b</p>";
 
 Job jobFor(const std::string& input, const std::string& target, bool inPlace) {
   Job job;
@@ -41,10 +41,10 @@ TEST(RunnerTest, FilesInPlaceAndIntoAFolder) {
     Outcome::State state;
     const char* written;  // what the target holds afterwards
   } cases[] = {
-      {"in place", true, false, Outcome::Done, "<p>a b"},
-      {"into a folder", false, false, Outcome::Done, "<p>a b"},
-      {"in place, checked", true, true, Outcome::Done, "<p>a b"},
-      {"into a folder, checked", false, true, Outcome::Done, "<p>a b"},
+      {"in place", true, false, Outcome::Done, "<p>a b</p>"},
+      {"into a folder", false, false, Outcome::Done, "<p>a b</p>"},
+      {"in place, checked", true, true, Outcome::Done, "<p>a b</p>"},
+      {"into a folder, checked", false, true, Outcome::Done, "<p>a b</p>"},
   };
   const HTML::FileOptimizer rules = HTML::FileOptimizer::withDefaultSettings();
   for (const Case& c : cases) {

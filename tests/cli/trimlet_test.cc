@@ -166,6 +166,33 @@ TEST(TrimletTest, RuleSwitchesApplyOverTheSettingsInForce) {
   }
 }
 
+// A file without a doctype, html, head or body is a partial that a page
+// includes: its end stays as it is, unless told otherwise.
+TEST(TrimletTest, PartialsStayPartials) {
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    const char* output;
+  } cases[] = {
+      {{}, "<p>Intro text</p>\n", "<p>Intro text</p>\n"},
+      {{}, " <b>Hello</b>\n", " <b>Hello</b>\n"},
+      {{}, "<!DOCTYPE html><p>Intro text</p>\n", "<!DOCTYPE html><p>Intro text"},
+      {{"--document"}, "<p>Intro text</p>\n", "<p>Intro text"},
+      {{"--fragment"}, "<!DOCTYPE html><p>Intro text</p>\n", "<!DOCTYPE html><p>Intro text</p>\n"},
+      {{"--rule", "partials=off"}, " <b>Hello</b>\n", "<b>Hello</b>"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("-");
+    SCOPED_TRACE(c.input);
+    const ProcessResult r = trimlet(args, c.input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.output) << args.front();
+  }
+  const ProcessResult both = trimlet({"--fragment", "--document", "-"}, "x");
+  EXPECT_EQ(both.status, 2);
+}
+
 TEST(TrimletTest, BadFilesFailAloneAndLoseNothing) {
   TempDir dir;
   writeFile(dir / "site/good.html", kPage);

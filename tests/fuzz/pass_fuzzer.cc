@@ -53,9 +53,14 @@ using S = HTML::HTMLScanner;
 const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "style"};
 
 // The later rules, one bit each in the byte that switches them, in the order
-// of kRules (the seeds keep their meaning while new rules go at its end).
-static_assert(trimlet::kRuleCount <= 8, "the later rules fit in one byte");
-constexpr std::uint8_t bitOf(trimlet::Rule rule) { return std::uint8_t(1u << trimlet::ruleIndex(rule)); }
+// of kRules (the seeds keep their meaning while new rules go at its end);
+// the partials rule, which leaves more of the input as it is, takes a bit of
+// the switches instead.
+static_assert(trimlet::kRuleCount <= 9 && trimlet::ruleIndex(trimlet::Rule::kPartials) == 8,
+              "the later rules but partials fit in one byte");
+constexpr std::uint8_t bitOf(trimlet::Rule rule) {
+  return rule == trimlet::Rule::kPartials ? 0 : std::uint8_t(1u << trimlet::ruleIndex(rule));
+}
 constexpr std::uint8_t kCharacterReferences = bitOf(trimlet::Rule::kCharacterReferences);
 constexpr std::uint8_t kBooleanAttributes = bitOf(trimlet::Rule::kBooleanAttributes);
 constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAttributes);
@@ -230,6 +235,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
   switchLaterRules(rules, laterRules);
+  rules.setOn(trimlet::Rule::kPartials, switches & 32);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;

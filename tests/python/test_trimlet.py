@@ -34,13 +34,13 @@ def trimlet_output(page: bytes, config: Path) -> bytes:
 
 
 def test_text_in_text_out():
-    assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words"
-    assert trimlet.minify("<p>héllo   wörld — ✓</p>") == "<p>héllo wörld — ✓"
+    assert trimlet.minify("<!DOCTYPE html><p>  two   words  </p>\n") == "<!DOCTYPE html><p> two words"
+    assert trimlet.minify("<p>héllo   wörld — ✓</p>") == "<p>héllo wörld — ✓</p>"
 
 
 def test_bytes_in_bytes_out():
-    assert trimlet.minify(b"<p>  two   words  </p>\n") == b"<p> two words"
-    assert trimlet.minify(bytearray(b"<p>  a</p>")) == b"<p> a"
+    assert trimlet.minify(b"<!DOCTYPE html><p>  two   words  </p>\n") == b"<!DOCTYPE html><p> two words"
+    assert trimlet.minify(bytearray(b"<p>  a</p>")) == b"<p> a</p>"
     assert trimlet.minify(b"") == b""
     assert trimlet.minify("") == ""
 
@@ -105,3 +105,9 @@ def test_the_engine_runs_without_the_interpreter_lock():
 
 def test_typed():
     assert (Path(trimlet.__file__).parent / "py.typed").is_file()
+
+
+def test_partials_keep_their_end_unless_the_settings_say_otherwise():
+    assert trimlet.minify("<p>Intro text</p>\n") == "<p>Intro text</p>\n"
+    as_page = '<Trimlet><OptionalTags value="true"/><ReadFilesAs value="document"/></Trimlet>'
+    assert trimlet.minify("<p>Intro text</p>\n", config=as_page) == "<p>Intro text"

@@ -9,6 +9,7 @@
 #include "rules/dxml.h"
 #include "rules/template_fragments.h"
 #include "rules/trimcore.h"
+#include "support/rule_switches.h"
 
 using namespace trimdesk;
 
@@ -69,16 +70,12 @@ class EngineSettingsTest : public QObject {
     QTest::addColumn<QString>("switches");  // "1"/"0" per rule of kRules
     QTest::addColumn<QString>("delimiters");
     QTest::addColumn<int>("pairs");
-    QTest::newRow("all off, default delimiters") << "00000000" << QString(kDefaultTemplateDelimiters) << 5;
-    QTest::newRow("all on") << "11111111"
-                            << "{{ }}" << 1;
-    QTest::newRow("the shipped choice") << "11111001" << QString(kDefaultTemplateDelimiters) << 5;
-    QTest::newRow("one at a time: optional tags") << "10000000"
-                                                  << "" << 0;
-    QTest::newRow("one at a time: boolean attributes") << "00000100"
-                                                       << "<% %>;<?php ?>" << 2;
-    QTest::newRow("one at a time: redundant attributes") << "00000010"
-                                                         << " [[ ]] ; " << 1;
+    QTest::newRow("all off, default delimiters") << Switches("00000000") << QString(kDefaultTemplateDelimiters) << 5;
+    QTest::newRow("all on") << Switches("11111111", '1') << "{{ }}" << 1;
+    QTest::newRow("the shipped choice") << Switches("11111001") << QString(kDefaultTemplateDelimiters) << 5;
+    QTest::newRow("one at a time: optional tags") << Switches("10000000") << "" << 0;
+    QTest::newRow("one at a time: boolean attributes") << Switches("00000100") << "<% %>;<?php ?>" << 2;
+    QTest::newRow("one at a time: redundant attributes") << Switches("00000010") << " [[ ]] ; " << 1;
   }
   void engineReadsTheLaterRules() {
     QFETCH(QString, switches);

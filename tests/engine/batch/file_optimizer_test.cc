@@ -161,7 +161,7 @@ using trimlet_test::TempDir;
 using trimlet_test::writeFile;
 
 const std::string kPage = "<p>a   b</p>";
-const std::string kResult = "<p>a b";
+const std::string kResult = "<p>a b</p>";
 
 // Keeps every block it is handed; fails its writes or its end when told to.
 class BlockSink final : public lib::OutputSink {

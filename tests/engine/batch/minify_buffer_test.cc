@@ -118,6 +118,21 @@ TEST(MinifyBuffer, SettingsChangeTheResult) {
   EXPECT_EQ(shipped.output.find("<!--"), std::string::npos) << shipped.output;
 }
 
+// The shipped defaults read a file without a doctype as a partial; a
+// settings text reads every file one way or the other.
+TEST(MinifyBuffer, PartialsByDefaultAndAsTheSettingsSay) {
+  const std::string partial = "<p>Intro text</p>\n", page = "<!DOCTYPE html><p>Intro text</p>\n";
+  EXPECT_EQ(minify(partial).output, partial);
+  EXPECT_EQ(minify(page).output, "<!DOCTYPE html><p>Intro text");
+  const char* const asPage = "<Trimlet><OptionalTags value=\"true\"/><ReadFilesAs value=\"document\"/></Trimlet>";
+  EXPECT_EQ(minify(partial, asPage, TRIMLET_SETTINGS_TEXT).output, "<p>Intro text");
+  const char* const asFragment = "<Trimlet><OptionalTags value=\"true\"/><ReadFilesAs value=\"fragment\"/></Trimlet>";
+  EXPECT_EQ(minify(page, asFragment, TRIMLET_SETTINGS_TEXT).output, page);
+  const Minified bad = minify(page, "<Trimlet><ReadFilesAs value=\"pages\"/></Trimlet>", TRIMLET_SETTINGS_TEXT);
+  EXPECT_NE(bad.code, TRIMLET_OK);
+  EXPECT_NE(bad.message.find("ReadFilesAs"), std::string::npos) << bad.message;
+}
+
 TEST(MinifyBuffer, ErrorsComeAsStatusAndTheEnginesWords) {
   TempDir dir;
   const std::string missing = dir / "no-such-settings.xml";

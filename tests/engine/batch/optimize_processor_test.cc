@@ -102,7 +102,7 @@ TEST(OptimizeProcessorTest, InPlaceThroughALinkReplacesItsTarget) {
   p.addFile("link.html", dir.path().string(), "");
   p.process();
   EXPECT_TRUE(fs::is_symlink(dir / "link.html"));
-  EXPECT_EQ(readFile(dir / "real.html"), "<p>a b");
+  EXPECT_EQ(readFile(dir / "real.html"), "<p>a b</p>");
 }
 
 TEST(OptimizeProcessorTest, ADestinationThatIsTheSourceFolderWorksInPlace) {
@@ -114,7 +114,7 @@ TEST(OptimizeProcessorTest, ADestinationThatIsTheSourceFolderWorksInPlace) {
   p.setDestinationDir(dir.path().string());
   p.addFile("x.html", dir.path().string(), "");
   p.process();
-  EXPECT_EQ(readFile(dir / "x.html"), "<p>a b");
+  EXPECT_EQ(readFile(dir / "x.html"), "<p>a b</p>");
   EXPECT_FALSE(fs::exists(dir / "x.html.optimized"));
 }
 
@@ -179,7 +179,7 @@ TEST(OptimizeProcessorTest, WhatStandsAtATemporaryLikeNameIsLeftAlone) {
       writeFile(planted, "the user's own");
     }
     runOne(c.inPlace ? OptimizeProcessor::Itself : OptimizeProcessor::CopyTo, dir, dir / "out");
-    EXPECT_EQ(readFile(c.inPlace ? dir / "site/x.html" : dir / "out/x.html"), "<p>a b");
+    EXPECT_EQ(readFile(c.inPlace ? dir / "site/x.html" : dir / "out/x.html"), "<p>a b</p>");
     EXPECT_EQ(readFile(dir / "victim"), "keep me");
     EXPECT_EQ(fs::is_symlink(planted), c.link);
     if (!c.link) {
@@ -234,7 +234,7 @@ TEST(OptimizeProcessorTest, InPlaceKeepsOwnerAndGroup) {
   runOne(OptimizeProcessor::Itself, dir);
   struct stat status;
   ASSERT_EQ(::stat((dir / "site/x.html").c_str(), &status), 0);
-  EXPECT_EQ(readFile(dir / "site/x.html"), "<p>a b");
+  EXPECT_EQ(readFile(dir / "site/x.html"), "<p>a b</p>");
   EXPECT_EQ(status.st_uid, 4321u);
   EXPECT_EQ(status.st_gid, 8765u);
 }
@@ -296,8 +296,8 @@ TEST(OptimizeProcessorTest, AFileAlreadyAsOptimizedIsReportedDoneAndLeftUntouche
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    writeFile(dir / "site/x.html", "<p>a b");
-    writeFile(dir / "out/x.html", "<p>a b");
+    writeFile(dir / "site/x.html", "<p>a b</p>");
+    writeFile(dir / "out/x.html", "<p>a b</p>");
     ::chmod((dir / "site/x.html").c_str(), 0644);
     ::chmod((dir / "out/x.html").c_str(), 0644);
     const std::string target = c.inPlace ? dir / "site/x.html" : dir / "out/x.html";
@@ -315,6 +315,6 @@ TEST(OptimizeProcessorTest, AFileAlreadyAsOptimizedIsReportedDoneAndLeftUntouche
     struct stat after {};
     ::stat(target.c_str(), &after);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(readFile(target), "<p>a b");
+    EXPECT_EQ(readFile(target), "<p>a b</p>");
   }
 }

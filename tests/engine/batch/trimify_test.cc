@@ -168,7 +168,8 @@ TEST_F(TrimifyTest, OddFilesAndNamesHaveClearOutcomes) {
   } cases[] = {
       {"empty.html", "", 2, 0},
       {"one byte.html", "a", 2, 1},
-      {"one blank.html", " ", 2, 0},
+      // A file without a doctype is a partial: its white space stays.
+      {"one blank.html", " ", 2, 1},
       {"UTF-16.html", std::string("\xff\xfe<\0p\0>\0", 8), 3, 0},
       {"new\nline \xc3\xa9.html", kPage, 2, static_cast<int>(kPageOptimized.size())},
   };

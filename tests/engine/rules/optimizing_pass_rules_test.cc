@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "pass_runner.h"
 #include "rules/trimcore.h"
@@ -134,6 +135,74 @@ TEST(OptimizingPassRulesTest, LeavesOutWhatTheParserInfers) {
     // Whatever the rules leave out, a parser builds the same document.
     if (c.setup && c.sameDocument) {
       const auto result = trimlet::verify::compareHtml(c.input, output, {});
+      EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    }
+  }
+}
+
+const Setup kPartials = [](Trimcore& r) {
+  kBoth(r);
+  r.setOn(Rule::kPartials, true);
+};
+const Setup kOnlyPartials = [](Trimcore& r) { r.setOn(Rule::kPartials, true); };
+const Setup kForcedFragment = [](Trimcore& r) {
+  kBoth(r);
+  r.setFileReading(trimlet::FileReading::Fragment);
+};
+const Setup kForcedDocument = [](Trimcore& r) {
+  kPartials(r);
+  r.setFileReading(trimlet::FileReading::Document);
+};
+
+struct PartialCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  std::string output;
+  // Read as a partial: then it means the same wherever a page includes it.
+  bool partial = true;
+};
+
+// Files without a doctype and without html, head or body tags are partials
+// that a template includes somewhere in a page's body.
+const PartialCase kPartialCases[] = {
+    {"the end tag at the end stays", kPartials, "<p>Intro text</p>\n", "<p>Intro text</p>\n"},
+    {"the line feed at the end stays", kPartials, "<b>Hello</b>\n", "<b>Hello</b>\n"},
+    {"white space at both ends shrinks but stays", kPartials, "  \n\t<b>Hello</b>  \t", "\n<b>Hello</b> "},
+    {"also without the later rules", kOnlyPartials, " <b>Hello</b>\r\n", " <b>Hello</b>\n"},
+    {"end tags that a sibling closes still go", kPartials, "<ul><li>a</li><li>b</li></ul>\n", "<ul><li>a<li>b</ul>\n"},
+    {"and a paragraph's before a div", kPartials, "<p>a</p><div>b</div>", "<p>a<div>b</div>"},
+    {"a paragraph's before a form stays: the page may hold one open", kPartials, "<p>a</p><form>b</form>",
+     "<p>a</p><form>b</form>"},
+    {"white space after head content stays", kPartials, "<meta charset=utf-8>\n<b>a</b>",
+     "<meta charset=utf-8>\n<b>a</b>"},
+    {"white space at the end of an open table stays", kPartials, "<table><tr><td>a</td></tr>\n",
+     "<table><tr><td>a</tr>\n"},
+    {"a doctype in a comment makes no page", kPartials, "<!-- <!DOCTYPE html> --><p>a</p>\n",
+     "<!-- <!DOCTYPE html> --><p>a</p>\n"},
+    {"nor a body tag in a script", kPartials, "<script>w(\"<body>\")</script><p>a</p>\n",
+     "<script>w(\"<body>\")</script><p>a</p>\n"},
+    {"a doctype makes a page", kPartials, "<!doctype html><p>a</p>\n", "<!doctype html><p>a", false},
+    {"so does a body tag", kPartials, "\n<body><p>a</p>\n", "<p>a", false},
+    {"every file a fragment, when forced", kForcedFragment, "<!DOCTYPE html><p>a</p>\n", "<!DOCTYPE html><p>a</p>\n",
+     false},
+    {"every file a page, when forced", kForcedDocument, " <p>a</p>\n", "<p>a", false},
+    {"rule off: every file a page", kBoth, " <p>Intro text</p>\n", "<p>Intro text", false},
+};
+
+TEST(OptimizingPassRulesTest, PartialsKeepTheirEnds) {
+  for (const PartialCase& c : kPartialCases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = optimize(c.setup, c.input);
+    EXPECT_EQ(output, c.output);
+    EXPECT_TRUE(trimlet::verify::compareHtml(c.input, output, {}).equal());
+    if (!c.partial) continue;
+    for (const auto& [before, after] : {std::pair<std::string, std::string>{"<div>", "<span>more</span></div>"},
+                                        {"<p>Say ", " world</p>"},
+                                        {"<form><p>", "<form><span>y</span></form>"}}) {
+      SCOPED_TRACE(before);
+      const auto result = trimlet::verify::compareHtml("<!DOCTYPE html>" + before + c.input + after,
+                                                       "<!DOCTYPE html>" + before + output + after, {});
       EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
     }
   }

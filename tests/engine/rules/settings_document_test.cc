@@ -275,7 +275,9 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <CharacterReferences value=\"false\" />\n  <EmptyValues value=\"false\" />\n"
             "  <StyleSheets value=\"false\" />\n  <BooleanAttributes value=\"false\" />\n"
             "  <RedundantAttributes value=\"false\" />\n  <TemplateFragments value=\"false\" />\n"
+            "  <Partials value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
+            "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
   // And it reads back into the same rules.
   Trimcore again;
@@ -303,6 +305,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"BooleanAttributes", "boolean-attributes", Rule::kBooleanAttributes},
       {"RedundantAttributes", "redundant-attributes", Rule::kRedundantAttributes},
       {"TemplateFragments", "template-fragments", Rule::kTemplateFragments},
+      {"Partials", "partials", Rule::kPartials},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
@@ -329,6 +332,46 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
   Trimcore rules;
   EXPECT_FALSE(rules.setRuleByName("all", true));
   EXPECT_FALSE(rules.setRuleByName("CharacterReferences", true));
+}
+
+// Without the element the partials rule decides; a value forces every
+// file to be read one way, survives toXML, and one that means nothing is
+// refused.
+TEST(SettingsDocumentTest, ReadFilesAsRoundTripsAndBadValuesAreRefused) {
+  using trimlet::FileReading;
+  const struct {
+    const char* document;
+    FileReading reading;
+  } cases[] = {
+      {"<Trimlet/>", FileReading::ByRule},
+      {"<Trimlet><ReadFilesAs/></Trimlet>", FileReading::ByRule},
+      {"<Trimlet><ReadFilesAs value=\"auto\"/></Trimlet>", FileReading::ByRule},
+      {"<Trimlet><ReadFilesAs value=\"fragment\"/></Trimlet>", FileReading::Fragment},
+      {"<Trimlet><ReadFilesAs value=\"Document\"/></Trimlet>", FileReading::Document},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    Trimcore rules;
+    rules.setFileReading(FileReading::Fragment == c.reading ? FileReading::Document : FileReading::Fragment);
+    load(rules, c.document);
+    EXPECT_EQ(rules.getFileReading(), c.reading);
+    DXml::Document document;
+    rules.toXML(&document);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    EXPECT_EQ(again.getFileReading(), c.reading);
+    EXPECT_EQ(Trimcore(rules).getFileReading(), c.reading);
+  }
+  for (const char* bad : {"", "page", "fragments", "true"}) {
+    SCOPED_TRACE(bad);
+    Trimcore rules;
+    try {
+      load(rules, std::string("<Trimlet><ReadFilesAs value=\"") + bad + "\"/></Trimlet>");
+      ADD_FAILURE() << "accepted";
+    } catch (const DXml::Exception& e) {
+      EXPECT_NE(e.getMessage().find("ReadFilesAs"), std::string::npos) << e.getMessage();
+    }
+  }
 }
 
 TEST(SettingsDocumentTest, TemplateDelimitersRoundTripAndBadOnesAreRefused) {
