@@ -180,7 +180,8 @@ std::optional<Difference> Comparison::run() {
       // A style sheet that minified to nothing leaves no text at all.
       const bool xText = isStyleSheetText(x), yText = isStyleSheetText(y);
       if ((xText || isStyleEnd(x)) && (yText || isStyleEnd(y))) {
-        if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet))
+        if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet,
+                     m_options.templateDelimiters))
           return difference(DifferenceKind::Text, x, x.offset, y, y.offset);
         if (xText) x = m_a.next();
         if (yText) y = m_b.next();
@@ -272,7 +273,8 @@ std::optional<Difference> Comparison::compareElements(const Event& x, const Even
 bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a, const GumboAttribute& b) const {
   if (std::strcmp(a.value, b.value) == 0) return true;
   if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
-  if (std::strcmp(a.name, "style") == 0) return sameCss(a.value, b.value, CssText::DeclarationList);
+  if (std::strcmp(a.name, "style") == 0)
+    return sameCss(a.value, b.value, CssText::DeclarationList, m_options.templateDelimiters);
   if (m_options.booleanAttributesByPresence && element.tag_namespace == GUMBO_NAMESPACE_HTML &&
       readByPresence(elementName(element), a.name))
     return true;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "verify/color_names.h"
+#include "verify/css_tokens.h"
 #include "verify/page_limits.h"
 
 namespace trimlet::verify {
@@ -35,6 +36,10 @@ struct CompareOptions {
   // script's JavaScript type, type="text/css", method="get") may be missing
   // from the optimized side: for a rule set that leaves those out.
   bool redundantAttributesMayGo = false;
+  // Template fragments that the rule set copies as they came: in style
+  // sheets and style attributes each is one opaque token, and the white
+  // space next to it counts.
+  std::vector<TemplateDelimiters> templateDelimiters;
 };
 
 enum class DifferenceKind {

@@ -277,6 +277,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trimlet::verify::CompareOptions options;
     options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
     options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+    if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
+      for (const auto& pair : rules.getTemplateDelimiters())
+        options.templateDelimiters.push_back({pair.open, pair.close});
+    }
     const auto result = trimlet::verify::compareHtml(without, output, options);
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));

@@ -277,6 +277,27 @@ TEST(HtmlEquivalenceTest, StyleSheetsCompareAsCss) {
   }
 }
 
+TEST(HtmlEquivalenceTest, TemplateFragmentsInStylesAreOpaqueWhenTheOptionsSaySo) {
+  CompareOptions options;
+  options.templateDelimiters = {{"{{", "}}"}, {"{%", "%}"}};
+  const struct {
+    const char* original;
+    const char* optimized;
+  } cases[] = {
+      {"<style>.{{ cls }} .b { color: red } @media {{ query }} { p { margin-left: 40px } } .w { width: calc({{ w }} - "
+       "10px) }</style><div class=\"{{ cls }}\"><p class=\"b w\">text</p></div>",
+       "<style>.{{cls}}.b{color:red}@media{{query}}{p{margin-left:40px}}.w{width:calc({{w}}- 10px)}</style><div "
+       "class=\"{{ cls }}\"><p class=\"b w\">text</p></div>"},
+      {"<p style=\"margin:{{ t }} {{ s }}\">x", "<p style=\"margin:{{t}}{{s}}\">x"},
+      {"<style>{% t %} {% s %}</style>", "<style>{% t %}{% s %}</style>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    EXPECT_FALSE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_TRUE(compareHtml(c.original, c.optimized).equal());
+  }
+}
+
 TEST(HtmlEquivalenceTest, BooleanAndRedundantAttributesWhenTheOptionsSaySo) {
   CompareOptions options;
   options.booleanAttributesByPresence = true;
