@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -275,6 +277,17 @@ TEST(HtmlEquivalenceTest, StyleSheetsCompareAsCss) {
     SCOPED_TRACE(c.original);
     EXPECT_EQ(compareHtml(c.original, c.optimized).equal(), c.equal);
   }
+}
+
+TEST(HtmlEquivalenceTest, AStopFlagEndsTheCheck) {
+  std::atomic<bool> stop{true};
+  CompareOptions options;
+  options.stop = &stop;
+  const auto stopped = compareHtml("<p>a", "<p>b", options);
+  ASSERT_FALSE(stopped.equal());
+  EXPECT_EQ(stopped.difference->kind, DifferenceKind::Stopped);
+  stop = false;
+  EXPECT_EQ(compareHtml("<p>a", "<p>b", options).difference->kind, DifferenceKind::Text);
 }
 
 TEST(HtmlEquivalenceTest, TemplateFragmentsInStylesAreOpaqueWhenTheOptionsSaySo) {
