@@ -56,7 +56,6 @@ const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "styl
 // of kRules (the seeds keep their meaning while new rules go at its end).
 static_assert(trimlet::kRuleCount <= 8, "the later rules fit in one byte");
 constexpr std::uint8_t bitOf(trimlet::Rule rule) { return std::uint8_t(1u << trimlet::ruleIndex(rule)); }
-constexpr std::uint8_t kCharacterReferences = bitOf(trimlet::Rule::kCharacterReferences);
 constexpr std::uint8_t kBooleanAttributes = bitOf(trimlet::Rule::kBooleanAttributes);
 constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAttributes);
 // Rules that leave the significant text as it is: they drop white space or
@@ -262,10 +261,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
-  // Rule sets with character references are left to their own Gumbo tests
-  // (the corpus and random fragments): the meaning check's folding of white
-  // space next to a decoded reference can disagree with itself.
-  if (laterRules != 0 && !(laterRules & kCharacterReferences) && tagsReadAsAParserDoes(scanned)) {
+  if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
     // Against the same rule set without the later rules, where that keeps
     // the document: where it does not (a rule set that folds white space
     // in an element a script stands in, say), what follows is the

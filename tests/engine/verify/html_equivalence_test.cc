@@ -41,6 +41,11 @@ const EqualCase kEqualCases[] = {
      "<div style=\"white-space: nowrap\">a b</div>"},
     {"line ends in pre are line feeds", "<pre>a\r\nb\rc</pre>", "<pre>a\nb\nc</pre>"},
     {"same bytes in a single-byte encoding", "<p>caf\xE9  \xE0</p>", "<p>caf\xE9 \xE0</p>"},
+    {"a reference decoded beside a byte Gumbo replaces",
+     "<li><a href=x>issue tracker &mdash; please file bugs when you find\n        them</a>\x01",
+     "<li><a href=x>issue tracker \xE2\x80\x94 please file bugs when you find them</a>\x01"},
+    {"a reference decoded in a value beside a byte that is not UTF-8", "<p title=\"&eacute;\">caf\xE9</p>",
+     "<p title=\"\xC3\xA9\">caf\xE9</p>"},
 
     // Comments.
     {"removed comment between blanks", "<p>a <!-- note --> b</p>", "<p>a  b</p>"},
