@@ -78,6 +78,7 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   for (const std::string& name : rules.colorAttributes()) options.colorAttributes.insert(name);
   options.booleanAttributesByPresence = rules.dropsBooleanValues();
   options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
+  for (auto& [open, close] : rules.templateDelimiters()) options.templateDelimiters.push_back({open, close});
   return options;
 }
 
@@ -273,62 +274,75 @@ int run(const RunOptions& options) {
     progressThread = std::thread(runProgressLine, std::cref(jobs), std::ref(progress), std::ref(mutex),
                                  std::ref(finished), std::ref(done), start);
   }
-  const std::vector<Outcome> outcomes = runner.run(jobs, threads, progress, g_stop);
-  if (progressThread.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      done = true;
+  // The report, from the outcomes of a finished run or of one stopped
+  // while files were still being read, optimized or checked.
+  const auto finishRun = [&](const std::vector<Outcome>& outcomes) -> int {
+    if (progressThread.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+      }
+      finished.notify_all();
+      progressThread.join();
     }
-    finished.notify_all();
-    progressThread.join();
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  // The report.
-  // A report that does not arrive whole fails the run.
-  bool reportWritten = true;
-  if (options.report == "json") {
-    reportWritten = writeStandardOutput(jsonReport(jobs, outcomes, collector.problems(), seconds));
-    if (!reportWritten) {
-      std::cerr << "trimlet: cannot write the report to standard output: " << std::strerror(errno) << "\n";
+    // The report.
+    // A report that does not arrive whole fails the run.
+    bool reportWritten = true;
+    if (options.report == "json") {
+      reportWritten = writeStandardOutput(jsonReport(jobs, outcomes, collector.problems(), seconds));
+      if (!reportWritten) {
+        std::cerr << "trimlet: cannot write the report to standard output: " << std::strerror(errno) << "\n";
+      }
     }
-  }
-  if ((options.check || options.dryRun) && !writeStandardOutput(changeList(options, jobs, outcomes))) {
-    reportWritten = false;
-    std::cerr << "trimlet: cannot write the list to standard output: " << std::strerror(errno) << "\n";
-  }
-  const RunTotals totals = totalsOf(outcomes, collector.problems());
-  long long changed = 0;
-  for (const Outcome& o : outcomes) changed += (o.state == Outcome::Done || o.state == Outcome::Refused) && o.changed;
-  const bool allWell =
-      totals.failed == 0 && totals.refused == 0 && totals.pending == 0 && !(options.check && changed > 0);
-  std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
-  if (options.check) {
-    // Every file named or found, those that could not be read too; those
-    // that failed, were refused or were not reached are not known to be
-    // optimized.
-    const long long files = totals.files;
-    const bool allChecked = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
-    std::string head = std::to_string(changed) + " of " + counted(files, "file") + " would change";
-    if (!changed && allChecked)
-      head = files == 1 ? "1 file is already optimized" : "all " + counted(files, "file") + " are already optimized";
-    if (totals.failed) head += ", " + std::to_string(totals.failed) + " failed";
-    if (totals.refused) head += ", " + std::to_string(totals.refused) + " refused by the check";
-    if (totals.pending) head += ", " + std::to_string(totals.pending) + " not processed (stopped)";
-    summary = "trimlet: " + head + "\n" + summary.substr(summary.find('\n') + 1);
-  } else if (options.dryRun) {
-    summary = "trimlet: dry run, nothing written: " + std::to_string(changed) + " of " +
-              counted(static_cast<long long>(jobs.size()), "file") + " would be written" +
-              summary.substr(summary.find(','));
-  }
-  if (!options.quiet) {
-    std::cerr << summary;
-  } else if (!allWell) {
-    // Quiet runs still name what went wrong.
-    std::cerr << summary.substr(summary.find('\n') + 1);
-  }
-  if (g_stop.load()) return kExitInterrupted;
-  return allWell && reportWritten ? kExitOk : kExitFileFailed;
+    if ((options.check || options.dryRun) && !writeStandardOutput(changeList(options, jobs, outcomes))) {
+      reportWritten = false;
+      std::cerr << "trimlet: cannot write the list to standard output: " << std::strerror(errno) << "\n";
+    }
+    const RunTotals totals = totalsOf(outcomes, collector.problems());
+    long long changed = 0;
+    for (const Outcome& o : outcomes) changed += (o.state == Outcome::Done || o.state == Outcome::Refused) && o.changed;
+    const bool allWell =
+        totals.failed == 0 && totals.refused == 0 && totals.pending == 0 && !(options.check && changed > 0);
+    std::string summary = summaryText(jobs, outcomes, collector.problems(), seconds);
+    if (options.check) {
+      // Every file named or found, those that could not be read too; those
+      // that failed, were refused or were not reached are not known to be
+      // optimized.
+      const long long files = totals.files;
+      const bool allChecked = totals.failed == 0 && totals.refused == 0 && totals.pending == 0;
+      std::string head = std::to_string(changed) + " of " + counted(files, "file") + " would change";
+      if (!changed && allChecked)
+        head = files == 1 ? "1 file is already optimized" : "all " + counted(files, "file") + " are already optimized";
+      if (totals.failed) head += ", " + std::to_string(totals.failed) + " failed";
+      if (totals.refused) head += ", " + std::to_string(totals.refused) + " refused by the check";
+      if (totals.pending) head += ", " + std::to_string(totals.pending) + " not processed (stopped)";
+      summary = "trimlet: " + head + "\n" + summary.substr(summary.find('\n') + 1);
+    } else if (options.dryRun) {
+      summary = "trimlet: dry run, nothing written: " + std::to_string(changed) + " of " +
+                counted(static_cast<long long>(jobs.size()), "file") + " would be written" +
+                summary.substr(summary.find(','));
+    }
+    if (!options.quiet) {
+      std::cerr << summary;
+    } else if (!allWell) {
+      // Quiet runs still name what went wrong.
+      std::cerr << summary.substr(summary.find('\n') + 1);
+    }
+    if (g_stop.load()) return kExitInterrupted;
+    return allWell && reportWritten ? kExitOk : kExitFileFailed;
+  };
+  // A stopped run reports at once and ends the program: a file at hand in a
+  // long check would hold it up.
+  runner.setOnStop([&](const std::vector<Outcome>& outcomes) {
+    const int code = finishRun(outcomes);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  });
+  return finishRun(runner.run(jobs, threads, progress, g_stop));
 }
 
 }  // namespace trimlet_cli

@@ -26,8 +26,9 @@ class Runner {
   Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::CompareOptions> check);
 
   // Runs every job on `threads` threads (at least one); outcomes follow the
-  // order of the jobs. A set `stop` flag ends the run after the files at
-  // hand; the rest stay Pending.
+  // order of the jobs. A set `stop` flag ends the run: files not begun stay
+  // Pending, and so does a file whose check it cuts short (nothing of it is
+  // written); a file past its check is finished.
   std::vector<Outcome> run(const std::vector<Job>& jobs, unsigned threads, Progress& progress,
                            const std::atomic<bool>& stop) const;
 
@@ -42,12 +43,26 @@ class Runner {
   // its target: lets tests act at that moment.
   void setBeforeCommit(std::function<void(const Job&)> hook) { m_beforeCommit = std::move(hook); }
 
+  // Set: a run whose `stop` flag is set does not wait for the files at
+  // hand. Once no file is being written (a result or an outcome), it calls
+  // `finish` with the outcomes so far, those at hand Pending, from the
+  // thread that called run(); `finish` reports and ends the program (it
+  // does not return), and the workers still reading, optimizing or checking
+  // a file end with it.
+  // No worker writes anything after that moment.
+  void setOnStop(std::function<void(const std::vector<Outcome>&)> finish) { m_onStop = std::move(finish); }
+
  private:
-  std::optional<std::string> refusal(std::string_view original, std::string_view result) const;
+  class WriteGate;
+  Outcome optimize(HTML::FileOptimizer& rules, const Job& job, const std::atomic<bool>* stop, WriteGate* gate,
+                   bool& entered) const;
+  std::optional<std::string> refusal(std::string_view original, std::string_view result,
+                                     const std::atomic<bool>* stop) const;
 
   const HTML::FileOptimizer& m_rules;
   std::optional<trimlet::verify::CompareOptions> m_check;
   std::function<void(const Job&)> m_beforeCommit;
+  std::function<void(const std::vector<Outcome>&)> m_onStop;
   bool m_dryRun = false;
 };
 

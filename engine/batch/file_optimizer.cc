@@ -150,6 +150,13 @@ bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::R
 
 bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
+std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  if (!m_rules->isOn(trimlet::Rule::kTemplateFragments)) return pairs;
+  for (const FragmentDelimiters& pair : m_rules->getTemplateDelimiters()) pairs.emplace_back(pair.open, pair.close);
+  return pairs;
+}
+
 void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
   for (const auto& [name, on] : overrides.switches()) {
     if (name == "all") {

@@ -120,6 +120,9 @@ class TRIMLET_API FileOptimizer {
   bool dropsBooleanValues() const;
   // Whether attributes that repeat a browser's default may be left out.
   bool dropsRedundantAttributes() const;
+  // The opening and closing delimiters of the template fragments the rule
+  // set copies as they came; none when it does not.
+  std::vector<std::pair<std::string, std::string>> templateDelimiters() const;
 
   // Applies the switches over the rule set's own.
   void overrideRules(const RuleOverrides& overrides);

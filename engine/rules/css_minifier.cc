@@ -6,6 +6,7 @@
 
 #include "ascii.h"
 #include "css/css_tokenizer.h"
+#include "rules/template_fragments.h"
 
 namespace HTML {
 
@@ -25,6 +26,8 @@ struct Item {
   std::uint32_t size;
   bool spaceBefore;
   bool commentBefore;
+  // Whether it holds a template fragment.
+  bool fragment;
 };
 
 // What a block holds: rules (a style sheet, @media at the top) or
@@ -35,6 +38,33 @@ enum class BlockKind : unsigned char { Rules, Declarations };
 enum class Mode : unsigned char { Start, Selector, AtRule, DeclarationName, Value, Other };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// What a template fragment reads as: a run of name characters, so that it
+// joins the name or number it touches as what the template writes there may.
+constexpr char kFragmentMask = '_';
+
+// The text with each fragment's bytes masked.
+std::string maskFragments(std::string_view text, const std::vector<FragmentSpan>& spans) {
+  std::string masked(text);
+  for (const FragmentSpan& span : spans)
+    masked.replace(span.begin, span.end - span.begin, span.end - span.begin, kFragmentMask);
+  return masked;
+}
+
+// Walks a text's fragments along its tokens, which come in order.
+class FragmentCursor {
+ public:
+  explicit FragmentCursor(const std::vector<FragmentSpan>& spans) : m_spans(spans) {}
+  // Whether [begin, end) overlaps a fragment.
+  bool overlaps(std::size_t begin, std::size_t end) {
+    while (m_next < m_spans.size() && m_spans[m_next].end <= begin) ++m_next;
+    return m_next < m_spans.size() && m_spans[m_next].begin < end;
+  }
+
+ private:
+  const std::vector<FragmentSpan>& m_spans;
+  std::size_t m_next = 0;
+};
 
 using trimlet::asciiLower;
 using trimlet::equalsIgnoringCase;
@@ -117,18 +147,32 @@ BlockKind atRuleBlockKind(std::string_view atKeyword, BlockKind parent) {
 
 class Minifier {
  public:
-  Minifier(std::string_view css, BlockKind root, std::string& out) : m_css(css), m_out(out), m_blocks{root} {}
+  Minifier(std::string_view css, BlockKind root, std::string& out, const TemplateFragmentFinder* fragments)
+      : m_source(css),
+        m_css(css),
+        m_out(out),
+        m_blocks{root},
+        m_finder(fragments && !fragments->empty() ? fragments : nullptr) {}
 
   bool run() {
     const std::size_t start = m_out.size();
-    if (m_css.size() > UINT32_MAX || !tokenize()) return copyInput(start);
+    if (m_source.size() > UINT32_MAX) return copyInput(start);
+    if (m_finder) {
+      m_fragments = m_finder->findAll(m_source);
+      if (!m_fragments.empty()) {
+        m_masked = maskFragments(m_source, m_fragments);
+        m_css = m_masked;
+        m_reread = true;
+      }
+    }
+    if (!tokenize()) return copyInput(start);
     m_out.reserve(start + m_css.size());
     for (std::size_t i = 0; i < m_items.size(); ++i) i = step(i);
     flushSemicolons(m_blocks.size() == 1 && m_blocks[0] == BlockKind::Declarations);
     flushCopy();
     const std::string_view result = std::string_view(m_out).substr(start);
-    if (result.size() >= m_css.size() || (m_reread && !readsAsInput(result)) ||
-        countStyleEndTags(result) > countStyleEndTags(m_css)) {
+    if (result.size() >= m_source.size() || !sameFragments(result) || (m_reread && !readsAsInput(result)) ||
+        countStyleEndTags(result) > countStyleEndTags(m_source)) {
       return copyInput(start);
     }
     return true;
@@ -137,7 +181,7 @@ class Minifier {
  private:
   bool copyInput(std::size_t start) {
     m_out.resize(start);
-    m_out.append(m_css);
+    m_out.append(m_source);
     return false;
   }
 
@@ -148,17 +192,38 @@ class Minifier {
     Tokenizer tokenizer(m_css);
     bool space = false;
     bool comment = false;
+    FragmentCursor fragments(m_fragments);
     for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
       if (token.type == TokenType::Bad) return false;
-      if (token.type == TokenType::Whitespace) {
+      const auto begin = static_cast<std::size_t>(token.text.data() - m_css.data());
+      if (fragments.overlaps(begin, begin + token.text.size())) {
+        // A comment that holds a fragment stays, as the template's code.
+        m_items.push_back(Item{token.type, static_cast<std::uint32_t>(begin),
+                               static_cast<std::uint32_t>(token.text.size()), space, comment, true});
+        space = comment = false;
+      } else if (token.type == TokenType::Whitespace) {
         space = true;
       } else if (token.type == TokenType::Comment) {
         comment = true;
       } else {
-        m_items.push_back(Item{token.type, static_cast<std::uint32_t>(token.text.data() - m_css.data()),
-                               static_cast<std::uint32_t>(token.text.size()), space, comment});
+        m_items.push_back(Item{token.type, static_cast<std::uint32_t>(begin),
+                               static_cast<std::uint32_t>(token.text.size()), space, comment, false});
         space = comment = false;
       }
+    }
+    return true;
+  }
+
+  // The result must hold the input's fragments, in the same order, and no
+  // other: a "{ {" closed up would open one.
+  bool sameFragments(std::string_view result) {
+    if (!m_finder) return true;
+    m_resultFragments = m_finder->findAll(result);
+    if (m_resultFragments.size() != m_fragments.size()) return false;
+    for (std::size_t k = 0; k < m_fragments.size(); ++k) {
+      const FragmentSpan& a = m_fragments[k];
+      const FragmentSpan& b = m_resultFragments[k];
+      if (m_source.substr(a.begin, a.end - a.begin) != result.substr(b.begin, b.end - b.begin)) return false;
     }
     return true;
   }
@@ -166,11 +231,21 @@ class Minifier {
   // The result read back must give the input's tokens, less the dropped
   // semicolons: a last guard against tokens that run together.
   bool readsAsInput(std::string_view result) const {
+    std::string masked;
+    if (!m_resultFragments.empty()) {
+      masked = maskFragments(result, m_resultFragments);
+      result = masked;
+    }
     Tokenizer tokenizer(result);
+    FragmentCursor fragments(m_resultFragments);
     std::size_t next = 0;
     std::size_t dropped = 0;
     for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
-      if (token.type == TokenType::Whitespace || token.type == TokenType::Comment) continue;
+      if (token.type == TokenType::Whitespace) continue;
+      if (token.type == TokenType::Comment) {
+        const auto begin = static_cast<std::size_t>(token.text.data() - result.data());
+        if (!fragments.overlaps(begin, begin + token.text.size())) continue;
+      }
       while (dropped < m_dropped.size() && m_dropped[dropped] == next) {
         ++dropped;
         ++next;
@@ -195,7 +270,7 @@ class Minifier {
     m_copyEnd = end;
   }
   void flushCopy() {
-    m_out.append(m_css.substr(m_copyBegin, m_copyEnd - m_copyBegin));
+    m_out.append(m_source.substr(m_copyBegin, m_copyEnd - m_copyBegin));
     m_copyBegin = m_copyEnd = 0;
   }
   void write(std::string_view text) {
@@ -209,7 +284,9 @@ class Minifier {
   // written before what follows them.
   void flushSemicolons(bool drop) {
     for (const std::size_t i : m_pendingSemicolons) {
-      if (drop) {
+      // The blank after a template fragment stays, and so does what it
+      // stands before.
+      if (drop && !(i > 0 && m_items[i - 1].fragment)) {
         m_dropped.push_back(i);
       } else {
         emit(i);
@@ -341,8 +418,12 @@ class Minifier {
     std::size_t to = beforeEnd;
     // The last token's own end: a hex escape there may end in a blank.
     const std::size_t lastEnd = end > i + 2 ? m_items[end - 1].begin + m_items[end - 1].size : from;
+    // White space before a template fragment stays; after one, it goes
+    // with what follows.
     while (to > lastEnd && isCssSpace(m_css[to - 1])) --to;
-    while (from < to && isCssSpace(m_css[from])) ++from;
+    if (end == i + 2 || !m_items[i + 2].fragment) {
+      while (from < to && isCssSpace(m_css[from])) ++from;
+    }
     if (from == to) {
       // An empty value keeps one blank: older browsers reject "--x:;".
       if (beforeEnd > afterColon) write(" ");
@@ -361,6 +442,16 @@ class Minifier {
   void emit(std::size_t i) {
     const Item& item = m_items[i];
     const std::string_view itemText = text(i);
+    if (m_lastIndex != kNone && m_lastIndex + 1 == i && (item.fragment || m_items[m_lastIndex].fragment)) {
+      // Next to a template fragment, what stood between the two goes as
+      // it came.
+      copy(m_items[m_lastIndex].begin + m_items[m_lastIndex].size, item.begin + item.size);
+      m_beforeLast = m_last;
+      m_lastJoined = false;
+      m_last = Token{item.type, itemText};
+      m_lastIndex = i;
+      return;
+    }
     bool separated = false;
     if (m_lastIndex != kNone && (item.spaceBefore || item.commentBefore)) {
       separated = item.spaceBefore && !blankIsIgnored(item);
@@ -442,7 +533,11 @@ class Minifier {
     }
   }
 
+  // The input, and the text read as CSS: the input with its template
+  // fragments masked.
+  std::string_view m_source;
   std::string_view m_css;
+  std::string m_masked;
   std::string& m_out;
   // The run of input not yet copied to m_out.
   std::size_t m_copyBegin = 0;
@@ -462,16 +557,22 @@ class Minifier {
   // The token written before m_last, and whether nothing separates them.
   Token m_beforeLast;
   bool m_lastJoined = false;
-  // Whether a dropped separator may have joined more than two tokens.
+  // Whether a dropped separator may have joined more than two tokens, or
+  // template fragments make the result worth reading back.
   bool m_reread = false;
+  const TemplateFragmentFinder* m_finder;
+  std::vector<FragmentSpan> m_fragments;
+  std::vector<FragmentSpan> m_resultFragments;
 };
 
 }  // namespace
 
-bool minifyStyleSheet(std::string_view css, std::string& out) { return Minifier(css, BlockKind::Rules, out).run(); }
+bool minifyStyleSheet(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments) {
+  return Minifier(css, BlockKind::Rules, out, fragments).run();
+}
 
-bool minifyDeclarationList(std::string_view css, std::string& out) {
-  return Minifier(css, BlockKind::Declarations, out).run();
+bool minifyDeclarationList(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments) {
+  return Minifier(css, BlockKind::Declarations, out, fragments).run();
 }
 
 }  // namespace HTML

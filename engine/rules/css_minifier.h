@@ -22,13 +22,17 @@
 
 namespace HTML {
 
+class TemplateFragmentFinder;
+
 // Appends the minified style sheet to out, or the input itself when nothing
 // shorter is safe; returns whether what it appended differs from the input.
 // Linear in the input's length; never throws.
-TRIMLET_API bool minifyStyleSheet(std::string_view css, std::string& out);
+TRIMLET_API bool minifyStyleSheet(std::string_view css, std::string& out,
+                                  const TemplateFragmentFinder* fragments = nullptr);
 
 // The same for a declaration list, the value of a style attribute; its last
 // ";" goes as well.
-TRIMLET_API bool minifyDeclarationList(std::string_view css, std::string& out);
+TRIMLET_API bool minifyDeclarationList(std::string_view css, std::string& out,
+                                       const TemplateFragmentFinder* fragments = nullptr);
 
 }  // namespace HTML

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,8 +116,11 @@ class OptimizingPass {
     }
     m_context.setFollowsRawText(m_charRefs || rules.isOn(Rule::kEmptyValues) || rules.isOn(Rule::kStyleSheets) ||
                                 rules.isOn(Rule::kBooleanAttributes) || rules.isOn(Rule::kRedundantAttributes));
-    if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty())
-      m_fragments = TemplateFragmentFinder(rules.templateDelimiters).findAll(input);
+    if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty()) {
+      m_finder.emplace(rules.templateDelimiters);
+      m_fragments = m_finder->findAll(input);
+      m_styles.setFragments(&*m_finder);
+    }
     // Template fragments go out unread, so the model of open elements
     // cannot follow a page that has any: it keeps every tag there.
     if (!m_fragments.empty()) m_track = false;
@@ -915,6 +919,7 @@ class OptimizingPass {
   // What becomes of the attributes of the opening tag in progress.
   AttributePlan m_attributes;
   // The template fragments of the input, and the first one not yet passed.
+  std::optional<TemplateFragmentFinder> m_finder;
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;
   // Whether character references are shortened, and read as UTF-8.

@@ -13,6 +13,7 @@
 #include "io/output.h"
 #include "rules/css_minifier.h"
 #include "rules/element_traits.h"
+#include "rules/template_fragments.h"
 
 namespace HTML {
 
@@ -46,6 +47,11 @@ inline bool styleKeepsWhiteSpace(std::string_view value, std::string& scratch) {
 
 class PageStyles {
  public:
+  // Template fragments in style sheets and style attributes go out as they
+  // came, found by `finder` (which outlives this); none are looked for
+  // without one.
+  void setFragments(const TemplateFragmentFinder* finder) { m_fragments = finder; }
+
   // Whether the opening tag of a style element is in progress: its text is
   // gathered from the tag's end.
   bool sheetNext() const { return m_sheetNext; }
@@ -71,7 +77,7 @@ class PageStyles {
       return;
     }
     m_scratch.clear();
-    minifyStyleSheet(m_sheet, m_scratch);
+    minifyStyleSheet(m_sheet, m_scratch, m_fragments);
     output.write(m_scratch);
   }
 
@@ -85,7 +91,7 @@ class PageStyles {
   // to the next call.
   std::string_view minifiedDeclarations(std::string_view value) {
     m_scratch.clear();
-    if (minifyDeclarationList(value, m_scratch)) return m_scratch;
+    if (minifyDeclarationList(value, m_scratch, m_fragments)) return m_scratch;
     return value;
   }
 
@@ -97,6 +103,7 @@ class PageStyles {
     return false;
   }
 
+  const TemplateFragmentFinder* m_fragments = nullptr;
   bool m_sheetNext = false;
   bool m_inSheet = false;
   std::string m_sheet;

@@ -1,5 +1,6 @@
 #include "verify/css_tokens.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -44,25 +45,98 @@ bool isDelimIn(const Token& token, std::string_view set) {
   return token.type == TokenType::Delim && set.find(token.text[0]) != std::string_view::npos;
 }
 
+struct Span {
+  std::size_t begin;
+  std::size_t end;
+};
+
+// The template fragments of a text, in order.
+std::vector<Span> fragmentSpans(std::string_view text, const std::vector<TemplateDelimiters>& kinds) {
+  std::vector<Span> spans;
+  if (kinds.empty()) return spans;
+  std::vector<const TemplateDelimiters*> longestFirst;
+  for (const TemplateDelimiters& kind : kinds) {
+    if (!kind.open.empty() && !kind.close.empty()) longestFirst.push_back(&kind);
+  }
+  std::stable_sort(longestFirst.begin(), longestFirst.end(),
+                   [](const auto* a, const auto* b) { return a->open.size() > b->open.size(); });
+  // Where each kind's closing delimiter was last found (npos: nowhere
+  // further), so that openings without a closing one cost one search.
+  std::vector<std::size_t> closes(longestFirst.size(), 0);
+  std::vector<bool> searched(longestFirst.size(), false);
+  for (std::size_t i = 0; i < text.size();) {
+    bool found = false;
+    for (std::size_t k = 0; k < longestFirst.size() && !found; ++k) {
+      const TemplateDelimiters& kind = *longestFirst[k];
+      if (text.compare(i, kind.open.size(), kind.open) != 0) continue;
+      const std::size_t from = i + kind.open.size();
+      if (!searched[k] || (closes[k] != std::string_view::npos && closes[k] < from)) {
+        closes[k] = text.find(kind.close, from);
+        searched[k] = true;
+      }
+      if (closes[k] == std::string_view::npos) continue;
+      spans.push_back(Span{i, closes[k] + kind.close.size()});
+      i = spans.back().end;
+      found = true;
+    }
+    if (!found) ++i;
+  }
+  return spans;
+}
+
+// A token, and whether it holds a template fragment.
+struct Significant {
+  Token token;
+  bool fragment = false;
+};
+
 // Comments go; white space around them becomes one blank, and a comment
 // between two tokens leaves nothing (CSS reads "a/**/b" as "a" "b").
-std::vector<Token> significantTokens(std::string_view css) {
-  std::vector<Token> tokens;
-  css::Tokenizer tokenizer(css);
+// Template fragments are read as runs of name characters; the tokens that
+// hold them keep their own bytes.
+std::vector<Significant> significantTokens(std::string_view css, const std::vector<TemplateDelimiters>& kinds) {
+  const std::vector<Span> spans = fragmentSpans(css, kinds);
+  std::string masked;
+  std::string_view text = css;
+  if (!spans.empty()) {
+    masked.assign(css);
+    for (const Span& span : spans)
+      std::fill(masked.begin() + static_cast<std::ptrdiff_t>(span.begin),
+                masked.begin() + static_cast<std::ptrdiff_t>(span.end), '_');
+    text = masked;
+  }
+  std::vector<Significant> tokens;
+  std::size_t nextSpan = 0;
+  css::Tokenizer tokenizer(text);
   for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
+    const auto begin = static_cast<std::size_t>(token.text.data() - text.data());
+    const std::size_t end = begin + token.text.size();
+    while (nextSpan < spans.size() && spans[nextSpan].end <= begin) ++nextSpan;
+    if (nextSpan < spans.size() && spans[nextSpan].begin < end) {
+      tokens.push_back(Significant{Token{token.type, css.substr(begin, end - begin)}, true});
+      continue;
+    }
+    token.text = css.substr(begin, end - begin);
     if (token.type == TokenType::Comment) continue;
     if (token.type == TokenType::Whitespace) {
-      if (!tokens.empty() && tokens.back().type == TokenType::Whitespace) continue;
+      if (!tokens.empty() && tokens.back().token.type == TokenType::Whitespace) continue;
       token.text = kBlank;
     }
-    tokens.push_back(token);
+    tokens.push_back(Significant{token});
   }
   return tokens;
 }
 
 class Normaliser {
  public:
-  Normaliser(std::vector<Token> tokens, CssText kind) : m_tokens(std::move(tokens)), m_kind(kind) {}
+  Normaliser(std::vector<Significant> tokens, CssText kind) : m_kind(kind) {
+    m_tokens.reserve(tokens.size());
+    m_fragment.reserve(tokens.size());
+    for (const Significant& t : tokens) {
+      m_tokens.push_back(t.token);
+      m_fragment.push_back(t.fragment);
+    }
+  }
 
   std::vector<CssToken> run() {
     for (std::size_t i = 0; i < m_tokens.size(); ++i) {
@@ -190,6 +264,8 @@ class Normaliser {
     const Token* before = neighbour(i, -1);
     const Token* after = neighbour(i, 1);
     if (!before || !after) return false;
+    // What a template fills in may join what stands next to it.
+    if (m_fragment[i - 1] || m_fragment[i + 1]) return true;
     const auto separator = [](const Token& t) {
       return t.type == TokenType::LeftCurly || t.type == TokenType::RightCurly || t.type == TokenType::Semicolon ||
              t.type == TokenType::Comma;
@@ -221,6 +297,7 @@ class Normaliser {
   }
 
   std::vector<Token> m_tokens;
+  std::vector<bool> m_fragment;
   CssText m_kind;
   std::vector<CssToken> m_result;
   // Brackets open within the item in hand, innermost last.
@@ -235,10 +312,12 @@ class Normaliser {
 
 }  // namespace
 
-std::vector<CssToken> cssTokens(std::string_view css, CssText kind) {
-  return Normaliser(significantTokens(css), kind).run();
+std::vector<CssToken> cssTokens(std::string_view css, CssText kind, const std::vector<TemplateDelimiters>& fragments) {
+  return Normaliser(significantTokens(css, fragments), kind).run();
 }
 
-bool sameCss(std::string_view a, std::string_view b, CssText kind) { return cssTokens(a, kind) == cssTokens(b, kind); }
+bool sameCss(std::string_view a, std::string_view b, CssText kind, const std::vector<TemplateDelimiters>& fragments) {
+  return cssTokens(a, kind, fragments) == cssTokens(b, kind, fragments);
+}
 
 }  // namespace trimlet::verify

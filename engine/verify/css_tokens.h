@@ -6,6 +6,7 @@
 //   if (cssTokens(before, CssText::StyleSheet) != cssTokens(after, CssText::StyleSheet)) ...
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,13 +25,27 @@ struct CssToken {
   bool operator==(const CssToken&) const = default;
 };
 
+// A kind of template fragment: text from `open` to the first `close` after
+// it, which a template engine fills in before a browser reads the page.
+struct TemplateDelimiters {
+  std::string open;
+  std::string close;
+};
+
 // The normalised token sequence; it refers into css. White space stays, as
 // one blank, where CSS reads it: between two words, in a selector outside
 // its combinators, around "+" and "-", in custom property values. Text a
 // browser reads by error recovery yields Bad tokens holding it.
-std::vector<CssToken> cssTokens(std::string_view css, CssText kind);
+//
+// A template fragment is one opaque run of name characters: the token that
+// holds it (a comment too) compares by its bytes, and white space next to
+// it always counts. Fragments are found from left to right, each at the
+// longest opening delimiter that has a closing one after it.
+std::vector<CssToken> cssTokens(std::string_view css, CssText kind,
+                                const std::vector<TemplateDelimiters>& fragments = {});
 
 // Whether both texts give the same token sequence.
-bool sameCss(std::string_view a, std::string_view b, CssText kind);
+bool sameCss(std::string_view a, std::string_view b, CssText kind,
+             const std::vector<TemplateDelimiters>& fragments = {});
 
 }  // namespace trimlet::verify

@@ -34,15 +34,54 @@ constexpr bool gumboReplacesCodePoint(std::uint32_t cp) {
          (cp & 0xFFFE) == 0xFFFE || cp > 0x10FFFF;
 }
 
+// The characters that mapped bytes become.
+constexpr bool isMappedCodePoint(std::uint32_t cp) { return cp >= 0xE000 && cp <= 0xE0FF; }
+
+// The length of the character that starts at `p`, when Gumbo reads it as
+// itself, and writes it to `cp`; 0 for a byte Gumbo would replace.
+std::ptrdiff_t keptCharacter(const unsigned char* p, const unsigned char* end, std::uint32_t& cp) {
+  const unsigned char lead = *p;
+  if (lead < 0x80) {
+    cp = lead;
+    return gumboReplacesControl(lead) ? 0 : 1;
+  }
+  std::ptrdiff_t length = 0;
+  std::uint32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, smallest = 0x10000;
+  } else {
+    return 0;
+  }
+  if (end - p < length) return 0;
+  for (std::ptrdiff_t i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  if (cp < smallest || gumboReplacesCodePoint(cp)) return 0;
+  return length;
+}
+
+// Characters Gumbo reads as themselves stay, so that they equal what a
+// character reference decodes to on the other side; each other byte, and
+// each byte of a character that would read as a mapped one, is mapped.
 std::string mapBytes(std::string_view html) {
   std::string mapped;
   mapped.reserve(html.size() + html.size() / 2);
-  for (const char c : html) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80 && !gumboReplacesControl(b)) {
-      mapped += c;
+  const auto* p = reinterpret_cast<const unsigned char*>(html.data());
+  const auto* const end = p + html.size();
+  while (p < end) {
+    std::uint32_t cp = 0;
+    const std::ptrdiff_t length = keptCharacter(p, end, cp);
+    if (length > 0 && !isMappedCodePoint(cp)) {
+      mapped.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(length));
+      p += length;
       continue;
     }
+    const unsigned char b = *p++;
     mapped += static_cast<char>(kMappedLead);
     mapped += static_cast<char>(0x80 | (b >> 6));
     mapped += static_cast<char>(0x80 | (b & 0x3F));
@@ -56,29 +95,9 @@ bool gumboKeepsEveryCharacter(std::string_view html) {
   const auto* p = reinterpret_cast<const unsigned char*>(html.data());
   const auto* const end = p + html.size();
   while (p < end) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      if (gumboReplacesControl(lead)) return false;
-      ++p;
-      continue;
-    }
-    std::ptrdiff_t length = 0;
-    std::uint32_t cp = 0, smallest = 0;
-    if ((lead & 0xE0) == 0xC0) {
-      length = 2, cp = lead & 0x1F, smallest = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3, cp = lead & 0x0F, smallest = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4, cp = lead & 0x07, smallest = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p < length) return false;
-    for (std::ptrdiff_t i = 1; i < length; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < smallest || gumboReplacesCodePoint(cp)) return false;
+    std::uint32_t cp = 0;
+    const std::ptrdiff_t length = keptCharacter(p, end, cp);
+    if (length == 0) return false;
     p += length;
   }
   return true;

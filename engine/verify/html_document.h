@@ -18,10 +18,13 @@ bool gumboKeepsEveryCharacter(std::string_view html);
 
 class HtmlDocument {
  public:
-  // With `mapBytes`, every byte that is not ASCII, or a control character
-  // Gumbo would replace, is parsed as the private-use character U+E000 + byte,
-  // so that texts in any single-byte encoding keep every difference. Both
-  // sides of a comparison must be parsed the same way.
+  // With `mapBytes`, every byte that Gumbo would replace (a control
+  // character, a byte of invalid UTF-8, of a surrogate or noncharacter) is
+  // parsed as the private-use character U+E000 + byte, so that texts in any
+  // single-byte encoding keep every difference; so are the bytes of
+  // U+E000..U+E0FF themselves. Every other character stays as it is, and
+  // equals what a character reference for it decodes to. Both sides of a
+  // comparison must be parsed the same way.
   HtmlDocument(std::string_view html, bool mapBytes);
   HtmlDocument(const HtmlDocument&) = delete;
   HtmlDocument& operator=(const HtmlDocument&) = delete;

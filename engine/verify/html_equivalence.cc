@@ -145,6 +145,15 @@ bool isStyleEnd(const Event& event) {
          event.node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
 }
 
+Difference stoppedHere() {
+  Difference stopped;
+  stopped.kind = DifferenceKind::Stopped;
+  return stopped;
+}
+
+// How many steps of the walk go by between looks at the stop flag.
+constexpr std::size_t kStepsBetweenStopChecks = 4096;
+
 class Comparison {
  public:
   Comparison(const HtmlDocument& original, const HtmlDocument& optimized, const CompareOptions& options)
@@ -153,6 +162,7 @@ class Comparison {
   std::optional<Difference> run();
 
  private:
+  bool stopped() const { return m_options.stop && m_options.stop->load(std::memory_order_relaxed); }
   std::optional<Difference> compareDocumentTypes() const;
   std::optional<Difference> compareElements(const Event& x, const Event& y) const;
   bool sameValue(const GumboElement& element, const GumboAttribute& a, const GumboAttribute& b) const;
@@ -175,12 +185,14 @@ std::optional<Difference> Comparison::run() {
   // Bytes of the current text pieces already matched: pieces of the two sides
   // need not end at the same places.
   std::size_t xUsed = 0, yUsed = 0;
-  while (true) {
+  for (std::size_t steps = 1;; ++steps) {
+    if (steps % kStepsBetweenStopChecks == 0 && stopped()) return stoppedHere();
     if (xUsed == 0 && yUsed == 0 && (isStyleSheetText(x) || isStyleSheetText(y))) {
       // A style sheet that minified to nothing leaves no text at all.
       const bool xText = isStyleSheetText(x), yText = isStyleSheetText(y);
       if ((xText || isStyleEnd(x)) && (yText || isStyleEnd(y))) {
-        if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet))
+        if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet,
+                     m_options.templateDelimiters))
           return difference(DifferenceKind::Text, x, x.offset, y, y.offset);
         if (xText) x = m_a.next();
         if (yText) y = m_b.next();
@@ -272,7 +284,8 @@ std::optional<Difference> Comparison::compareElements(const Event& x, const Even
 bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a, const GumboAttribute& b) const {
   if (std::strcmp(a.value, b.value) == 0) return true;
   if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
-  if (std::strcmp(a.name, "style") == 0) return sameCss(a.value, b.value, CssText::DeclarationList);
+  if (std::strcmp(a.name, "style") == 0)
+    return sameCss(a.value, b.value, CssText::DeclarationList, m_options.templateDelimiters);
   if (m_options.booleanAttributesByPresence && element.tag_namespace == GUMBO_NAMESPACE_HTML &&
       readByPresence(elementName(element), a.name))
     return true;
@@ -350,15 +363,22 @@ std::optional<Difference> pastLimits(std::string_view text, const char* side, co
 }  // namespace
 
 EquivalenceResult compareHtml(std::string_view original, std::string_view optimized, const CompareOptions& options) {
+  const auto stopped = [&] { return options.stop && options.stop->load(); };
+  const EquivalenceResult stop{stoppedHere()};
+  if (stopped()) return stop;
   if (auto past = pastLimits(original, "original", options.limits)) return {std::move(past)};
   if (auto past = pastLimits(optimized, "optimized", options.limits)) return {std::move(past)};
+  if (stopped()) return stop;
   const bool mapBytes = !gumboKeepsEveryCharacter(original) || !gumboKeepsEveryCharacter(optimized);
   const HtmlDocument a(original, mapBytes);
+  if (stopped()) return stop;
   const HtmlDocument b(optimized, mapBytes);
+  if (stopped()) return stop;
   return {Comparison(a, b, options).run()};
 }
 
 std::string describe(const Difference& difference) {
+  if (difference.kind == DifferenceKind::Stopped) return "stopped before the check was through";
   if (difference.kind == DifferenceKind::PastLimits) {
     if (difference.name == "size") {
       return "too large to check: the " + difference.side + " is " + std::to_string(difference.measured) +
@@ -380,6 +400,7 @@ std::string describe(const Difference& difference) {
       break;
     case DifferenceKind::Text:
     case DifferenceKind::PastLimits:
+    case DifferenceKind::Stopped:
       text = "text";
       break;
   }

@@ -6,6 +6,7 @@
 //   if (!result.equal()) std::cerr << describe(*result.difference) << '\n';
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "verify/color_names.h"
+#include "verify/css_tokens.h"
 #include "verify/page_limits.h"
 
 namespace trimlet::verify {
@@ -35,6 +37,14 @@ struct CompareOptions {
   // script's JavaScript type, type="text/css", method="get") may be missing
   // from the optimized side: for a rule set that leaves those out.
   bool redundantAttributesMayGo = false;
+  // Template fragments that the rule set copies as they came: in style
+  // sheets and style attributes each is one opaque token, and the white
+  // space next to it counts.
+  std::vector<TemplateDelimiters> templateDelimiters;
+  // Set: once it reads true the check gives up, between its steps and
+  // while it walks the documents (a parse under way runs to its end), with
+  // a Stopped result.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 enum class DifferenceKind {
@@ -45,6 +55,9 @@ enum class DifferenceKind {
   // Not a difference: a text is too large or too deeply nested to compare
   // within the limits, so nothing was compared.
   PastLimits,
+  // Not a difference: the options' stop flag ended the check before it
+  // found one.
+  Stopped,
 };
 
 struct Difference {

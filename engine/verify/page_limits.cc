@@ -48,6 +48,40 @@ bool closesFirst(std::string_view name, std::string_view inner) {
   return false;
 }
 
+// HTML start tags that end foreign content: the parser closes the svg or
+// math elements open up to an HTML element or an integration point, and
+// reads the tag as HTML. (font only with some attributes; counted always,
+// which can only make the estimate deeper.)
+bool breaksOutOfForeignContent(std::string_view name) {
+  return isOneOf(
+      name, {"b",      "big",     "blockquote", "body", "br",    "center", "code", "dd",  "div",  "dl", "dt",    "em",
+             "embed",  "font",    "h1",         "h2",   "h3",    "h4",     "h5",   "h6",  "head", "hr", "i",     "img",
+             "li",     "listing", "menu",       "meta", "nobr",  "ol",     "p",    "pre", "ruby", "s",  "small", "span",
+             "strong", "strike",  "sub",        "sup",  "table", "tt",     "u",    "ul",  "var"});
+}
+
+// How an open element reads the start tags inside it.
+enum class Content : unsigned char {
+  Html,
+  // svg or MathML: a start tag opens an element of the same kind, and
+  // "/>" ends it at once.
+  Svg,
+  Math,
+  // A foreign element whose content is HTML again: svg's foreignObject,
+  // desc and title, MathML's annotation-xml (with some encodings only;
+  // counted always, which can only make the estimate deeper) and its text
+  // elements mi, mo, mn, ms and mtext.
+  IntegrationPoint,
+};
+
+// What a foreign element opened inside `parent` (Svg or Math) holds.
+Content foreignContent(std::string_view name, Content parent) {
+  if (parent == Content::Svg && isOneOf(name, {"foreignobject", "desc", "title"})) return Content::IntegrationPoint;
+  if (parent == Content::Math && isOneOf(name, {"annotation-xml", "mi", "mo", "mn", "ms", "mtext"}))
+    return Content::IntegrationPoint;
+  return parent;
+}
+
 class DepthScan {
  public:
   DepthScan(std::string_view html, std::size_t stopAbove) : m_html(html), m_stopAbove(stopAbove) {}
@@ -69,20 +103,28 @@ class DepthScan {
   }
   // Skips a tag's attributes; returns whether the tag ended in "/>".
   bool skipAttributes();
-  void open(std::string name);
+  void open(std::string name, Content content);
+  // Handles the start tag of `name` read as HTML: the tag opens an element
+  // unless it is void; returns false where counting ends (plaintext).
+  bool openHtml(std::string name);
+  bool inForeignContent() const {
+    return !m_content.empty() && (m_content.back() == Content::Svg || m_content.back() == Content::Math);
+  }
   // Closes the innermost open element of the name, if any, and those inside it.
   void close(const std::string& name);
   void pop() {
     const auto found = m_counts.find(m_open.back());
     if (--found->second == 0) m_counts.erase(found);
     m_open.pop_back();
+    m_content.pop_back();
   }
-  bool inForeignContent() const { return m_counts.contains("svg") || m_counts.contains("math"); }
 
   std::string_view m_html;
   std::size_t m_stopAbove;
   std::size_t m_at = 0;
   std::vector<std::string> m_open;
+  // What each open element holds.
+  std::vector<Content> m_content;
   // How many elements of each name are open; names at zero are erased.
   std::unordered_map<std::string, std::size_t> m_counts;
   std::size_t m_deepest = 0;
@@ -113,18 +155,37 @@ std::size_t DepthScan::run() {
     const bool selfClosing = skipAttributes();
     if (end) {
       close(name);
-    } else if (!isVoid(name) && !(selfClosing && inForeignContent())) {
-      if (name == "plaintext") return std::max(m_deepest, m_open.size() + 1);
-      const bool raw = holdsRawText(name);
-      open(name);
-      if (raw) {
-        skipToEndTag(name);
-        close(name);
-        m_at = std::min(m_at + 2, m_html.size());
-      }
+      continue;
+    }
+    if (inForeignContent() && breaksOutOfForeignContent(name)) {
+      while (inForeignContent()) pop();
+    }
+    if (inForeignContent()) {
+      // Inside svg or math, a start tag opens a foreign element, which a
+      // "/>" ends at once; its text is no raw text.
+      if (!selfClosing) open(name, foreignContent(name, m_content.back()));
+    } else if (name == "svg" || name == "math") {
+      if (!selfClosing) open(name, name == "svg" ? Content::Svg : Content::Math);
+    } else if (!openHtml(std::move(name))) {
+      return std::max(m_deepest, m_open.size() + 1);
     }
   }
   return m_deepest;
+}
+
+bool DepthScan::openHtml(std::string name) {
+  // A "/>" means nothing to an HTML element.
+  if (isVoid(name)) return true;
+  if (name == "plaintext") return false;
+  const bool raw = holdsRawText(name);
+  std::string rawName = raw ? name : std::string();
+  open(std::move(name), Content::Html);
+  if (raw) {
+    skipToEndTag(rawName);
+    close(rawName);
+    m_at = std::min(m_at + 2, m_html.size());
+  }
+  return true;
 }
 
 bool DepthScan::skipAttributes() {
@@ -148,10 +209,13 @@ bool DepthScan::skipAttributes() {
   return false;
 }
 
-void DepthScan::open(std::string name) {
-  while (!m_open.empty() && closesFirst(name, m_open.back())) pop();
+void DepthScan::open(std::string name, Content content) {
+  if (content == Content::Html) {
+    while (!m_open.empty() && m_content.back() == Content::Html && closesFirst(name, m_open.back())) pop();
+  }
   ++m_counts[name];
   m_open.push_back(std::move(name));
+  m_content.push_back(content);
   m_deepest = std::max(m_deepest, m_open.size());
 }
 

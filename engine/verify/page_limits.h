@@ -27,7 +27,10 @@ struct PageLimits {
 // their name and those inside it, and a start tag of an element whose end tag
 // may be left out (p, li, td, option...) first closes an open one in its
 // place. Text of script, style and the other raw-text elements and comments
-// hold no tags. Counting stops once the depth passes `stopAbove`.
+// hold no tags. Content is foreign (svg, MathML) as a parser reads it: inside
+// foreignObject and MathML's text elements tags are HTML again, and an HTML
+// tag such as <div> ends foreign content. Counting stops once the depth
+// passes `stopAbove`.
 std::size_t estimateNestingDepth(std::string_view html, std::size_t stopAbove);
 
 }  // namespace trimlet::verify

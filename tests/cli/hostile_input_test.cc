@@ -1,5 +1,7 @@
 // Odd and hostile input through the built trimlet: each case ends with a
 // clear outcome, and no file is lost or half written.
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -228,6 +230,40 @@ TEST(HostileInputTest, MalformedHugeAndEntityLadenDocumentsAreRefusedOrReadLiter
   EXPECT_EQ(list.status, 1);
   EXPECT_NE(list.err.find("&s;"), std::string::npos) << list.err;
   EXPECT_EQ(readFile(dir / "secret.txt"), "TOP-SECRET-MARKER");
+}
+
+// A page whose check takes minutes once the depth limit lets it through:
+// Gumbo's time grows with the square of the nesting.
+std::string slowToCheck() {
+  std::string page = "<svg><foreignObject>";
+  for (int i = 0; i < 80000; ++i) page += "<div/>";
+  return page;
+}
+
+TEST(HostileInputTest, ASignalStopsALongCheckAtOnceAndWritesNothing) {
+  TempDir dir;
+  writeFile(dir / "site/slow.html", slowToCheck());
+  const std::string errors = dir / "errors.txt";
+  const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(err, 0);
+  const int null = ::open("/dev/null", O_RDWR);
+  const pid_t pid = trimlet_test::detail::spawn(
+      {trimlet_test::kTrimletProgram, "--verify", "--verify-max-depth", "1000000", "-o", dir / "out", dir / "site"},
+      null, null, err, {null, err}, {});
+  ::close(null);
+  ::close(err);
+  // Long enough for the run to be in the file's check.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto signalled = std::chrono::steady_clock::now();
+  ::kill(pid, SIGTERM);
+  const int status = trimlet_test::waitForProcess(pid);
+  const auto took = std::chrono::steady_clock::now() - signalled;
+  EXPECT_EQ(status, 130);
+  // The check alone would take minutes; a stopped run ends without it.
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_FALSE(fs::exists(dir / "out/slow.html"));
+  EXPECT_FALSE(hasTemporaryOf(dir / "out/slow.html"));
+  EXPECT_NE(readFile(errors).find("1 not processed (stopped)"), std::string::npos) << readFile(errors);
 }
 
 }  // namespace

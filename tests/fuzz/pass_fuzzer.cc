@@ -61,7 +61,6 @@ static_assert(trimlet::kRuleCount <= 9 && trimlet::ruleIndex(trimlet::Rule::kPar
 constexpr std::uint8_t bitOf(trimlet::Rule rule) {
   return rule == trimlet::Rule::kPartials ? 0 : std::uint8_t(1u << trimlet::ruleIndex(rule));
 }
-constexpr std::uint8_t kCharacterReferences = bitOf(trimlet::Rule::kCharacterReferences);
 constexpr std::uint8_t kBooleanAttributes = bitOf(trimlet::Rule::kBooleanAttributes);
 constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAttributes);
 // Rules that leave the significant text as it is: they drop white space or
@@ -268,10 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
-  // Rule sets with character references are left to their own Gumbo tests
-  // (the corpus and random fragments): the meaning check's folding of white
-  // space next to a decoded reference can disagree with itself.
-  if (laterRules != 0 && !(laterRules & kCharacterReferences) && tagsReadAsAParserDoes(scanned)) {
+  if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
     // Against the same rule set without the later rules, where that keeps
     // the document: where it does not (a rule set that folds white space
     // in an element a script stands in, say), what follows is the
@@ -283,6 +279,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     trimlet::verify::CompareOptions options;
     options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
     options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+    if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
+      for (const auto& pair : rules.getTemplateDelimiters())
+        options.templateDelimiters.push_back({pair.open, pair.close});
+    }
     const auto result = trimlet::verify::compareHtml(without, output, options);
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));

@@ -62,6 +62,10 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
     options.booleanAttributesByPresence = rules.isOn(Rule::kBooleanAttributes);
     options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
+    if (rules.isOn(Rule::kTemplateFragments)) {
+      for (const auto& pair : rules.getTemplateDelimiters())
+        options.templateDelimiters.push_back({pair.open, pair.close});
+    }
 
     long long in = 0, out = 0;
     int pages = 0;

@@ -1,4 +1,5 @@
 #include "rules/css_minifier.h"
+#include "rules/template_fragments.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,15 @@ std::string minifyDeclarations(std::string_view css) {
   HTML::minifyDeclarationList(css, out);
   return out;
 }
+
+std::vector<HTML::FragmentDelimiters> defaultDelimiters() {
+  std::vector<HTML::FragmentDelimiters> pairs;
+  std::string error;
+  HTML::parseFragmentDelimiters(HTML::kDefaultFragmentDelimiters, pairs, error);
+  return pairs;
+}
+
+HTML::TemplateFragmentFinder defaultFragmentFinder() { return HTML::TemplateFragmentFinder(defaultDelimiters()); }
 
 void expectSheets(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
@@ -211,6 +221,51 @@ TEST(CssMinifierTest, CustomProperties) {
   expectDeclarations({
       {"in a style attribute", "--x:  a  b ; color : red", "--x:a  b;color:red"},
   });
+}
+
+TEST(CssMinifierTest, TemplateFragmentsGoOutAsTheyCame) {
+  const HTML::TemplateFragmentFinder finder = defaultFragmentFinder();
+  std::vector<trimlet::verify::TemplateDelimiters> delimiters;
+  for (const auto& pair : defaultDelimiters()) delimiters.push_back({pair.open, pair.close});
+  const struct {
+    const char* name;
+    CssText kind;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"a class name", CssText::StyleSheet, ".{{ cls }} .b { color: red }", ".{{ cls }} .b{color:red}"},
+      {"a media query", CssText::StyleSheet, "@media {{ query }} { p { margin-left: 40px } }",
+       "@media {{ query }} {p{margin-left:40px}}"},
+      {"an operand of calc()", CssText::StyleSheet, ".w { width: calc({{ w }} - 10px) }",
+       ".w{width:calc({{ w }} - 10px)}"},
+      {"two values", CssText::StyleSheet, "p { margin: {{ t }} {{ s }} }", "p{margin: {{ t }} {{ s }} }"},
+      {"two statements", CssText::StyleSheet, "a { b: c } {% t %} {% s %} d { e: f }", "a{b:c} {% t %} {% s %} d{e:f}"},
+      {"joined to a name and a number", CssText::StyleSheet, "a { b : x{{ n }}  1{{ u }} ; }",
+       "a{b: x{{ n }}  1{{ u }} ;}"},
+      {"braces inside are no block", CssText::StyleSheet, "a { b : c } {% if x %} d { e : f } {% endif %}",
+       "a{b:c} {% if x %} d{e:f} {% endif %}"},
+      {"in a string and an address", CssText::StyleSheet, "a { b : url({{ u }}/x.png) ; c : \"{{ t }}\" }",
+       "a{b: url({{ u }}/x.png) ;c: \"{{ t }}\" }"},
+      {"a comment that holds one stays", CssText::StyleSheet, "/* {% if x %} */ a { b : c } /* {% endif %} */",
+       "/* {% if x %} */ a{b:c} /* {% endif %} */"},
+      {"a custom property", CssText::StyleSheet, "a { --x: {{ v }} ; --y : {{ v }} }",
+       "a{--x: {{ v }} ;--y: {{ v }} }"},
+      {"no fragment is made of two braces", CssText::StyleSheet, ".a{ {color:red}}", ".a{ {color:red}}"},
+      {"an opening delimiter alone", CssText::StyleSheet, "a { b : c } {{ d { e : f }", "a{b:c}{{d{e:f}"},
+      {"a style attribute", CssText::DeclarationList, "margin : {{ t }} {{ s }} ; color : red",
+       "margin: {{ t }} {{ s }} ;color:red"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    if (c.kind == CssText::StyleSheet) {
+      HTML::minifyStyleSheet(c.input, out, &finder);
+    } else {
+      HTML::minifyDeclarationList(c.input, out, &finder);
+    }
+    EXPECT_EQ(out, c.output);
+    EXPECT_TRUE(trimlet::verify::sameCss(c.input, c.output, c.kind, delimiters));
+  }
 }
 
 TEST(CssMinifierTest, MarkupInStyleSheets) {

@@ -213,6 +213,11 @@ const Setup kFragmentsAndRefs = [](Trimcore& r) {
   r.setOn(Rule::kCharacterReferences, true);
 };
 
+const Setup kFragmentsAndSheets = [](Trimcore& r) {
+  kFragments(r);
+  r.setOn(Rule::kStyleSheets, true);
+};
+
 const RuleCase kFragmentCases[] = {
     {"a fragment inside a tag stays whole", kFragments, "<p {% if a == kind %} class=\"x\">",
      "<p {% if a == kind %} class=x>"},
@@ -227,6 +232,19 @@ const RuleCase kFragmentCases[] = {
     {"a fragment ends at the end of input", kFragments, "<p>{{ a }}  ", "<p>{{ a }}"},
     {"rule off: a fragment in a tag is compressed", kQuotes, "<p {% if a == kind %} class=\"x\">",
      "<p {% if a==kind %} class=x>"},
+    {"fragments in a style sheet keep their blanks", kFragmentsAndSheets,
+     "<style>.{{ cls }} .b { color: red } @media {{ query }} { p { margin-left: 40px } } .w { width: calc({{ w }} - "
+     "10px) }</style><div class=\"{{ cls }}\"><p class=\"b w\">text</p></div>",
+     "<style>.{{ cls }} .b{color:red}@media {{ query }} {p{margin-left:40px}}.w{width:calc({{ w }} - "
+     "10px)}</style><div class=\"{{ cls }}\"><p class=\"b w\">text</p></div>"},
+    {"two fragments in a value", kFragmentsAndSheets, "<style>p { margin: {{ t }} {{ s }} }</style>",
+     "<style>p{margin: {{ t }} {{ s }} }</style>"},
+    {"two fragments between rules", kFragmentsAndSheets, "<style>a { b: c } {% t %} {% s %} d { e: f }</style>",
+     "<style>a{b:c} {% t %} {% s %} d{e:f}</style>"},
+    {"fragments in a style attribute", kFragmentsAndSheets, "<p style=\"margin: {{ t }} {{ s }}\">",
+     "<p style=\"margin: {{ t }} {{ s }}\">"},
+    {"rule off: a style sheet reads braces", kStyle, "<style>p { margin: {{ t }} {{ s }} }</style>",
+     "<style>p{margin:{{t}}{{s}}}</style>"},
 };
 
 TEST(PassRulesTest, TemplateFragments) { runCases(kFragmentCases); }

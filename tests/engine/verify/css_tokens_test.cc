@@ -136,6 +136,34 @@ TEST(CssTokensTest, SeesWhatCssReads) {
   EXPECT_FALSE(sameCss("a:b c", "a:bc", CssText::DeclarationList));
 }
 
+TEST(CssTokensTest, TemplateFragmentsAreOpaqueTokens) {
+  const std::vector<trimlet::verify::TemplateDelimiters> delimiters{{"{{", "}}"}, {"{%", "%}"}};
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {".{{ cls }} .b{}", ".{{cls}}.b{}", false},
+      {".{{ cls }} .b{}", ".{{ cls }}.b{}", false},
+      {"@media {{ query }} {p{}}", "@media{{ query }}{p{}}", false},
+      {"a{b:calc({{ w }} - 10px)}", "a{b:calc({{ w }}- 10px)}", false},
+      {"a{b:{{ t }} {{ s }}}", "a{b:{{ t }}{{ s }}}", false},
+      {"{% t %} {% s %}", "{% t %}{% s %}", false},
+      {"a{b:{{t}}/**/c}", "a{b:{{t}}c}", false},
+      {"/* {% if x %} */a{}", "a{}", false},
+      {"a { b : {{ t }} }", "a{b: {{ t }} }", true},
+      {"a { b : {{ t }} ; }", "a{b: {{ t }}}", true},
+      {"{{ a", "{{a", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " against " + c.b);
+    EXPECT_EQ(sameCss(c.a, c.b, CssText::StyleSheet, delimiters), c.same);
+  }
+  // Without delimiters, braces are braces.
+  EXPECT_TRUE(sameCss(".{{ cls }} .b{}", ".{{cls}}.b{}", CssText::StyleSheet));
+  EXPECT_FALSE(sameCss("margin:{{ t }} {{ s }}", "margin:{{t}}{{s}}", CssText::DeclarationList, delimiters));
+}
+
 TEST(CssTokensTest, KeepsBlanksAsOneAndBadTextAsItIs) {
   const auto tokens = cssTokens("a  /* x */  b \"c", CssText::StyleSheet);
   ASSERT_EQ(tokens.size(), 5u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +41,11 @@ const EqualCase kEqualCases[] = {
      "<div style=\"white-space: nowrap\">a b</div>"},
     {"line ends in pre are line feeds", "<pre>a\r\nb\rc</pre>", "<pre>a\nb\nc</pre>"},
     {"same bytes in a single-byte encoding", "<p>caf\xE9  \xE0</p>", "<p>caf\xE9 \xE0</p>"},
+    {"a reference decoded beside a byte Gumbo replaces",
+     "<li><a href=x>issue tracker &mdash; please file bugs when you find\n        them</a>\x01",
+     "<li><a href=x>issue tracker \xE2\x80\x94 please file bugs when you find them</a>\x01"},
+    {"a reference decoded in a value beside a byte that is not UTF-8", "<p title=\"&eacute;\">caf\xE9</p>",
+     "<p title=\"\xC3\xA9\">caf\xE9</p>"},
 
     // Comments.
     {"removed comment between blanks", "<p>a <!-- note --> b</p>", "<p>a  b</p>"},
@@ -274,6 +281,38 @@ TEST(HtmlEquivalenceTest, StyleSheetsCompareAsCss) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.original);
     EXPECT_EQ(compareHtml(c.original, c.optimized).equal(), c.equal);
+  }
+}
+
+TEST(HtmlEquivalenceTest, AStopFlagEndsTheCheck) {
+  std::atomic<bool> stop{true};
+  CompareOptions options;
+  options.stop = &stop;
+  const auto stopped = compareHtml("<p>a", "<p>b", options);
+  ASSERT_FALSE(stopped.equal());
+  EXPECT_EQ(stopped.difference->kind, DifferenceKind::Stopped);
+  stop = false;
+  EXPECT_EQ(compareHtml("<p>a", "<p>b", options).difference->kind, DifferenceKind::Text);
+}
+
+TEST(HtmlEquivalenceTest, TemplateFragmentsInStylesAreOpaqueWhenTheOptionsSaySo) {
+  CompareOptions options;
+  options.templateDelimiters = {{"{{", "}}"}, {"{%", "%}"}};
+  const struct {
+    const char* original;
+    const char* optimized;
+  } cases[] = {
+      {"<style>.{{ cls }} .b { color: red } @media {{ query }} { p { margin-left: 40px } } .w { width: calc({{ w }} - "
+       "10px) }</style><div class=\"{{ cls }}\"><p class=\"b w\">text</p></div>",
+       "<style>.{{cls}}.b{color:red}@media{{query}}{p{margin-left:40px}}.w{width:calc({{w}}- 10px)}</style><div "
+       "class=\"{{ cls }}\"><p class=\"b w\">text</p></div>"},
+      {"<p style=\"margin:{{ t }} {{ s }}\">x", "<p style=\"margin:{{t}}{{s}}\">x"},
+      {"<style>{% t %} {% s %}</style>", "<style>{% t %}{% s %}</style>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    EXPECT_FALSE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_TRUE(compareHtml(c.original, c.optimized).equal());
   }
 }
 

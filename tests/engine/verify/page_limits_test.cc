@@ -35,6 +35,13 @@ TEST(PageLimitsTest, NestingDepthIsEstimatedFromTheTags) {
       {"cells and rows that leave out their end tags", "<table><tr><td>a<td>b<tr><td>c<th>d</table>", 3},
       {"a slash in HTML closes nothing", "<div/><div/><div/>", 3},
       {"a slash closes foreign elements", "<svg><path/><path/><g><path/></g></svg>", 2},
+      {"a slash means nothing in foreignObject", "<svg><foreignObject><div/><div/><div/>", 5},
+      {"a slash means nothing in svg's desc and title", "<svg><desc><b/><b/></desc><title><i/><i/><i/>", 5},
+      {"a slash means nothing in MathML's text elements", "<math><mi><b/><b/></mi><mtext><i/><i/><i/>", 5},
+      {"svg in foreignObject is foreign again", "<svg><foreignObject><svg><path/><path/><g/>", 3},
+      {"an HTML tag ends foreign content", "<svg><g><div/><div/><div/><div/>", 4},
+      {"a title in svg holds tags", "<svg><title><b><b><b></title>", 5},
+      {"a style in svg holds tags", "<svg><style><g><g><g></style>", 5},
       {"end tags of elements not open", "<b></i></i></i><b>", 2},
       {"tags in comments", "<!-- <div><div> --><p>x", 1},
       {"tags in script text", "<script>'<div><div><div>'</SCRIPT ><p>x", 1},
@@ -74,6 +81,8 @@ TEST(PageLimitsTest, PagesPastTheLimitsAreNotCompared) {
        "nested too deeply to check: the original has elements more than 4 deep, "
        "the limit"},
       {"too deep where tags are not closed", repeated("<b>a", 5), "", "the original has elements more than 4 deep"},
+      {"too deep inside foreignObject", "<svg><foreignObject>" + repeated("<div/>", 3), "",
+       "the original has elements more than 4 deep"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
