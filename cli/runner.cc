@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -81,9 +82,18 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
     outcome.state = result.refusal.empty() ? Outcome::Done : Outcome::Refused;
     outcome.reason = result.refusal;
     outcome.changed = result.changed;
+    if (!result.failure.empty()) {
+      // The page went out as it came.
+      outcome.state = Outcome::Failed;
+      outcome.reason = result.failure;
+    }
   } catch (...) {
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
+    // A file left as it was, or copied unchanged, keeps its size.
+    std::error_code unknown;
+    const auto size = step.source.empty() ? 0 : std::filesystem::file_size(step.source, unknown);
+    if (!step.source.empty() && !unknown) outcome.originalSize = static_cast<long long>(size);
     outcome.newSize = outcome.originalSize;
     if (!step.inPlace && !step.target.empty() && !m_dryRun) copyUnchanged(job, outcome);
   }
