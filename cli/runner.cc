@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -150,12 +151,21 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job, const std::
     outcome.state = result.refusal.empty() ? Outcome::Done : Outcome::Refused;
     outcome.reason = result.refusal;
     outcome.changed = result.changed;
+    if (!result.failure.empty()) {
+      // The page went out as it came.
+      outcome.state = Outcome::Failed;
+      outcome.reason = result.failure;
+    }
   } catch (const StoppedDuringCheck&) {
     // Nothing was written: the file stays as it was, not processed.
     return Outcome{};
   } catch (...) {
     outcome.state = Outcome::Failed;
     outcome.reason = HTML::failureReason(std::current_exception());
+    // A file left as it was, or copied unchanged, keeps its size.
+    std::error_code unknown;
+    const auto size = step.source.empty() ? 0 : std::filesystem::file_size(step.source, unknown);
+    if (!step.source.empty() && !unknown) outcome.originalSize = static_cast<long long>(size);
     outcome.newSize = outcome.originalSize;
     if (!step.inPlace && !step.target.empty() && !m_dryRun) {
       if (gate && !entered) {

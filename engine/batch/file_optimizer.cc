@@ -13,9 +13,11 @@
 #include "batch/entry_path.h"
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
+#include "io/lib_exception.h"
 #include "io/output.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
+#include "scanner/exception.h"
 #include "scanner/file_string_provider_full_read.h"
 
 namespace HTML {
@@ -233,16 +235,37 @@ void FileOptimizer::copyUnchanged(const Job& job) {
 
 FileOptimizer::Result FileOptimizer::optimizeInto(const Job& job, lib::OutputSink& sink, const Hooks& hooks) {
   cpp_ptk::FileStringProviderFullRead source(job.source);
+  const std::string_view original(source.data(), source.size());
   std::string optimized;
-  m_rules->processInto(source, optimized);
-  return deliver(std::string_view(source.data(), source.size()), optimized, job.dryRun, sink, hooks);
+  try {
+    m_rules->processInto(source, optimized);
+  } catch (const cpp_ptk::Exception& e) {
+    return deliverUnread(original, e.getMessage(), job.dryRun, sink);
+  }
+  return deliver(original, optimized, job.dryRun, sink, hooks);
 }
 
 FileOptimizer::Result FileOptimizer::optimizeTextInto(const std::string& text, bool dryRun, lib::OutputSink& sink,
                                                       const Hooks& hooks) {
   std::string optimized;
-  m_rules->processInto(text, optimized);
+  try {
+    m_rules->processInto(text, optimized);
+  } catch (const cpp_ptk::Exception& e) {
+    return deliverUnread(text, e.getMessage(), dryRun, sink);
+  }
   return deliver(text, optimized, dryRun, sink, hooks);
+}
+
+FileOptimizer::Result FileOptimizer::deliverUnread(std::string_view original, const std::string& reason, bool dryRun,
+                                                   lib::OutputSink& sink) {
+  Result result;
+  result.originalSize = result.newSize = static_cast<long long>(original.size());
+  result.failure = reason.empty() ? std::string("the page cannot be read") : reason;
+  result.changed = false;
+  if (dryRun) return result;
+  const bool written = sink.put(original.data(), original.size());
+  if (!sink.finish() || !written) throw lib::LibException(6, sink.failureText());
+  return result;
 }
 
 FileOptimizer::Result FileOptimizer::deliver(std::string_view original, std::string& optimized, bool dryRun,

@@ -87,6 +87,9 @@ class TRIMLET_API FileOptimizer {
     long long newSize = -1;
     // Why the check refused the result; empty when it did not.
     std::string refusal;
+    // Why the page could not be read at all (a byte 0 in it): it went to the
+    // sink unchanged, and the file counts as failed. Empty when it was read.
+    std::string failure;
     // Whether the target got (in a dry run: would get) other bytes. A target
     // that already holds the result, with the permission bits it would get,
     // is left untouched, so that tools syncing by time see no change.
@@ -138,9 +141,10 @@ class TRIMLET_API FileOptimizer {
   // one block, once the pass and the check are through (a refused result:
   // the original), and nothing does in a dry run. `changed` tells whether
   // the result differs from the original; hooks.beforeCommit is not called,
-  // as nothing is replaced. A failure leaves by exception before the sink
-  // gets a byte, except a sink that fails: that raises code 6 with the sink's
-  // failure text.
+  // as nothing is replaced. A page that cannot be read reaches the sink
+  // unchanged, with `failure` set. Any other failure leaves by exception
+  // before the sink gets a byte, except a sink that fails: that raises code
+  // 6 with the sink's failure text.
   Result optimizeInto(const Job& job, lib::OutputSink& sink, const Hooks& hooks = {});
   // The same for a text held in memory, such as standard input.
   Result optimizeTextInto(const std::string& text, bool dryRun, lib::OutputSink& sink, const Hooks& hooks = {});
@@ -149,6 +153,8 @@ class TRIMLET_API FileOptimizer {
 
  private:
   explicit FileOptimizer(std::unique_ptr<Trimcore> rules);
+  // The original of a page that cannot be read, to the sink as it is.
+  static Result deliverUnread(std::string_view original, const std::string& reason, bool dryRun, lib::OutputSink& sink);
   // The end of optimizeInto and optimizeTextInto, once `optimized` is worked
   // out.
   static Result deliver(std::string_view original, std::string& optimized, bool dryRun, lib::OutputSink& sink,

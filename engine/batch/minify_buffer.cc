@@ -48,6 +48,10 @@ Failure currentFailure(bool loadingSettings) {
     code = TRIMLET_ERROR_SETTINGS;
   } catch (const DXml::Parser::Exception&) {
     code = TRIMLET_ERROR_SETTINGS;
+  } catch (const cpp_ptk::ScannerException&) {
+    // The scanner reads every text without a byte 0: a failure of it is
+    // the engine's, not the input's.
+    code = loadingSettings ? TRIMLET_ERROR_SETTINGS : TRIMLET_ERROR_INTERNAL;
   } catch (const cpp_ptk::Exception&) {
     code = loadingSettings ? TRIMLET_ERROR_SETTINGS : TRIMLET_ERROR_INPUT;
   } catch (...) {

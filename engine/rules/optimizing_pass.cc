@@ -21,6 +21,7 @@
 #include "rules/element_traits.h"
 #include "rules/followed_tag.h"
 #include "rules/look_ahead.h"
+#include "rules/markup_ends.h"
 #include "rules/markup_joins.h"
 #include "rules/name_buffer.h"
 #include "rules/open_elements.h"
@@ -59,6 +60,16 @@ class StoreFlagGuard {
 };
 
 using trimlet::isAsciiLetter;
+
+// Elements whose inside a parser reads as text up to their end tag, apart
+// from noscript (markup without scripts) and plaintext (text to the end).
+bool holdsTextOnly(ElementId id) {
+  return hasTrait(id, Trait::RawText | Trait::EscapableRawText) && id != ElementId::Noscript &&
+         id != ElementId::Plaintext;
+}
+
+// Whether a comment's text is closed, not cut off by the end of input.
+bool endsComment(std::string_view text) { return text.ends_with("-->") || text.ends_with("--!>"); }
 
 // Sends the output to a sink for one pass. A pass that ends normally calls
 // end(), which reports a failed write; one that leaves by exception lets
@@ -130,6 +141,9 @@ class OptimizingPass {
     Token* token = m_tokens.nextToken();
     while (token->getId() != S::EndOfInput) {
       m_afterWhiteSpace = std::exchange(m_nextAfterWhiteSpace, false);
+      // The end of a start tag whose element holds text only.
+      const bool opensText = m_textElement != ElementId::Other && isTagEnd(token->getId());
+      const std::size_t textAt = opensText ? positionOf(token) + (token->getId() == S::TagEnd ? 1 : 2) : 0;
       if (m_context.inVerbatim()) {
         token = passVerbatim(token);
       } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
@@ -137,6 +151,7 @@ class OptimizingPass {
       } else {
         token = passToken(token);
       }
+      if (opensText) token = passTextElement(token, textAt);
       m_atStart = false;
     }
     // A style sheet cut off by the end of input goes out as it came.
@@ -144,6 +159,49 @@ class OptimizingPass {
   }
 
  private:
+  static bool isTagEnd(unsigned id) { return id == S::TagEnd || id == S::EmptyTagEnd; }
+
+  // Where a token starts in the input; tokens without text keep where
+  // their bytes lie.
+  std::size_t positionOf(const Token* token) const {
+    return static_cast<std::size_t>(token->getView().data() - m_input.data());
+  }
+
+  // The text of an element that holds text only (a script, a style, a
+  // title...) from `start`, right after its start tag; `token` is the first
+  // one after that tag. Where the automaton would cut that text otherwise
+  // than a parser (a "<!--" in a script, a "<b" in "a<b"), it goes out as it
+  // came and the scanner goes on from the end tag that ends it.
+  Token* passTextElement(Token* token, std::size_t start) {
+    const ElementId element = std::exchange(m_textElement, ElementId::Other);
+    // The tag's end came through a template fragment: the text is past.
+    if (token->getId() == S::EndOfInput ? start != m_input.size() : positionOf(token) != start) return token;
+    const std::size_t end = rawTextEnd(m_input, start, elementName(element));
+    m_textEnd = end;
+    if (tokensMeetAt(m_input, start, end)) return token;
+    m_tokens.discardCurrentToken();
+    const std::string_view text = m_input.substr(start, end - start);
+    if (m_track && m_open.isReliable()) {
+      if (m_open.inRawText()) {
+        m_open.textInRawText(text);
+      } else {
+        m_open.unknown();
+      }
+    }
+    // A style sheet begun here stays empty: its text is written now.
+    m_output.write(text);
+    m_tokens.getScanner().restartAt(end, S::ContentModeStart);
+    return m_tokens.nextToken();
+  }
+
+  // Starts the region of an end tag or a bogus comment at `at` (its "</",
+  // "<!" or "<?"), in which no character reference is read.
+  void startMarkup(std::size_t at) {
+    if (m_charRefs && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
+  }
+  // Whether the token starts inside such a region.
+  bool inMarkup(const Token* token) const { return m_markupEnd != 0 && positionOf(token) < m_markupEnd; }
+
   // Inlined into the loop above: most tokens take a few steps here, and a
   // call would cost as much.
   TRIMLET_ALWAYS_INLINE Token* passToken(Token* token) {
@@ -294,6 +352,8 @@ class OptimizingPass {
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) ||
                              keepsFragmentEdge(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
+    // "</" and white space open a bogus comment; "</" at the end is text.
+    if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     m_wroteSpace = keep;
     if (keep) m_output.write(space);
     m_nextAfterWhiteSpace = true;
@@ -354,7 +414,19 @@ class OptimizingPass {
   // Text between tags, its character references in their shortest form
   // where an HTML parser reads them.
   Token* passText(Token* token) {
-    const std::string_view text = token->getView();
+    std::string_view text = token->getView();
+    // Inside an end tag or a bogus comment no reference is read: that part
+    // goes out as it came.
+    bool afterMarkup = false;
+    if (m_charRefs && !m_context.inRawText()) {
+      if (text.starts_with("</")) startMarkup(positionOf(token));
+      if (inMarkup(token)) {
+        const std::size_t inside = std::min(text.size(), m_markupEnd - positionOf(token));
+        m_output.write(text.substr(0, inside));
+        text.remove_prefix(inside);
+        afterMarkup = true;
+      }
+    }
     if (!m_charRefs || m_context.inRawText() || text.find('&') == std::string_view::npos) {
       m_output.write(text);
       return m_tokens.nextToken();
@@ -364,7 +436,8 @@ class OptimizingPass {
     context.utf8 = m_utf8;
     const unsigned prev = m_tokens.getPrevToken(0)->getId();
     // After white space or a tag nothing written can join the run.
-    context.beforeUnknown = !(m_afterWhiteSpace || prev == S::TagEnd || prev == S::EmptyTagEnd || prev == S::TagClose);
+    context.beforeUnknown =
+        !(afterMarkup || m_afterWhiteSpace || prev == S::TagEnd || prev == S::EmptyTagEnd || prev == S::TagClose);
     m_refScratch.clear();
     shortenCharRefs(text, context, m_refScratch);
     m_output.write(m_refScratch);
@@ -374,7 +447,9 @@ class OptimizingPass {
   // `value` (inside its quotes, if any) with its references shortened, in
   // m_refScratch, or `value` itself when the rule is off.
   std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
-    if (!m_charRefs || m_tagInRawText || value.find('&') == std::string_view::npos) return value;
+    if (!m_charRefs || m_tagInRawText || value.find('&') == std::string_view::npos ||
+        inMarkup(m_tokens.getCurrentToken()))
+      return value;
     CharRefContext context;
     context.place = place;
     context.utf8 = m_utf8;
@@ -738,7 +813,13 @@ class OptimizingPass {
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText, m_context.inForeignContent());
+    if (!nested) {
+      m_attributes.plan(token, tag.id, m_tagInRawText, m_context.inForeignContent());
+      const std::size_t at = positionOf(token);
+      m_textElement =
+          at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
+      if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
+    }
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
@@ -791,6 +872,7 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
+    if (m_charRefs && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
@@ -837,6 +919,13 @@ class OptimizingPass {
     const std::string text(token->getText());
     const bool whole = isWholeComment(token->getView());
     Token* next = m_tokens.nextToken();
+    if (next->getId() == S::EndOfInput && m_rules.commentDepth == 0 && !endsComment(text)) {
+      // Cut off by the end of the page: a parser reads the rest as a
+      // comment. It goes out as it came.
+      if (m_content) m_open.unknown();
+      m_output.write(text);
+      return next;
+    }
     const bool written = m_rules.writeComment(text, joinsWithOutput(writtenText(next)));
     if (m_content && written) {
       if (whole) {
@@ -952,6 +1041,13 @@ class OptimizingPass {
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may
   // hold the name of the tag being decided.
   std::string m_lookScratch;
+
+  // The element whose start tag is in progress, when it holds text only,
+  // and where the last such text read ended.
+  ElementId m_textElement = ElementId::Other;
+  std::size_t m_textEnd = 0;
+  // Where the last end tag or bogus comment read for references ends.
+  std::size_t m_markupEnd = 0;
 
   // The open elements of the output, for the optional-tag and white-space
   // rules; followed only when one of them is on.

@@ -81,12 +81,16 @@ static_assert(kClassicStateCount == HTMLScanner::AfterEquals, "the added states 
 
 // The classic states that the changes in buildRows() touch.
 enum ClassicState : State {
-  CommentAfterDashDash = 3,  // comment, run broken, after "--"
-  TagSlash = 8,              // tag mode: "/"
-  TagDigits = 9,             // tag mode: word of digits
-  TagWord = 10,              // tag mode: word
-  QuotedWithBlank = 11,      // tag mode: double-quoted value after a blank
-  TagEquals = 13,            // tag mode: "="
+  CommentBrokenDash = 2,         // comment, run broken: "-"
+  CommentAfterDashDash = 3,      // comment, run broken, after "--"
+  CommentAfterDashDashRun = 4,   // comment, run broken, after "--"
+  CommentDashAfterDashDash = 5,  // comment, run broken: "-" after "--"
+  CommentAfterDashDashDash = 6,  // comment, run broken, after "--"
+  TagSlash = 8,                  // tag mode: "/"
+  TagDigits = 9,                 // tag mode: word of digits
+  TagWord = 10,                  // tag mode: word
+  QuotedWithBlank = 11,          // tag mode: double-quoted value after a blank
+  TagEquals = 13,                // tag mode: "="
   QuotedWithBlankEndedByLF = 14,
   QuotedWithBlankClosed = 16,
   TagWordTail = 17,      // tag mode: word
@@ -279,6 +283,19 @@ constexpr Rows buildRows() {
   for (State s : {CommentNameDashDash, CommentNameDashDashAgain}) {
     rows[s].next[K5] = HTMLScanner::CommentNameDashDashBang;
   }
+
+  // A comment cut off by the end of input is a comment up to there, as a
+  // parser reads it. The states of a comment after an inner "--" are
+  // unfinished in the classic table; each has a transition for every byte,
+  // so a token ends in one of them only at the end of input, where it now
+  // is a comment too instead of a failure.
+  for (State s : {CommentBrokenDash, CommentAfterDashDash, CommentAfterDashDashRun, CommentDashAfterDashDash,
+                  CommentAfterDashDashDash}) {
+    rows[s].accepting = true;
+    rows[s].id = HTMLScanner::Comment;
+  }
+  rows[HTMLScanner::CommentDashDashBang].accepting = true;
+  rows[HTMLScanner::CommentDashDashBang].id = HTMLScanner::Comment;
 
   return rows;
 }

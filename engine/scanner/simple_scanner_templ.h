@@ -69,6 +69,19 @@ class SimpleScannerTempl : public TScanner {
     if (m_char != 0) scanToken();
   }
 
+  // Goes on from byte `position` of a source held in memory, in the start
+  // state `state`, as if the tokens had met there: the token scanned ahead
+  // is dropped and the one at `position` scanned instead. For a caller that
+  // knows better than the automaton where a run of bytes ends.
+  void restartAt(std::size_t position, State state) requires ContiguousSource<TProvider> {
+    m_next = reinterpret_cast<const unsigned char*>(m_provider->data() + position);
+    m_char = static_cast<char>(*m_next);
+    m_startState = state;
+    m_state = state;
+    m_aheadId = TScanner::EndOfInput;
+    if (m_char != 0) scanToken();
+  }
+
   // Fills `token` with the token scanned ahead and scans the next one. The
   // text rule of the scanner definition applies now, not when the token was
   // scanned. At the end of input, and before init(), the token gets the end
@@ -164,13 +177,14 @@ class SimpleScannerTempl : public TScanner {
   }
 
   // The input has ended after the byte that led into m_state: an unfinished
-  // state other than the start state is an unexpected end of file.
+  // state other than the start state is an unexpected end of file. The
+  // failure leaves as it was raised, with its words once.
   void endOfInput() {
     try {
       checkEndOfInput();
-    } catch (const ScannerException& e) {
+    } catch (...) {
       m_aheadId = TScanner::EndOfInput;
-      error(e.getCode(), e.getMessage().empty() ? "Unknown Exception" : e.getMessage());
+      throw;
     }
   }
 

@@ -68,8 +68,12 @@ std::string excerpt(const HtmlDocument& document, const Event& event, std::size_
   switch (event.kind) {
     case EventKind::Open:
       return startTagExcerpt(document, event.node->v.element);
-    case EventKind::Close:
-      return "</" + elementName(event.node->v.element) + '>';
+    case EventKind::Close: {
+      // An end the parser implied is no "</name>" of the page's.
+      const GumboElement& element = event.node->v.element;
+      if (element.original_end_tag.length == 0) return "(end of " + elementName(element) + ')';
+      return "</" + elementName(element) + '>';
+    }
     case EventKind::Text:
       return window(document, event.node->v.text.text, at, event.exact);
     case EventKind::End:

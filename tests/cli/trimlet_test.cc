@@ -207,6 +207,43 @@ TEST(TrimletTest, BadFilesFailAloneAndLoseNothing) {
   EXPECT_FALSE(fs::exists(dir / "site/binary.html.optimized"));
 }
 
+TEST(TrimletTest, PagesABrowserReadsAreOptimizedAndOneThatCannotBeReadGoesOutUnchanged) {
+  const std::string pages[] = {
+      "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script><p>a  b</p>",
+      "<style>\n<!--\n:root { --brand: red }\n</style><p>a  b</p>",
+      "<p>a  b</p><!-- x-",
+  };
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    const ProcessResult r = trimlet({"--verify", "-"}, page);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, engineResult(page));
+    EXPECT_NE(r.out, page);
+  }
+
+  // A byte 0: standard output gets the page as it came, the reason once.
+  const std::string binary("<p>a  b\0</p>", 11);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-"}, std::vector<std::string>{"--verify", "-"}}) {
+    const ProcessResult r = trimlet(args, binary);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, binary);
+    const std::string reason = "the input holds a byte 0 at offset 7";
+    const std::size_t first = r.err.find(reason);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(reason, first + 1), std::string::npos) << r.err;
+  }
+  TempDir dir;
+  writeFile(dir / "binary.html", binary);
+  const ProcessResult file = trimlet({dir / "binary.html"});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.out, binary);
+  // A dry run writes nothing.
+  const ProcessResult check = trimlet({"--check", "-"}, binary);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out.find(binary), std::string::npos);
+}
+
 TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
   TempDir dir;
   writeFile(dir / "a.html", kPage);

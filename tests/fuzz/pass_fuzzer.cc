@@ -2,12 +2,11 @@
 // drawn from the end of each input and the rest of it as the page.
 //
 // Checked on every input:
-// - Scanning loses nothing: the token texts (all kept, as in a verbatim
-//   region) joined are the input up to its first byte 0, and scanning in
-//   place and byte by byte gives the same tokens and the same failure.
-// - The pass ends with a result or with one of its two documented failures:
-//   a byte 0 in the input (code 1), or an input whose scan fails (code 4).
-//   The store flag is as it was before the pass.
+// - Scanning loses nothing and never fails: the token texts (all kept, as
+//   in a verbatim region) joined are the input up to its first byte 0, and
+//   scanning in place and byte by byte gives the same tokens.
+// - The pass ends with a result or with its one documented failure, a byte
+//   0 in the input (code 1). The store flag is as it was before the pass.
 // - No text is lost. For a rule set that removes and renames no tag and
 //   converts no colour (every other switch and list drawn freely), the pass
 //   drops only white space, comments and double quotes around values, so
@@ -15,7 +14,10 @@
 //   where significant() scans a text, leaves out its white-space and comment
 //   tokens, joins the texts of the others and removes every blank, TAB, CR,
 //   LF and double quote from the result. A comment that the pass rewrites
-//   must still scan as a comment, and no text may turn into one.
+//   must still scan as a comment, and no text may turn into one. (Input
+//   where a script's or a style's text is cut by the automaton otherwise
+//   than by a parser is left out: the pass reads on from the parser's end
+//   of that text, this check from the automaton's.)
 // - The later rules (optional tags, invisible white space, character
 //   references, empty values, style sheets, boolean and redundant
 //   attributes, template fragments), each switched on at random, keep the
@@ -38,6 +40,8 @@
 
 #include "engine/scanner/token_dump.h"
 #include "fuzz_support.h"
+#include "rules/element_traits.h"
+#include "rules/markup_ends.h"
 #include "rules/trimcore.h"
 #include "scanner/exception.h"
 #include "scanner/html_scanner.h"
@@ -140,10 +144,42 @@ void checkScanner(const std::string& html, const Scan& inPlace) {
   std::string joined;
   for (const Token& token : inPlace.tokens) joined += token.text;
   const std::string_view untilZero(html.data(), html.find('\0') == std::string::npos ? html.size() : html.find('\0'));
-  if (inPlace.errorCode == 0 ? joined != untilZero : !untilZero.starts_with(joined)) {
-    trimlet_fuzz::fail("the tokens do not add up to the input");
+  if (inPlace.errorCode != 0) trimlet_fuzz::fail("the scanner failed");
+  if (joined != untilZero) trimlet_fuzz::fail("the tokens do not add up to the input");
+}
+
+// Whether the page ends in "</" (read between tags) and white space: a
+// bogus comment to a parser, while "</" at the end is text.
+bool endsInLessThanSlashAndWhiteSpace(const Scan& scanned) {
+  const std::size_t n = scanned.tokens.size();
+  if (n < 2) return false;
+  const unsigned last = scanned.tokens[n - 1].id;
+  return (last == S::Blanks || last == S::LineBreaks) && scanned.tokens[n - 2].id == S::Text &&
+         scanned.tokens[n - 2].text == "</";
+}
+
+// Whether the automaton cuts the text of every element that holds text only
+// (script, style, title...) where a parser ends it, so that the pass and a
+// plain scan read on from the same place.
+bool textElementsReadAsAParserDoes(const std::string& html, const Scan& scanned) {
+  std::size_t at = 0;  // where the current token starts
+  HTML::ElementId pending = HTML::ElementId::Other;
+  std::size_t readUpTo = 0;
+  for (const Token& token : scanned.tokens) {
+    const std::size_t next = at + token.text.size();
+    if (token.id == S::TagOpen && at >= readUpTo) {
+      // A "<name" inside the tag in progress does not end it.
+      const HTML::ElementId id = HTML::elementId(std::string_view(token.text).substr(1));
+      if (HTML::hasTrait(id, HTML::Trait::RawText | HTML::Trait::EscapableRawText)) pending = id;
+    } else if ((token.id == S::TagEnd || token.id == S::EmptyTagEnd) && pending != HTML::ElementId::Other) {
+      const std::size_t end = HTML::rawTextEnd(html, next, HTML::elementName(pending));
+      if (!HTML::tokensMeetAt(html, next, end)) return false;
+      readUpTo = end;
+      pending = HTML::ElementId::Other;
+    }
+    at = next;
   }
-  if (inPlace.errorCode != 0 && inPlace.errorCode != 4) trimlet_fuzz::fail("unexpected scanner failure");
+  return true;
 }
 
 // Whether the scanner reads every tag as a parser does: inside a tag, a
@@ -240,9 +276,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool finished = true;
   try {
     rules.process(html, trimlet_fuzz::scratchFile());
-  } catch (const cpp_ptk::ScannerException& e) {
-    if (e.getCode() != 4 || scanned.errorCode != 4) trimlet_fuzz::fail("the pass failed on input that scans");
-    finished = false;
+  } catch (const cpp_ptk::ScannerException&) {
+    trimlet_fuzz::fail("the scanner failed in the pass");
   } catch (const cpp_ptk::Exception& e) {
     if (e.getCode() != 1 || html.find('\0') == std::string::npos) trimlet_fuzz::fail("unexpected failure");
     finished = false;
@@ -250,13 +285,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (S::f_spaceCRLFStore != storeFlag) trimlet_fuzz::fail("the pass left the store flag changed");
   if (!finished) return 0;
   if (html.find('\0') != std::string::npos) trimlet_fuzz::fail("a byte 0 was not refused");
-  if (scanned.errorCode != 0) trimlet_fuzz::fail("input that does not scan was optimized");
 
   if (changesText) return 0;
   const std::string output = trimlet_fuzz::readScratch();
+  if (endsInLessThanSlashAndWhiteSpace(scanned)) {
+    const std::size_t text = output.find_last_not_of(" \t\n\r\f");
+    if (text == std::string::npos || text + 1 == output.size() || !output.substr(0, text + 1).ends_with("</"))
+      trimlet_fuzz::fail("\"</\" and white space at the end lost the white space: \"</\" alone is text");
+  }
   const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
   if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
-  if ((laterRules & ~kTextKeepingRules) == 0) {
+  if ((laterRules & ~kTextKeepingRules) == 0 && textElementsReadAsAParserDoes(html, scanned)) {
     const std::string before = significant(scanned), after = significant(rescanned);
     if (before != after) {
       const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());

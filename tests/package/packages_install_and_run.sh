@@ -49,7 +49,7 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME LD_LIBRARY_PATH
 mkdir -p "$HOME" "$work/site/sub" "$work/out"
 "$bin/trimlet" --version | grep -qx "trimlet $version" || fail "trimlet --version: $("$bin/trimlet" --version 2>&1)"
-[ "$(printf '<p>  two   words  </p>\n' | "$bin/trimlet" -q -)" = "<p> two words" ] || fail "a pipe through trimlet"
+[ "$(printf '<p>  two   words  </p>\n' | "$bin/trimlet" -q -)" = "<p> two words</p>" ] || fail "a pipe through trimlet"
 cp "$corpus/bing.html" "$work/site/page.html"
 cp "$corpus/bing.html" "$work/site/sub/other.htm"
 "$bin/trimlet" -q --verify "$work/site" -o "$work/out"
@@ -124,7 +124,7 @@ export PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_LIBDIR=$(dirname "$pc")
 # shellcheck disable=SC2046
 cc -std=c11 -Wall -Wextra -Werror -o "$work/hello" "$work/hello.c" $(pkg-config --cflags --libs trimlet)
 unset PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR
-[ "$(LD_LIBRARY_PATH=$appdir "$work/hello")" = "<p> Hello, <b>world</b>!" ] || fail "the README's C example"
+[ "$(LD_LIBRARY_PATH=$appdir "$work/hello")" = "<p> Hello, <b>world</b>!</p>" ] || fail "the README's C example"
 
 # The Python module, from the root: it finds the packaged library beside itself.
 python3=/usr/bin/python3
@@ -142,7 +142,7 @@ from pathlib import Path
 import trimlet
 page, settings, expected, appdir = sys.argv[1:]
 assert Path(trimlet._library()._name).resolve() == (Path(appdir) / "libTrimlet.so").resolve(), trimlet._library()
-assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words"
+assert trimlet.minify("<p>  two   words  </p>\n") == "<p> two words</p>\n"
 assert trimlet.minify(Path(page).read_bytes(), settings) == Path(expected).read_bytes(), "the page's bytes"
 try:
     trimlet.minify(b"a\0b")

@@ -268,14 +268,12 @@ TEST(FileOptimizerStepsTest, ASinkGetsTheWholeResultInOneBlock) {
 TEST(FileOptimizerStepsTest, AFailureReachesNoSinkAndAFailingSinkFailsTheStep) {
   TempDir dir;
   writeFile(dir / "ok.html", kPage);
-  writeFile(dir / "zero.html", std::string("<p>a\0b</p>", 10));
   struct Case {
     const char* name;
     std::string source;
     bool failPut, failFinish;
   } const cases[] = {
       {"a missing file", dir / "missing.html", false, false},
-      {"a page with a byte 0", dir / "zero.html", false, false},
       {"a write that fails", dir / "ok.html", true, false},
       {"an end that fails", dir / "ok.html", false, true},
   };
@@ -303,6 +301,34 @@ TEST(FileOptimizerStepsTest, AFailureReachesNoSinkAndAFailingSinkFailsTheStep) {
       }
     }
   }
+}
+
+TEST(FileOptimizerStepsTest, APageThatCannotBeReadReachesTheSinkUnchanged) {
+  TempDir dir;
+  const std::string page("<p>a  b\0</p>", 11);
+  writeFile(dir / "zero.html", page);
+  FileOptimizer rules = FileOptimizer::withDefaultSettings();
+  FileOptimizer::Job job;
+  job.source = dir / "zero.html";
+  for (const bool fromFile : {true, false}) {
+    SCOPED_TRACE(fromFile ? "a file" : "a text");
+    BlockSink sink;
+    const FileOptimizer::Result result =
+        fromFile ? rules.optimizeInto(job, sink) : rules.optimizeTextInto(page, false, sink);
+    EXPECT_EQ(result.failure, "Lexical Error : the input holds a byte 0 at offset 7: binary data, not text");
+    EXPECT_EQ(result.originalSize, 11);
+    EXPECT_EQ(result.newSize, 11);
+    EXPECT_FALSE(result.changed);
+    ASSERT_EQ(sink.blocks.size(), 1u);
+    EXPECT_EQ(sink.blocks[0], page);
+    EXPECT_EQ(sink.finished, 1);
+  }
+  // A dry run writes nothing.
+  BlockSink sink;
+  job.dryRun = true;
+  EXPECT_FALSE(rules.optimizeInto(job, sink).failure.empty());
+  EXPECT_TRUE(sink.blocks.empty());
+  EXPECT_EQ(sink.finished, 0);
 }
 
 }  // namespace

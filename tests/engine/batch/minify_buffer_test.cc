@@ -172,6 +172,26 @@ TEST(MinifyBuffer, ErrorsComeAsStatusAndTheEnginesWords) {
   }
 }
 
+TEST(MinifyBuffer, PagesABrowserReadsAreOptimized) {
+  const struct {
+    const char* name;
+    std::string input;
+    std::string output;
+  } cases[] = {
+      {"<!-- in a script", "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script><p>a  b</p>",
+       "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script><p>a b</p>"},
+      {"<!-- in a style", "<style>\n<!--\n:root { --brand: red }\n</style><p>a  b</p>",
+       "<style>\n<!--\n:root { --brand: red }\n</style><p>a b</p>"},
+      {"a comment cut off at the end", "<p>a  b</p><!-- x-", "<p>a b</p><!-- x-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Minified result = minify(c.input);
+    EXPECT_EQ(result.code, TRIMLET_OK) << result.message;
+    EXPECT_EQ(result.output, c.output);
+  }
+}
+
 TEST(MinifyBuffer, RefusesInputTooLargeBeforeReadingIt) {
   // The size alone decides: not one byte past the first is read.
   const char one = '<';

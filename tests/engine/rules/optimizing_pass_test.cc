@@ -209,7 +209,12 @@ const PassCase kCases[] = {
      },
      "<script><!-- var a = 1; --></script>", "<script><!-- var a = 1; --></script>"},
     {"compressed comment", kCompressComments, "<p><!--   a   =   b   -->", "<p><!--a=b-->"},
-    {"compressed comment cut off by the end of input", kCompressComments, "<p><!--abc--", "<p><!--abc---->"},
+    // A parser reads the rest of the page as a comment.
+    {"compressed comment cut off by the end of input", kCompressComments, "<p><!--abc--", "<p><!--abc--"},
+    {"compressed comment cut off after one dash", kCompressComments, "<p>a  b<!-- x  y -", "<p>a b<!-- x  y -"},
+    {"deleted comment cut off by the end of input", kDeleteComments, "<p>a  b<!-- x-", "<p>a b<!-- x-"},
+    {"deleted comment cut off after its dashes", kDeleteComments, "<p>a<!-- x -- y", "<p>a<!-- x -- y"},
+    {"deleted comment cut off without dashes", kDeleteComments, "<p>a<!-- x", "<p>a<!-- x"},
     {"compressed script comment", kCompressComments, "<script><!--\r\n var a = 1;\r\n if (a<b) x(); //-->",
      "<script><!--var a=1;\nif (a<b) x(); //-->"},
     {"short comments", kCompressComments, "<p><!--><!--->", "<p><!----><!---->"},
@@ -224,7 +229,23 @@ const PassCase kCases[] = {
      "<p><!--<a x=\"--\">z-->w", "<p><!--<a x=\"--\">z-->w"},
     {"a compressed comment holding an open comment stays", kCompressComments, "<p><!-- a><!-- b -->",
      "<p><!-- a><!-- b -->"},
-    {"a comment whose inside does not scan stays", kCompressComments, "<p><!-- a><!-- b --->", "<p><!-- a><!-- b --->"},
+    {"a comment whose inside ends in an open comment stays", kCompressComments, "<p><!-- a><!-- b --->",
+     "<p><!-- a><!-- b --->"},
+    // "</" and white space open a bogus comment; "</" at the end is text.
+    {"white space after </ at the end stays", kNone, "<p>a</p></\t", "<p>a</p></ "},
+    {"a line break after </ at the end stays", kNone, "<p>a</\n\n", "<p>a</\n"},
+    // Text that the automaton would cut otherwise than a parser goes out as
+    // it came, and what follows its end tag is read as usual.
+    {"a script's <!-- hides no end tag", kNone, "<script><!--</script><p>a  b</p>", "<script><!--</script><p>a b</p>"},
+    {"a script's escaped text", kNone, "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script>\n<p>a  b</p>",
+     "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script><p>a b</p>"},
+    {"a script's <script> inside <!--", kNone, "<script><!--<script></script>x  y</script>z--></script><p>a  b</p>",
+     "<script><!--<script></script>x  y</script>z--></script><p>a b</p>"},
+    {"a script cut off inside its comment", kNone, "<p>a  b<script><!-- x  y", "<p>a b<script><!-- x  y"},
+    {"a script's a<b", kNone, "<script>if(a<b)c()</script>\n<p>x  y</p>", "<script>if(a<b)c()</script><p>x y</p>"},
+    {"a style's <!-- is text", kNone, "<style>\n<!--\n:root { --brand: red }\n</style><p>a  b</p>",
+     "<style>\n<!--\n:root { --brand: red }\n</style><p>a b</p>"},
+    {"a title's a<b", kNone, "<title>a<b  c</title><p>x  y", "<title>a<b  c</title><p>x y"},
     // Found by the pass fuzzer: a removed comment must not join text into a
     // tag or a character reference.
     {"a comment right after < stays", kDeleteComments, "<p>a<<!--x-->!--y-->", "<p>a<<!--x-->!--y-->"},
@@ -331,11 +352,13 @@ TEST(OptimizingPassTest, AFailedWriteFailsThePass) {
   }
 }
 
-TEST(OptimizingPassTest, ScannerFailureLeavesTheStoreFlagAsItWas) {
+TEST(OptimizingPassTest, AFailureLeavesTheStoreFlagAsItWas) {
   Trimcore rules;
   trimlet_test::plainRules(rules);
   rules.addNotCompressTag("pre", true);
-  EXPECT_THROW(optimize(rules, "<pre>x</pre><p><!-- a -"), cpp_ptk::ScannerException);
+  // The write inside the region fails, while the flag is set.
+  trimlet_test::FailingSink sink(3);
+  EXPECT_THROW(rules.process(std::string("<pre>x y</pre><p>a"), sink), lib::LibException);
   EXPECT_FALSE(HTML::HTMLScanner::f_spaceCRLFStore);
   // A region the input never closes does not leak into the next pass.
   EXPECT_EQ(optimize(rules, "<pre> a"), "<pre> a");

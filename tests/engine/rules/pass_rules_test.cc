@@ -65,6 +65,8 @@ const RuleCase kStyleSheetCases[] = {
      "<svg><style> a { b : c } </style></svg><style>a{b:c}</style>"},
     {"a style inside math stays", kStyle, "<math><style> a { b : c } </style></math>",
      "<math><style> a { b : c } </style></math>"},
+    {"a style sheet whose <!-- the scanner would misread stays", kStyle,
+     "<style>\n<!--\n:root { --brand: red }\n</style><p>a  b", "<style>\n<!--\n:root { --brand: red }\n</style><p>a b"},
     {"a style sheet cut off by the end stays", kStyle, "<style> a { b : c }", "<style> a { b : c }"},
     {"a style sheet ends where a parser ends it", kStyle, "<style> a { b : c } </style ><p></style>",
      "<style>a{b:c}</style ><p></style>"},
@@ -126,6 +128,8 @@ const RuleCase kCharRefCases[] = {
     {"not where it would join the next letters", kRefs, "<p>&amp;copy", "<p>&amp;copy"},
     {"not in script", kRefs, "<script>a &amp;&amp; b</script><p>&quot;", "<script>a &amp;&amp; b</script><p>\""},
     {"not in style", kRefs, "<style>a{content:\"&amp;\"}</style>", "<style>a{content:\"&amp;\"}</style>"},
+    {"again after a script whose <!-- the scanner would misread", kRefs, "<script>a='<!--'</script><p>&#39;",
+     "<script>a='<!--'</script><p>'"},
     {"again after a script copied as it came", kRefsScriptVerbatim, "<script>a&#39;</script><p>&#39;",
      "<script>a&#39;</script><p>'"},
     // In raw text a tag is text: no rule reads it as one.
@@ -135,6 +139,17 @@ const RuleCase kCharRefCases[] = {
     {"not in noscript", kRefs, "<noscript>&#39;</noscript><p>&#39;", "<noscript>&#39;</noscript><p>'"},
     {"not in a verbatim region", kRefsTitleVerbatim, "<title>&#65;</title>", "<title>&#65;</title>"},
     {"not inside a comment", kRefsComments, "<p><!-- &#65; <b title=&#65;> -->", "<p><!--&#65; <b title=&#65;>-->"},
+    // A parser reads no reference inside an end tag or a bogus comment.
+    {"not inside an end tag", kRefs, "<p>a</p &gt;>c", "<p>a</p &gt;>c"},
+    {"not in a bogus comment after </", kRefs, "<p>a</&gt;b<i>c</i>d</p>", "<p>a</&gt;b<i>c</i>d</p>"},
+    {"not in a bogus comment after </ and a digit", kRefs, "<p>a</3&gt;b>c</p>", "<p>a</3&gt;b>c</p>"},
+    {"not in a bogus comment after </ and a blank", kRefs, "<p>a</ &gt; b", "<p>a</ &gt; b"},
+    {"not in an end tag's bare value", kRefs, "<p>a</p title=&gt;b>c", "<p>a</p title=&gt;b>c"},
+    {"not in an end tag's quoted value", kRefs, "<p>a</p title=\"&quot;>x\">y", "<p>a</p title=\"&quot;>x\">y"},
+    {"not in an end tag's value read as a tag's", kRefs, "<p>a</p <b title=\"&quot; b\">c",
+     "<p>a</p <b title=\"&quot; b\">c"},
+    {"not in a declaration's value", kRefs, "<!x a=\"&quot; b\">c", "<!x a=\"&quot; b\">c"},
+    {"again right after an end tag", kRefs, "<p>a</p &gt;>&gt;c", "<p>a</p &gt;>>c"},
     {"rule off: references stay", kOff, "<p>&#65; <a title=\"&#65;\">", "<p>&#65; <a title=\"&#65;\">"},
 };
 

@@ -19,9 +19,6 @@ struct TokenCase {
   std::string tokens;
 };
 
-const std::string kEof4 =
-    "error 4: Scanner exception : Unexpected end of file  Scanner exception : Unexpected end of file ";
-
 const TokenCase kTokenCases[] = {
     // Tags, attributes and text.
     {"document head", "<html><head><title>A b</title></head>",
@@ -62,10 +59,16 @@ const TokenCase kTokenCases[] = {
     {"comment cut off, no dashes", "<p><!-- a", "TagOpen«<p» TagEnd Comment«<!-- a»"},
     {"comment cut off, two dashes at the end", "<p><!-- a --", "TagOpen«<p» TagEnd Comment«<!-- a --»"},
     {"comment cut off, name bytes and one dash", "<p><!--a-", "TagOpen«<p» TagEnd TagOpen«<!--a-»"},
-    // The failing call is the one that scans the comment ahead, so the ">"
-    // before it is never handed out.
-    {"comment cut off after a single dash", "<p><!-- a -", "TagOpen«<p» " + kEof4},
-    {"comment cut off after inner dashes", "<p><!--a-- b", "TagOpen«<p» " + kEof4},
+    // A parser reads a comment up to the end of input, whatever its last
+    // bytes are.
+    {"comment cut off after a single dash", "<p><!-- a -", "TagOpen«<p» TagEnd Comment«<!-- a -»"},
+    {"comment cut off after inner dashes", "<p><!--a-- b", "TagOpen«<p» TagEnd Comment«<!--a-- b»"},
+    {"comment cut off after inner dashes and a dash", "<p><!-- a -- b -", "TagOpen«<p» TagEnd Comment«<!-- a -- b -»"},
+    {"comment cut off after --!", "<p><!-- a --!", "TagOpen«<p» TagEnd Comment«<!-- a --!»"},
+    {"comment cut off after --! and a byte", "<p><!-- a --!x", "TagOpen«<p» TagEnd Comment«<!-- a --!x»"},
+    {"comment cut off after ---", "<p><!-- a ---", "TagOpen«<p» TagEnd Comment«<!-- a ---»"},
+    {"comment in a script cut off", "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script>",
+     "TagOpen«<script» TagEnd Text«var» Blanks Text«re=/^» Comment«<!--/;for(var i=n;i--;){f(i)}</script>»"},
 
     // Values read as HTML reads them.
     {"double-quoted value across lines", "<a b=\"x\ny\">z",
@@ -161,8 +164,9 @@ TEST(HtmlScannerTest, UnfinishedStatesHaveATransitionForEveryByte) {
     ++unfinished;
     for (unsigned b = 1; b < 256; ++b) EXPECT_NE(HTMLScanner::ms_Transits[s][b], HTMLScanner::NoTransition);
   }
-  // 0 to 6, the start state after "=", and "--!" after a broken run.
-  EXPECT_EQ(unfinished, 9);
+  // The two start states and the start state after "=": every input ends
+  // in a token.
+  EXPECT_EQ(unfinished, 3);
 }
 
 TEST(HtmlScannerTest, DocumentedEntries) {

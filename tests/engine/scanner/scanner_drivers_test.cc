@@ -214,14 +214,43 @@ TEST(BufferedScannerTest, HistoryLongerThanTheRingIsRefused) {
 
 namespace {
 
+// The HTML automaton with the states of a comment after "--" unfinished, as
+// they were before a comment cut off by the end of input became a token:
+// with it the drivers' failure at the end of input can still be met.
+struct StrictScanner : HTMLScanner {
+  static const PerState<bool> ms_Accepting;
+};
+const HTMLScanner::PerState<bool> StrictScanner::ms_Accepting = [] {
+  HTMLScanner::PerState<bool> accepting = HTMLScanner::ms_Accepting;
+  for (unsigned s : {2u, 3u, 4u, 5u, 6u, unsigned(HTMLScanner::CommentDashDashBang)}) accepting[s] = false;
+  return accepting;
+}();
+using StrictDriver = cpp_ptk::SimpleScannerTempl<StrictScanner, SimpleStringProvider>;
+
+TEST(ScannerDriverTest, AnUnexpectedEndIsReportedOnce) {
+  SimpleStringProvider source("<p><!-- a -");
+  StrictDriver scanner;
+  scanner.setFirstStartState(HTMLScanner::ContentModeStart);
+  scanner.init(source);
+  EXPECT_EQ(scanner.nextToken()->getText(), "<p");
+  try {
+    scanner.nextToken();
+    FAIL() << "no exception";
+  } catch (const ScannerException& e) {
+    EXPECT_EQ(e.getCode(), cpp_ptk::kScannerUnexpectedEnd);
+    EXPECT_EQ(e.getMessage(), "Scanner exception : Unexpected end of file ");
+  }
+  EXPECT_FALSE(scanner.hasMoreTokens());
+}
+
 TEST(BufferedScannerTest, AFailingFetchLeavesNothingHeldTwice) {
   // The comment fails while it is scanned ahead; the wrapper must still give
   // every token back exactly once (a sanitizer build catches a double free).
   SimpleStringProvider source("<p><!-- a -");
-  Scanner scanner;
+  StrictDriver scanner;
   scanner.init(source);
   {
-    Buffered tokens(scanner, 5);
+    cpp_ptk::BufferedScannerTempl<StrictDriver> tokens(scanner, 5);
     EXPECT_EQ(tokens.getCurrentToken()->getText(), "<p");
     EXPECT_THROW(tokens.nextToken(), ScannerException);
     // The failed token is not handed out, and the end follows.

@@ -118,7 +118,12 @@ const DifferentCase kDifferentCases[] = {
 
     // Elements.
     {"missing element", "<p>a<b>b</b></p>", "<p>ab</p>", kElement, "html > body > p > b", "b", "<b>", "ab"},
-    {"missing last element", "<p>a</p><p>b</p>", "<p>a</p>", kElement, "html > body > p:nth(2)", "p", "<p>", "</body>"},
+    {"missing last element", "<p>a</p><p>b</p>", "<p>a</p>", kElement, "html > body > p:nth(2)", "p", "<p>",
+     "(end of body)"},
+    {"text added where the original's body ends unwritten", "<p>a</p></\t", "<p>a</p></", kText, "html > body", "",
+     "(end of body)", "</"},
+    {"text added before a written end tag", "<div>a</div>", "<div>a b</div>", kText, "html > body > div", "", "</div>",
+     "a b"},
     {"different nesting", "<div><p>x</p></div>", "<div></div><p>x</p>", kElement, "html > body > div > p", "p", "<p>",
      "</div>"},
     {"renamed element", "<p><b>x</b></p>", "<p><strong>x</strong></p>", kElement, "html > body > p > b", "b", "<b>",
