@@ -25,6 +25,7 @@
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
+#include "rules/space_outline.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/token_text.h"
@@ -183,6 +184,7 @@ class OptimizingPass {
         return m_tokens.nextToken();
       case S::Text:
         if (m_content) followText(token->getView());
+        m_outline.text();
         return passText(token);
       case S::TagEnd:
       case S::EmptyTagEnd:
@@ -223,6 +225,7 @@ class OptimizingPass {
       }
     }
     const unsigned id = token->getId();
+    outlineVerbatim(token);
     if (id == S::TagOpen && m_context.nestsInVerbatim(token->getView().substr(1))) {
       // Its own end tag ends it, not the region.
     } else if (id == S::TagClose && m_context.endsVerbatim(closeTagName(token->getView()))) {
@@ -238,6 +241,27 @@ class OptimizingPass {
     }
     writeAsItCame(m_output, token);
     return m_tokens.nextToken();
+  }
+
+  // A token copied as it came, for the outline of open elements.
+  void outlineVerbatim(Token* token) {
+    switch (token->getId()) {
+      case S::TagOpen:
+        m_outline.startTag(TagName(token->getView().substr(1)));
+        return;
+      case S::TagClose:
+        m_outline.endTag(TagName(closeTagName(token->getView())));
+        return;
+      case S::Text:
+        m_outline.text();
+        return;
+      case S::Blanks:
+      case S::LineBreaks:
+        m_outline.whiteSpace();
+        return;
+      default:
+        return;
+    }
   }
 
   // From the end of a style element's opening tag, its text is gathered as
@@ -279,10 +303,14 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
-    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next));
+    bool keep = !dropped &&
+                (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) || outlineKeeps(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
-    if (keep) m_output.write(space);
+    if (keep) {
+      m_output.write(space);
+      if (isContentBefore(prev)) m_outline.whiteSpace();
+    }
     m_nextAfterWhiteSpace = true;
     return next;
   }
@@ -435,7 +463,35 @@ class OptimizingPass {
 
   // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
-    return readPastWhiteSpace([](Token* prev, Token* next) { return keepsEqualsApart(prev, next); });
+    return readPastWhiteSpace(
+        [this](Token* prev, Token* next) { return keepsEqualsApart(prev, next) || outlineKeeps(prev, next); });
+  }
+
+  // Whether white space after this token stands in content, not in a tag.
+  static bool isContentBefore(const Token* prev) {
+    switch (prev->getId()) {
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+      case S::Text:
+      case S::Comment:
+        return true;
+      case S::TagClose:
+        return prev->getView().ends_with('>');
+      default:
+        return false;
+    }
+  }
+
+  // Whether a white-space run in content between `prev` and `next`, which
+  // the classic rules drop, stays for what the parser does with it: it
+  // rebuilds formatting elements, or the tag after it is ignored there or
+  // has text from a table beside it.
+  bool outlineKeeps(Token* prev, Token* next) {
+    if (!isContentBefore(prev)) return false;
+    const unsigned id = next->getId();
+    if (id != S::TagOpen && id != S::TagClose) return m_outline.keepsSpace();
+    const std::string_view name = id == S::TagOpen ? next->getView().substr(1) : closeTagName(next->getView());
+    return m_outline.keepsSpaceBefore(TagName(name), id == S::TagClose);
   }
 
   // The token after the current one, past a white-space run kept as the
@@ -449,7 +505,10 @@ class OptimizingPass {
   // decided and told to the model; returns the token to go on with.
   Token* finishAhead(const LookAhead& ahead) {
     if (ahead.space != 0) {
-      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) m_output.write(ahead.space);
+      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) {
+        m_output.write(ahead.space);
+        m_outline.whiteSpace();
+      }
       m_nextAfterWhiteSpace = true;
     }
     return ahead.next;
@@ -734,6 +793,7 @@ class OptimizingPass {
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
+    if (!nested) m_outline.startTag(info.change ? TagName(written.substr(1)) : tag);
     if (!m_content) {
       m_output.write(written);
       return m_tokens.nextToken();
@@ -778,6 +838,7 @@ class OptimizingPass {
       return next;
     }
     const std::string_view written = info.change ? std::string_view(info.closeTagTo) : text;
+    m_outline.endTag(info.change ? TagName(closeTagName(written)) : tag);
     if (!m_content) {
       m_output.write(written);
       return m_tokens.nextToken();
@@ -898,6 +959,8 @@ class OptimizingPass {
   bool m_utf8 = false;
   // Verbatim regions, raw text and foreign content as the tags go by.
   TextContext m_context;
+  // The open elements as the classic white-space rules need them.
+  SpaceOutline m_outline;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
   std::string m_refScratch;
