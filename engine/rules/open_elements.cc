@@ -300,7 +300,8 @@ void OpenElements::tokenInNoscript(std::string_view text) {
         id == E::Noscript || (hasTrait(id, Trait::ClosesParagraph) && inside.paragraphInScope) ||
         (isOneOf(id, {E::Li, E::Dd, E::Dt}) && nested) ||
         (hasTrait(id, Trait::Heading) && !inside.open.empty() && hasTrait(inside.open.back(), Trait::Heading)) ||
-        (isOneOf(id, {E::A, E::Nobr, E::Button, E::Form, E::Select}) && (nested || holds(id)))) {
+        (isOneOf(id, {E::A, E::Nobr, E::Button, E::Form, E::Select}) && (nested || holds(id))) ||
+        (id == E::Form && m_formPointer)) {
       m_reliable = false;
       return;
     }
@@ -571,9 +572,11 @@ void OpenElements::startInBody(const TagName& name) {
       m_reliable = false;
       return;
     }
-    if (id == E::Form && holds(E::Form)) {
-      m_reliable = false;
-      return;
+    if (id == E::Form) {
+      // While the parser points at a form, another form start tag is
+      // ignored: it closes no paragraph.
+      if (m_formPointer) return;
+      m_formPointer = true;
     }
     closeParagraph();
     if (!m_reliable) return;
@@ -716,6 +719,17 @@ void OpenElements::endInBody(const TagName& name) {
     m_phase = id == E::Body ? Phase::AfterBody : Phase::AfterAfterBody;
     return;
   }
+  if (id == E::Form && current != Mode::ColumnGroup) {
+    // The end tag clears the form pointer and closes the form it pointed
+    // at; it is ignored where a table cell closed that form already.
+    const bool pointed = std::exchange(m_formPointer, false);
+    if (pointed && top() == E::Form && current != Mode::Select) {
+      pop();
+    } else if (current == Mode::Select || holds(E::Form)) {
+      m_reliable = false;
+    }
+    return;
+  }
   if (belowIs(0, name)) {
     pop();
     return;
@@ -821,7 +835,7 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
     if (start) {
       if (!hasTrait(nextId, Trait::EndsParagraph)) return false;
       if (nextId == E::Table && !m_html5Doctype) return false;
-      if (nextId == E::Form && (m_fragment || holds(E::Form))) return false;
+      if (nextId == E::Form && (m_fragment || m_formPointer)) return false;
       return true;
     }
     return closes(1) && (hasTrait(parent, Trait::ClosesImplied) || isOneOf(parent, {E::Td, E::Th, E::Caption}));

@@ -193,6 +193,9 @@ class TRIMLET_API OpenElements {
   Noscript m_noscript;
   // The open svg or math elements and those inside them, outermost first.
   ElementStack m_foreign;
+  // The parser's form element pointer: set by a form start tag, cleared by
+  // a form end tag, and left set where a table cell closes the form.
+  bool m_formPointer = false;
   // The last table section or column group closed with its end tag left
   // out, until the next tag: the start tag of the next one must stay.
   bool m_sectionEndOmitted = false;

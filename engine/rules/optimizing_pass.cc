@@ -27,6 +27,7 @@
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
+#include "rules/space_outline.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/token_text.h"
@@ -248,6 +249,7 @@ class OptimizingPass {
         return m_tokens.nextToken();
       case S::Text:
         if (m_content) followText(token->getView());
+        m_outline.text();
         return passText(token);
       case S::TagEnd:
       case S::EmptyTagEnd:
@@ -293,6 +295,7 @@ class OptimizingPass {
       }
     }
     const unsigned id = token->getId();
+    outlineVerbatim(token);
     if (id == S::TagOpen && m_context.nestsInVerbatim(token->getView().substr(1))) {
       // Its own end tag ends it, not the region.
     } else if (id == S::TagClose && m_context.endsVerbatim(closeTagName(token->getView()))) {
@@ -308,6 +311,27 @@ class OptimizingPass {
     }
     writeAsItCame(m_output, token);
     return m_tokens.nextToken();
+  }
+
+  // A token copied as it came, for the outline of open elements.
+  void outlineVerbatim(Token* token) {
+    switch (token->getId()) {
+      case S::TagOpen:
+        m_outline.startTag(TagName(token->getView().substr(1)));
+        return;
+      case S::TagClose:
+        m_outline.endTag(TagName(closeTagName(token->getView())));
+        return;
+      case S::Text:
+        m_outline.text();
+        return;
+      case S::Blanks:
+      case S::LineBreaks:
+        m_outline.whiteSpace();
+        return;
+      default:
+        return;
+    }
   }
 
   // From the end of a style element's opening tag, its text is gathered as
@@ -350,12 +374,15 @@ class OptimizingPass {
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) ||
-                             keepsFragmentEdge(prev, next));
+                             keepsFragmentEdge(prev, next) || outlineKeeps(prev, next));
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     m_wroteSpace = keep;
-    if (keep) m_output.write(space);
+    if (keep) {
+      m_output.write(space);
+      if (isContentBefore(prev)) m_outline.whiteSpace();
+    }
     m_nextAfterWhiteSpace = true;
     return next;
   }
@@ -523,14 +550,42 @@ class OptimizingPass {
 
   // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
-    return readPastWhiteSpace(
-        [this](Token* prev, Token* next) { return keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next); });
+    return readPastWhiteSpace([this](Token* prev, Token* next) {
+      return keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next) || outlineKeeps(prev, next);
+    });
   }
 
   // Whether a white-space run stands at the start or the end of a fragment:
   // the page around it may need it there, so it stays.
   bool keepsFragmentEdge(const Token* prev, const Token* next) const {
     return m_fragment && (prev->getId() == S::EndOfInput || next->getId() == S::EndOfInput);
+  }
+
+  // Whether white space after this token stands in content, not in a tag.
+  static bool isContentBefore(const Token* prev) {
+    switch (prev->getId()) {
+      case S::TagEnd:
+      case S::EmptyTagEnd:
+      case S::Text:
+      case S::Comment:
+        return true;
+      case S::TagClose:
+        return prev->getView().ends_with('>');
+      default:
+        return false;
+    }
+  }
+
+  // Whether a white-space run in content between `prev` and `next`, which
+  // the classic rules drop, stays for what the parser does with it: it
+  // rebuilds formatting elements, or the tag after it is ignored there or
+  // has text from a table beside it.
+  bool outlineKeeps(Token* prev, Token* next) {
+    if (!isContentBefore(prev)) return false;
+    const unsigned id = next->getId();
+    if (id != S::TagOpen && id != S::TagClose) return m_outline.keepsSpace();
+    const std::string_view name = id == S::TagOpen ? next->getView().substr(1) : closeTagName(next->getView());
+    return m_outline.keepsSpaceBefore(TagName(name), id == S::TagClose);
   }
 
   // The token after the current one, past a white-space run kept as the
@@ -544,7 +599,10 @@ class OptimizingPass {
   // decided and told to the model; returns the token to go on with.
   Token* finishAhead(const LookAhead& ahead) {
     if (ahead.space != 0) {
-      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) m_output.write(ahead.space);
+      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) {
+        m_output.write(ahead.space);
+        m_outline.whiteSpace();
+      }
       m_nextAfterWhiteSpace = true;
     }
     return ahead.next;
@@ -843,6 +901,7 @@ class OptimizingPass {
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
+    if (!nested) m_outline.startTag(info.change ? TagName(written.substr(1)) : tag);
     if (!m_content) {
       m_output.write(written);
       return m_tokens.nextToken();
@@ -888,6 +947,7 @@ class OptimizingPass {
       return next;
     }
     const std::string_view written = info.change ? std::string_view(info.closeTagTo) : text;
+    m_outline.endTag(info.change ? TagName(closeTagName(written)) : tag);
     if (!m_content) {
       m_output.write(written);
       return m_tokens.nextToken();
@@ -1016,6 +1076,8 @@ class OptimizingPass {
   bool m_utf8 = false;
   // Verbatim regions, raw text and foreign content as the tags go by.
   TextContext m_context;
+  // The open elements as the classic white-space rules need them.
+  SpaceOutline m_outline;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
   // A verbatim region that starts at the end of the start tag in progress,

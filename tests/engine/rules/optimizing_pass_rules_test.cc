@@ -97,8 +97,10 @@ const RuleCase kCases[] = {
      "<table><tbody class=x><tr><td>1</table>"},
     {"white space in a table, only the space rule", kSpace, "<table>\n<thead>\n<tr><th>h</th></tr>\n</thead>\n</table>",
      "<table><thead><tr><th>h</th></tr></thead></table>"},
+    // The text lands before the table, where more text from the table may
+    // join it: the blank after it stays.
     {"text in a table is left alone", kBoth, "<table> x <tr><td>1</td></tr></table>",
-     "<table> x<tr><td>1</td></tr></table>"},
+     "<table> x <tr><td>1</td></tr></table>"},
 
     // The document's frame.
     // The line break that ends the body is text of the body, and keeps the

@@ -1,0 +1,386 @@
+// A light outline of the elements an HTML parser holds open, for the classic
+// white-space rules, which drop a run before the tags of p, br, table, tr, td
+// and frame and at the end of the input. Such a run renders nothing only
+// where the tag after it is one the parser acts on, where no text lands
+// beside it from a table, and where the parser does not rebuild formatting
+// elements for it. The outline is followed for every page, whatever rules
+// are on; where it cannot tell, it answers "keep".
+//
+//   SpaceOutline outline;
+//   outline.startTag(TagName("p"));  // every tag of content as written out
+//   outline.text();                  // text that is not white space
+//   if (outline.keepsSpaceBefore(TagName("tr"), false)) { /* keep the run */ }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "ascii.h"
+#include "rules/element_stack.h"
+#include "rules/element_traits.h"
+
+namespace HTML {
+
+class SpaceOutline {
+ public:
+  // A start tag, from its "<name", and an end tag "</name".
+  void startTag(const TagName& name) {
+    if (m_rawText != ElementId::Other || name.text.empty() || !trimlet::isAsciiLetter(name.text[0])) return;
+    if (m_foreign != 0) {
+      if (hasTrait(name.id, Trait::ForeignRoot)) ++m_foreign;
+      return;
+    }
+    startInBody(name);
+  }
+  void endTag(const TagName& name) {
+    if (name.text.empty() || !trimlet::isAsciiLetter(name.text[0])) return;
+    if (m_rawText != ElementId::Other) {
+      if (name.id == m_rawText && m_rawText != ElementId::Plaintext) {
+        m_rawText = ElementId::Other;
+        popThrough(m_open.size() - 1);
+      }
+      return;
+    }
+    if (m_foreign != 0) {
+      if (hasTrait(name.id, Trait::ForeignRoot)) --m_foreign;
+      return;
+    }
+    endInBody(name);
+  }
+  // Text of content that is not white space, and a white-space run that is
+  // written out: both make the parser rebuild formatting elements.
+  void text() {
+    if (m_rawText != ElementId::Other || m_foreign != 0) return;
+    rebuild();
+    m_afterText = true;
+    m_afterBoundary = false;
+  }
+  void whiteSpace() {
+    if (m_rawText != ElementId::Other || m_foreign != 0) return;
+    rebuild();
+  }
+
+  // Whether a white-space run in content must stay before this tag (a
+  // start tag unless `end`): the parser ignores the tag here, a table puts
+  // text on the run's two sides, or the run rebuilds formatting elements.
+  bool keepsSpaceBefore(const TagName& name, bool end) const {
+    if (m_rawText != ElementId::Other || m_foreign != 0) return false;
+    if (m_lost || rebuildsFormatting()) return true;
+    switch (name.id) {
+      case ElementId::Frame:
+        return !m_open.contains(TagName(ElementId::Frameset, "frameset"));
+      case ElementId::Table:
+        // Text that a table holds outside its cells lands before it, next
+        // to the run; the run goes only after the end of a line.
+        if (!end) return !m_afterBoundary;
+        return !holds(ElementId::Table) || (m_afterText && inTableText());
+      case ElementId::Tr:
+      case ElementId::Td:
+        if (m_afterText && inTableText()) return true;
+        if (!end) return !holds(ElementId::Table);
+        return !heldAboveTable(name.id == ElementId::Tr ? ElementId::Tr : ElementId::Td);
+      default:
+        return false;
+    }
+  }
+  // Whether a white-space run here, whatever follows, makes the parser
+  // rebuild formatting elements that a misnested tag closed.
+  bool keepsSpace() const {
+    return m_rawText == ElementId::Other && m_foreign == 0 && (m_lost || rebuildsFormatting());
+  }
+
+ private:
+  // Deeper than this the outline stops and keeps every run it is asked
+  // about: its end tags look down the stack.
+  static constexpr std::size_t kMaxDepth = 512;
+
+  struct Pending {
+    ElementId id;
+    std::size_t markers;
+  };
+
+  static bool isMarker(ElementId id) {
+    switch (id) {
+      case ElementId::Td:
+      case ElementId::Th:
+      case ElementId::Caption:
+      case ElementId::Applet:
+      case ElementId::Marquee:
+      case ElementId::Object:
+      case ElementId::Template:
+        return true;
+      default:
+        return false;
+    }
+  }
+  // After the start or end tag of these, a run begins a line.
+  static bool isBoundary(ElementId id) {
+    return hasTrait(id, Trait::ClosesParagraph | Trait::TableStructure | Trait::Heading | Trait::SpaceBeforeGoes) ||
+           id == ElementId::Li || id == ElementId::Dd || id == ElementId::Dt || id == ElementId::Body ||
+           id == ElementId::Html || id == ElementId::Head;
+  }
+
+  bool holds(ElementId id) const {
+    for (std::size_t i = m_open.size(); i-- > 0;)
+      if (m_open[i] == id) return true;
+    return false;
+  }
+  // Whether a td or th (for Td) or a tr is open inside the innermost table.
+  bool heldAboveTable(ElementId id) const {
+    for (std::size_t i = m_open.size(); i-- > 0;) {
+      const ElementId node = m_open[i];
+      if (node == id || (id == ElementId::Td && node == ElementId::Th)) return true;
+      if (node == ElementId::Table) return false;
+    }
+    return false;
+  }
+  // Whether text here is moved before the innermost table.
+  bool inTableText() const {
+    if (m_open.empty()) return false;
+    const ElementId top = m_open.back();
+    return top == ElementId::Table || top == ElementId::Tr || hasTrait(top, Trait::TableSection);
+  }
+  bool rebuildsFormatting() const { return !m_pending.empty() && m_pending.back().markers == m_markers; }
+
+  void push(const TagName& name) {
+    if (m_open.size() >= kMaxDepth) {
+      m_lost = true;
+      return;
+    }
+    m_open.push(name);
+    if (isMarker(name.id)) ++m_markers;
+  }
+  // Pops the elements from `index` up: a formatting element among them
+  // waits to be rebuilt, unless the marker it stood behind goes too.
+  void popThrough(std::size_t index) {
+    while (m_open.size() > index) {
+      const ElementId id = m_open.back();
+      m_open.pop_back();
+      if (isMarker(id)) {
+        --m_markers;
+        while (!m_pending.empty() && m_pending.back().markers > m_markers) m_pending.pop_back();
+      } else if (hasTrait(id, Trait::Formatting)) {
+        m_pending.push_back({id, m_markers});
+      }
+    }
+  }
+  // The parser rebuilds the formatting elements closed behind the last
+  // marker.
+  void rebuild() {
+    while (!m_pending.empty() && m_pending.back().markers == m_markers) {
+      // Rebuilt in their order; the order does not matter to the outline.
+      const ElementId id = m_pending.back().id;
+      m_pending.pop_back();
+      push(TagName(id, elementName(id)));
+    }
+  }
+  // The nearest open element named `name` at or above `stop` elements
+  // from the bottom, looking down from the top and stopping at any element
+  // for which `stops` holds; npos for none.
+  template <class Stops>
+  std::size_t find(const TagName& name, Stops stops) const {
+    for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (m_open.is(i, name)) return i;
+      if (stops(m_open[i])) return npos;
+    }
+    return npos;
+  }
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+  static bool endsScope(ElementId id) {
+    return isMarker(id) || id == ElementId::Table || id == ElementId::Html || hasTrait(id, Trait::ForeignRoot);
+  }
+
+  void closeParagraph() {
+    const std::size_t p =
+        find(TagName(ElementId::P, "p"), [](ElementId id) { return endsScope(id) || id == ElementId::Button; });
+    if (p != npos) popThrough(p);
+  }
+
+  // The adoption agency for the open formatting element `name`, followed
+  // where no special element stands above it: the elements above it close,
+  // the formatting ones among them to be rebuilt, and it goes.
+  void adopt(const TagName& name) {
+    const std::size_t open = find(name, [](ElementId node) { return isMarker(node); });
+    if (open == npos) return;
+    for (std::size_t i = open + 1; i < m_open.size(); ++i) {
+      if (hasTrait(m_open[i], Trait::Special)) {
+        m_lost = true;
+        return;
+      }
+    }
+    popThrough(open + 1);
+    m_open.pop_back();
+  }
+
+  void startInBody(const TagName& name) {
+    const ElementId id = name.id;
+    m_afterText = false;
+    m_afterBoundary = isBoundary(id);
+    if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;
+    if (hasTrait(id, Trait::ClosesParagraph) && id != ElementId::Table) closeParagraph();
+    if (hasTrait(id, Trait::Heading) && !m_open.empty() && hasTrait(m_open.back(), Trait::Heading))
+      popThrough(m_open.size() - 1);
+    if (id == ElementId::Li || id == ElementId::Dd || id == ElementId::Dt) {
+      closeParagraph();
+      for (std::size_t i = m_open.size(); i-- > 0;) {
+        const ElementId node = m_open[i];
+        if (id == ElementId::Li ? node == ElementId::Li : (node == ElementId::Dd || node == ElementId::Dt)) {
+          popThrough(i);
+          break;
+        }
+        if (hasTrait(node, Trait::Special) && node != ElementId::Address && node != ElementId::Div &&
+            node != ElementId::P)
+          break;
+      }
+    }
+    if (hasTrait(id, Trait::TableStructure) || id == ElementId::Table) {
+      startInTable(name);
+      return;
+    }
+    if (id == ElementId::A || id == ElementId::Nobr) {
+      // A second one runs the adoption agency on the first: the outline
+      // follows it only where the first is the current element.
+      adopt(name);
+      for (std::size_t i = m_pending.size(); i-- > 0 && m_pending[i].markers == m_markers;)
+        if (m_pending[i].id == id) m_lost = true;
+    }
+    if (rebuildsBefore(id)) rebuild();
+    if (hasTrait(id, Trait::Void)) return;
+    if (hasTrait(id, Trait::ForeignRoot)) {
+      ++m_foreign;
+      return;
+    }
+    if (hasTrait(id, Trait::RawText | Trait::EscapableRawText)) m_rawText = id;
+    push(name);
+  }
+
+  // Whether the parser rebuilds the formatting elements before it inserts
+  // this element: before those it reads as phrasing content.
+  static bool rebuildsBefore(ElementId id) {
+    switch (id) {
+      case ElementId::Br:
+      case ElementId::Img:
+      case ElementId::Image:
+      case ElementId::Input:
+      case ElementId::Embed:
+      case ElementId::Area:
+      case ElementId::Wbr:
+      case ElementId::Keygen:
+      case ElementId::Applet:
+      case ElementId::Marquee:
+      case ElementId::Object:
+      case ElementId::Button:
+      case ElementId::Select:
+      case ElementId::Xmp:
+      case ElementId::Math:
+      case ElementId::Svg:
+        return true;
+      case ElementId::Rb:
+      case ElementId::Rp:
+      case ElementId::Rt:
+      case ElementId::Rtc:
+        return false;
+      default:
+        return !hasTrait(id, Trait::Special);
+    }
+  }
+
+  void startInTable(const TagName& name) {
+    const ElementId id = name.id;
+    if (!holds(ElementId::Table)) {
+      if (id == ElementId::Table) {
+        push(name);
+      }
+      // Other table tags outside a table are ignored.
+      return;
+    }
+    // Where the innermost table stands: its cell or caption closes first.
+    std::size_t table = m_open.size();
+    while (table-- > 0 && m_open[table] != ElementId::Table) {
+    }
+    const auto closeTo = [&](auto keeps) {
+      std::size_t i = m_open.size();
+      while (i > table + 1 && !keeps(m_open[i - 1])) --i;
+      popThrough(i);
+    };
+    const bool inCell = heldAboveTable(ElementId::Td) || heldAboveTable(ElementId::Caption);
+    if (id == ElementId::Table) {
+      if (inCell && !inTableText()) {
+        push(name);
+      } else {
+        popThrough(table);
+        push(name);
+      }
+      return;
+    }
+    // A cell or caption ends before any other table tag.
+    closeTo([](ElementId node) { return node == ElementId::Tr || hasTrait(node, Trait::TableSection); });
+    if (id == ElementId::Td || id == ElementId::Th) {
+      if (m_open.back() != ElementId::Tr) {
+        if (m_open.back() == ElementId::Table) push(TagName(ElementId::Tbody, "tbody"));
+        push(TagName(ElementId::Tr, "tr"));
+      }
+      push(name);
+    } else if (id == ElementId::Tr) {
+      closeTo([](ElementId node) { return hasTrait(node, Trait::TableSection); });
+      if (m_open.back() == ElementId::Table) push(TagName(ElementId::Tbody, "tbody"));
+      push(name);
+    } else if (id == ElementId::Col) {
+      closeTo([](ElementId) { return false; });
+    } else {
+      closeTo([](ElementId) { return false; });
+      push(name);
+    }
+  }
+
+  void endInBody(const TagName& name) {
+    const ElementId id = name.id;
+    m_afterText = false;
+    m_afterBoundary = isBoundary(id);
+    if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;
+    if (id == ElementId::Br) {
+      startInBody(name);
+      return;
+    }
+    if (id == ElementId::P) {
+      closeParagraph();
+      return;
+    }
+    if (hasTrait(id, Trait::Formatting)) {
+      // The adoption agency: followed where the element is the current one
+      // or already closed.
+      for (std::size_t i = m_pending.size(); i-- > 0 && m_pending[i].markers == m_markers;) {
+        if (m_pending[i].id == id) {
+          m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(i));
+          return;
+        }
+      }
+      adopt(name);
+      return;
+    }
+    const bool table = hasTrait(id, Trait::TableStructure) || id == ElementId::Table;
+    const std::size_t open = find(name, [&](ElementId node) {
+      if (table) return node == ElementId::Table && id != ElementId::Table;
+      return endsScope(node) || (!hasTrait(id, Trait::Special) && hasTrait(node, Trait::Special));
+    });
+    if (open != npos) popThrough(open);
+  }
+
+  ElementStack m_open;
+  // Formatting elements closed by a misnested tag that the parser rebuilds
+  // at the next text, each with the number of markers before it.
+  std::vector<Pending> m_pending;
+  std::size_t m_markers = 0;
+  ElementId m_rawText = ElementId::Other;
+  // Nesting inside svg and math, which the outline does not follow.
+  std::size_t m_foreign = 0;
+  // The last item of content was text; it was a tag after which a run
+  // begins a line (as at the start).
+  bool m_afterText = false;
+  bool m_afterBoundary = true;
+  bool m_lost = false;
+};
+
+}  // namespace HTML
