@@ -23,6 +23,8 @@ class ElementStack {
   ElementId back() const { return m_entries.back().id; }
   // The byte its owner keeps with the element on top, given to push().
   std::uint8_t backMark() const { return m_entries.back().mark; }
+  // The byte kept with the element `i` from the bottom.
+  std::uint8_t mark(std::size_t i) const { return m_entries[i].mark; }
   // The lower-case name of the element `i` from the bottom.
   std::string_view name(std::size_t i) const {
     return m_entries[i].id == ElementId::Other ? otherName(i) : elementName(m_entries[i].id);

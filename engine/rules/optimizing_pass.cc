@@ -254,6 +254,7 @@ class OptimizingPass {
       case S::TagEnd:
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
+        if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) {
           beginStyleSheet();
@@ -321,6 +322,9 @@ class OptimizingPass {
         return;
       case S::TagClose:
         m_outline.endTag(TagName(closeTagName(token->getView())));
+        return;
+      case S::EmptyTagEnd:
+        m_outline.selfClosed();
         return;
       case S::Text:
         m_outline.text();

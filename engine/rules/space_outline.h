@@ -26,14 +26,22 @@ class SpaceOutline {
  public:
   // A start tag, from its "<name", and an end tag "</name".
   void startTag(const TagName& name) {
+    m_opened = false;
     if (m_rawText != ElementId::Other || name.text.empty() || !trimlet::isAsciiLetter(name.text[0])) return;
-    if (m_foreign != 0) {
-      if (hasTrait(name.id, Trait::ForeignRoot)) ++m_foreign;
+    if (inForeignContent()) {
+      startInForeign(name);
       return;
     }
     startInBody(name);
   }
+  // The "/>" that ends a start tag: a foreign element it opened closes at
+  // once (an HTML one does not).
+  void selfClosed() {
+    if (m_opened) m_open.pop_back();
+    m_opened = false;
+  }
   void endTag(const TagName& name) {
+    m_opened = false;
     if (name.text.empty() || !trimlet::isAsciiLetter(name.text[0])) return;
     if (m_rawText != ElementId::Other) {
       if (name.id == m_rawText && m_rawText != ElementId::Plaintext) {
@@ -42,8 +50,8 @@ class SpaceOutline {
       }
       return;
     }
-    if (m_foreign != 0) {
-      if (hasTrait(name.id, Trait::ForeignRoot)) --m_foreign;
+    if (foreignOnTop()) {
+      endInForeign(name);
       return;
     }
     endInBody(name);
@@ -51,13 +59,15 @@ class SpaceOutline {
   // Text of content that is not white space, and a white-space run that is
   // written out: both make the parser rebuild formatting elements.
   void text() {
-    if (m_rawText != ElementId::Other || m_foreign != 0) return;
+    m_opened = false;
+    if (m_rawText != ElementId::Other || inForeignContent()) return;
     rebuild();
     m_afterText = true;
     m_afterBoundary = false;
   }
   void whiteSpace() {
-    if (m_rawText != ElementId::Other || m_foreign != 0) return;
+    m_opened = false;
+    if (m_rawText != ElementId::Other || inForeignContent()) return;
     rebuild();
   }
 
@@ -65,8 +75,10 @@ class SpaceOutline {
   // start tag unless `end`): the parser ignores the tag here, a table puts
   // text on the run's two sides, or the run rebuilds formatting elements.
   bool keepsSpaceBefore(const TagName& name, bool end) const {
-    if (m_rawText != ElementId::Other || m_foreign != 0) return false;
-    if (m_lost || rebuildsFormatting()) return true;
+    if (m_rawText != ElementId::Other) return false;
+    // In svg or math the run is text of a foreign element, beside one or
+    // before a tag that leaves the foreign content: it stays.
+    if (m_lost || inForeignContent() || (end && foreignOnTop()) || rebuildsFormatting()) return true;
     switch (name.id) {
       case ElementId::Frame:
         return !m_open.contains(TagName(ElementId::Frameset, "frameset"));
@@ -87,7 +99,7 @@ class SpaceOutline {
   // Whether a white-space run here, whatever follows, makes the parser
   // rebuild formatting elements that a misnested tag closed.
   bool keepsSpace() const {
-    return m_rawText == ElementId::Other && m_foreign == 0 && (m_lost || rebuildsFormatting());
+    return m_rawText == ElementId::Other && !inForeignContent() && (m_lost || rebuildsFormatting());
   }
 
  private:
@@ -121,14 +133,29 @@ class SpaceOutline {
            id == ElementId::Html || id == ElementId::Head;
   }
 
+  // The marks of the elements on the outline's stack: HTML elements have
+  // none; svg and math elements their namespace, and those whose content
+  // the parser reads as HTML again (integration points) a flag besides.
+  static constexpr std::uint8_t kSvg = 1;
+  static constexpr std::uint8_t kMath = 2;
+  static constexpr std::uint8_t kIntegration = 4;
+
+  bool isHtml(std::size_t i) const { return m_open.mark(i) == 0; }
+  bool isIntegration(std::size_t i) const { return (m_open.mark(i) & kIntegration) != 0; }
+  bool foreignOnTop() const { return !m_open.empty() && m_open.backMark() != 0; }
+  // Whether a start tag or text here is read as foreign content: inside an
+  // svg or math element that is no integration point.
+  bool inForeignContent() const { return foreignOnTop() && (m_open.backMark() & kIntegration) == 0; }
+
   bool holds(ElementId id) const {
     for (std::size_t i = m_open.size(); i-- > 0;)
-      if (m_open[i] == id) return true;
+      if (m_open[i] == id && isHtml(i)) return true;
     return false;
   }
   // Whether a td or th (for Td) or a tr is open inside the innermost table.
   bool heldAboveTable(ElementId id) const {
     for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (!isHtml(i)) continue;
       const ElementId node = m_open[i];
       if (node == id || (id == ElementId::Td && node == ElementId::Th)) return true;
       if (node == ElementId::Table) return false;
@@ -137,26 +164,29 @@ class SpaceOutline {
   }
   // Whether text here is moved before the innermost table.
   bool inTableText() const {
-    if (m_open.empty()) return false;
+    if (m_open.empty() || foreignOnTop()) return false;
     const ElementId top = m_open.back();
     return top == ElementId::Table || top == ElementId::Tr || hasTrait(top, Trait::TableSection);
   }
   bool rebuildsFormatting() const { return !m_pending.empty() && m_pending.back().markers == m_markers; }
 
-  void push(const TagName& name) {
+  bool push(const TagName& name, std::uint8_t mark = 0) {
     if (m_open.size() >= kMaxDepth) {
       m_lost = true;
-      return;
+      return false;
     }
-    m_open.push(name);
-    if (isMarker(name.id)) ++m_markers;
+    m_open.push(name, mark);
+    if (mark == 0 && isMarker(name.id)) ++m_markers;
+    return true;
   }
   // Pops the elements from `index` up: a formatting element among them
   // waits to be rebuilt, unless the marker it stood behind goes too.
   void popThrough(std::size_t index) {
     while (m_open.size() > index) {
       const ElementId id = m_open.back();
+      const bool html = m_open.backMark() == 0;
       m_open.pop_back();
+      if (!html) continue;
       if (isMarker(id)) {
         --m_markers;
         while (!m_pending.empty() && m_pending.back().markers > m_markers) m_pending.pop_back();
@@ -175,12 +205,16 @@ class SpaceOutline {
       push(TagName(id, elementName(id)));
     }
   }
-  // The nearest open element named `name` at or above `stop` elements
-  // from the bottom, looking down from the top and stopping at any element
-  // for which `stops` holds; npos for none.
+  // The nearest open HTML element named `name`, looking down from the top
+  // and stopping at any HTML element for which `stops` holds, and at an
+  // integration point where `integrationStops`; npos for none.
   template <class Stops>
-  std::size_t find(const TagName& name, Stops stops) const {
+  std::size_t find(const TagName& name, Stops stops, bool integrationStops) const {
     for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (!isHtml(i)) {
+        if (integrationStops && isIntegration(i)) return npos;
+        continue;
+      }
       if (m_open.is(i, name)) return i;
       if (stops(m_open[i])) return npos;
     }
@@ -193,8 +227,8 @@ class SpaceOutline {
   }
 
   void closeParagraph() {
-    const std::size_t p =
-        find(TagName(ElementId::P, "p"), [](ElementId id) { return endsScope(id) || id == ElementId::Button; });
+    const std::size_t p = find(
+        TagName(ElementId::P, "p"), [](ElementId id) { return endsScope(id) || id == ElementId::Button; }, true);
     if (p != npos) popThrough(p);
   }
 
@@ -202,10 +236,11 @@ class SpaceOutline {
   // where no special element stands above it: the elements above it close,
   // the formatting ones among them to be rebuilt, and it goes.
   void adopt(const TagName& name) {
-    const std::size_t open = find(name, [](ElementId node) { return isMarker(node); });
+    const std::size_t open = find(
+        name, [](ElementId node) { return isMarker(node); }, false);
     if (open == npos) return;
     for (std::size_t i = open + 1; i < m_open.size(); ++i) {
-      if (hasTrait(m_open[i], Trait::Special)) {
+      if (isHtml(i) ? hasTrait(m_open[i], Trait::Special) : isIntegration(i)) {
         m_lost = true;
         return;
       }
@@ -220,11 +255,15 @@ class SpaceOutline {
     m_afterBoundary = isBoundary(id);
     if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;
     if (hasTrait(id, Trait::ClosesParagraph) && id != ElementId::Table) closeParagraph();
-    if (hasTrait(id, Trait::Heading) && !m_open.empty() && hasTrait(m_open.back(), Trait::Heading))
+    if (hasTrait(id, Trait::Heading) && !m_open.empty() && !foreignOnTop() && hasTrait(m_open.back(), Trait::Heading))
       popThrough(m_open.size() - 1);
     if (id == ElementId::Li || id == ElementId::Dd || id == ElementId::Dt) {
       closeParagraph();
       for (std::size_t i = m_open.size(); i-- > 0;) {
+        if (!isHtml(i)) {
+          if (isIntegration(i)) break;
+          continue;
+        }
         const ElementId node = m_open[i];
         if (id == ElementId::Li ? node == ElementId::Li : (node == ElementId::Dd || node == ElementId::Dt)) {
           popThrough(i);
@@ -249,7 +288,7 @@ class SpaceOutline {
     if (rebuildsBefore(id)) rebuild();
     if (hasTrait(id, Trait::Void)) return;
     if (hasTrait(id, Trait::ForeignRoot)) {
-      ++m_foreign;
+      pushForeign(name, id == ElementId::Svg ? kSvg : kMath);
       return;
     }
     if (hasTrait(id, Trait::RawText | Trait::EscapableRawText)) m_rawText = id;
@@ -298,11 +337,11 @@ class SpaceOutline {
     }
     // Where the innermost table stands: its cell or caption closes first.
     std::size_t table = m_open.size();
-    while (table-- > 0 && m_open[table] != ElementId::Table) {
+    while (table-- > 0 && (m_open[table] != ElementId::Table || !isHtml(table))) {
     }
     const auto closeTo = [&](auto keeps) {
       std::size_t i = m_open.size();
-      while (i > table + 1 && !keeps(m_open[i - 1])) --i;
+      while (i > table + 1 && !(isHtml(i - 1) && keeps(m_open[i - 1]))) --i;
       popThrough(i);
     };
     const bool inCell = heldAboveTable(ElementId::Td) || heldAboveTable(ElementId::Caption);
@@ -361,11 +400,78 @@ class SpaceOutline {
       return;
     }
     const bool table = hasTrait(id, Trait::TableStructure) || id == ElementId::Table;
-    const std::size_t open = find(name, [&](ElementId node) {
-      if (table) return node == ElementId::Table && id != ElementId::Table;
-      return endsScope(node) || (!hasTrait(id, Trait::Special) && hasTrait(node, Trait::Special));
-    });
+    const std::size_t open = find(
+        name,
+        [&](ElementId node) {
+          if (table) return node == ElementId::Table && id != ElementId::Table;
+          return endsScope(node) || (!hasTrait(id, Trait::Special) && hasTrait(node, Trait::Special));
+        },
+        !table);
     if (open != npos) popThrough(open);
+  }
+
+  // An svg or math element in the namespace `space`; one whose content is
+  // read as HTML gets the integration flag. What annotation-xml holds
+  // depends on its attributes, which the outline does not see.
+  void pushForeign(const TagName& name, std::uint8_t space) {
+    std::uint8_t mark = space;
+    switch (name.id) {
+      case ElementId::ForeignObject:
+      case ElementId::Desc:
+      case ElementId::Title:
+        if (space == kSvg) mark |= kIntegration;
+        break;
+      case ElementId::Mi:
+      case ElementId::Mo:
+      case ElementId::Mn:
+      case ElementId::Ms:
+      case ElementId::Mtext:
+        if (space == kMath) mark |= kIntegration;
+        break;
+      case ElementId::AnnotationXml:
+        m_lost = true;
+        break;
+      default:
+        break;
+    }
+    m_opened = push(name, mark);
+  }
+
+  // A start tag in foreign content. The tags of HTML's text and block
+  // elements leave it: the parser closes the foreign elements down to an
+  // HTML element or an integration point and reads the tag as HTML there.
+  // Whether font leaves depends on its attributes.
+  void startInForeign(const TagName& name) {
+    if (name.id == ElementId::Font) m_lost = true;
+    if (hasTrait(name.id, Trait::LeavesForeign) && name.id != ElementId::Font) {
+      while (inForeignContent()) m_open.pop_back();
+      startInBody(name);
+      return;
+    }
+    const bool math = (m_open.backMark() & kMath) != 0 && name.id != ElementId::Svg;
+    pushForeign(name, math ? kMath : kSvg);
+  }
+
+  // An end tag with an svg or math element on top: </p> and </br> leave the
+  // foreign content as their start tags do; another closes the nearest open
+  // foreign element of its name, or goes to the HTML rules where an HTML
+  // element comes first.
+  void endInForeign(const TagName& name) {
+    if (name.id == ElementId::P || name.id == ElementId::Br) {
+      while (inForeignContent()) m_open.pop_back();
+      endInBody(name);
+      return;
+    }
+    for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (isHtml(i)) {
+        endInBody(name);
+        return;
+      }
+      if (m_open.is(i, name)) {
+        m_open.resize(i);
+        return;
+      }
+    }
   }
 
   ElementStack m_open;
@@ -374,8 +480,8 @@ class SpaceOutline {
   std::vector<Pending> m_pending;
   std::size_t m_markers = 0;
   ElementId m_rawText = ElementId::Other;
-  // Nesting inside svg and math, which the outline does not follow.
-  std::size_t m_foreign = 0;
+  // The last event pushed a foreign element, which "/>" closes.
+  bool m_opened = false;
   // The last item of content was text; it was a tag after which a run
   // begins a line (as at the start).
   bool m_afterText = false;

@@ -29,11 +29,21 @@
 //   those rules are on; rule sets with character references are left to
 //   their own tests. Where only the rules that drop white space or copy
 //   fragments are on, the text check above holds too.
+// - The page keeps its document: for a rule set that changes no text on
+//   purpose, keeps the shipped elements' text and the comments that hold
+//   script or style, and input whose tags the scanner reads as a parser
+//   does, the output parses (Gumbo) to the same document as the input, as
+//   --verify compares them. Rule sets with character references are left
+//   out here as in the check above.
+// - A second run changes nothing: the pass over its own output writes that
+//   output again. Off unless TRIMLET_FUZZ_SECOND_RUN is set in the
+//   environment, until the pass folds what it leaves for a second run.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +65,10 @@ using S = HTML::HTMLScanner;
 
 // Elements whose text the shipped settings copy as it is.
 const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "style"};
+// The same in the masks over kTagNames, and script and style among the
+// elements whose comments stay.
+constexpr std::uint16_t kVerbatimMask = 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 10;
+constexpr std::uint16_t kScriptAndStyleMask = 1u << 4 | 1u << 5;
 
 // The later rules, one bit each in the byte that switches them, in the order
 // of kRules (the seeds keep their meaning while new rules go at its end);
@@ -221,6 +235,46 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
   return true;
 }
 
+// The output parses to the input's document, as --verify compares them.
+// The meaning check's options for the later rules in force, as --verify
+// sets them.
+trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules) {
+  trimlet::verify::CompareOptions options;
+  options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
+  options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+  if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
+    for (const auto& pair : rules.getTemplateDelimiters())
+      options.templateDelimiters.push_back({pair.open, pair.close});
+  }
+  return options;
+}
+
+void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
+                       std::uint8_t laterRules) {
+  const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules));
+  if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
+    trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
+}
+
+// Whether the second run is checked (see the top of this file).
+bool checksSecondRun() {
+  static const bool on = std::getenv("TRIMLET_FUZZ_SECOND_RUN") != nullptr;
+  return on;
+}
+
+// The pass over its own output writes that output again.
+void checkSecondRun(HTML::Trimcore& rules, const std::string& output) {
+  rules.process(output, trimlet_fuzz::scratchFile());
+  const std::string again = trimlet_fuzz::readScratch();
+  if (again == output) return;
+  const auto at = std::mismatch(output.begin(), output.end(), again.begin(), again.end());
+  const std::size_t from = static_cast<std::size_t>(at.first - output.begin());
+  const std::size_t start = from < kExcerptBytes ? 0 : from - kExcerptBytes;
+  trimlet_fuzz::fail("a second run changed byte " + std::to_string(from) +
+                     " of the output:\n  first:  " + trimlet_fuzz::printable(output.substr(start, 2 * kExcerptBytes)) +
+                     "\n  second: " + trimlet_fuzz::printable(again.substr(start, 2 * kExcerptBytes)));
+}
+
 // Each list takes the names whose bit is set in its mask.
 template <class Add>
 void addNames(std::uint16_t mask, Add add) {
@@ -249,6 +303,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   rules.setCompressComments(switches & 1);
   rules.setDeleteComments(switches & 2);
   rules.setDeleteQuotes(switches & 4);
+  // The shipped prefixes of comments that stay: includes, conditional
+  // comments and ! comments.
+  if (switches & 32) rules.setKeptCommentPrefixes({"#", "[if", "<![endif]", "!"});
   // Tags removed or renamed and colours rewritten change text on purpose:
   // such rule sets are run for crashes only.
   const bool changesText = switches & 8;
@@ -306,6 +363,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
+  const bool keepsShippedText = laterRules != 0 || ((notCompress & kVerbatimMask) == kVerbatimMask &&
+                                                    (keepComments & kScriptAndStyleMask) == kScriptAndStyleMask);
+  if (keepsShippedText && tagsReadAsAParserDoes(scanned)) checkSameDocument(rules, html, output, laterRules);
+  if (checksSecondRun()) checkSecondRun(rules, output);
   if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
     // Against the same rule set without the later rules, where that keeps
     // the document: where it does not (a rule set that folds white space
@@ -315,14 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rules.process(html, trimlet_fuzz::scratchFile());
     const std::string without = trimlet_fuzz::readScratch();
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    trimlet::verify::CompareOptions options;
-    options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
-    options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
-    if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
-      for (const auto& pair : rules.getTemplateDelimiters())
-        options.templateDelimiters.push_back({pair.open, pair.close});
-    }
-    const auto result = trimlet::verify::compareHtml(without, output, options);
+    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }
