@@ -26,6 +26,7 @@ enum class Rule : unsigned char {
   kBooleanAttributes,
   kRedundantAttributes,
   kTemplateFragments,
+  kMergedWhiteSpace,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -86,6 +87,12 @@ inline constexpr RuleRow kRules[] = {
      "Copies fragments such as {{\u00A0name\u00A0}} and <?php\u00A0\u2026\u00A0?> untouched, so the template still "
      "works; what is inside them is not shrunk. Turned off, they are shrunk as HTML and may break.",
      "copies `{{ }}`, `{% %}`, `<? ?>`... untouched", "nothing; fragments are not shrunk"},
+    {Rule::kMergedWhiteSpace, "merged-space", "MergedWhiteSpace", true, "Merge white space that removals leave",
+     "Where a comment or tag goes, the white space on its two sides becomes one blank or line feed, kept only "
+     "where what now follows needs it, so that a second run changes nothing. A style sheet that shows every "
+     "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
+     "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
+     "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -27,6 +27,9 @@
 //   those rules are on; rule sets with character references are left to
 //   their own tests. Where only the rules that drop white space or copy
 //   fragments are on, the text check above holds too.
+// - The output is a fixed point: with the shipped settings, and with those
+//   and every later rule on, a second run over the output of a first
+//   changes no byte.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -53,9 +56,14 @@ using S = HTML::HTMLScanner;
 const char* const kVerbatimTags[] = {"pre", "textarea", "title", "script", "style"};
 
 // The later rules, one bit each in the byte that switches them, in the order
-// of kRules (the seeds keep their meaning while new rules go at its end).
-static_assert(trimlet::kRuleCount <= 8, "the later rules fit in one byte");
-constexpr std::uint8_t bitOf(trimlet::Rule rule) { return std::uint8_t(1u << trimlet::ruleIndex(rule)); }
+// of kRules (the seeds keep their meaning while new rules go at its end);
+// the rules past the eighth take the high bits of the byte of switches.
+constexpr unsigned kSwitchBitsForRules = 5;
+static_assert(trimlet::kRuleCount <= 8 + 8 - kSwitchBitsForRules, "the later rules fit in their bits");
+constexpr unsigned kRulesInByte = 8;
+constexpr std::uint8_t bitOf(trimlet::Rule rule) {
+  return trimlet::ruleIndex(rule) < kRulesInByte ? std::uint8_t(1u << trimlet::ruleIndex(rule)) : 0;
+}
 constexpr std::uint8_t kCharacterReferences = bitOf(trimlet::Rule::kCharacterReferences);
 constexpr std::uint8_t kBooleanAttributes = bitOf(trimlet::Rule::kBooleanAttributes);
 constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAttributes);
@@ -64,12 +72,48 @@ constexpr std::uint8_t kRedundantAttributes = bitOf(trimlet::Rule::kRedundantAtt
 constexpr std::uint8_t kTextKeepingRules =
     bitOf(trimlet::Rule::kInvisibleWhiteSpace) | bitOf(trimlet::Rule::kTemplateFragments);
 
-void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules) {
-  for (const trimlet::RuleRow& row : trimlet::kRules) rules.setOn(row.rule, laterRules & bitOf(row.rule));
-}
-
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
+
+// Every rule past the eighth so far leaves the significant text as it is
+// (it merges white space), as kTextKeepingRules asks.
+void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches) {
+  for (const trimlet::RuleRow& row : trimlet::kRules) {
+    const std::size_t index = trimlet::ruleIndex(row.rule);
+    rules.setOn(row.rule, index < kRulesInByte ? (laterRules & bitOf(row.rule))
+                                               : (switches & (1u << (kSwitchBitsForRules + index - kRulesInByte))));
+  }
+}
+
+// A second run over the output of a first changes nothing, with the shipped
+// settings, or with those and every later rule on.
+void checkFixedPoint(const std::string& html, bool everyRule) {
+  HTML::Trimcore rules;
+  rules.loadDefaults();
+  if (everyRule)
+    for (const trimlet::RuleRow& row : trimlet::kRules) rules.setOn(row.rule, true);
+  // The optional-tag decisions are not yet fixed points everywhere: an end
+  // tag before "</body>" that goes stays where nothing but the end follows,
+  // a second "<html>" stays; they are left out here until they are.
+  rules.setOn(trimlet::Rule::kOptionalTags, false);
+  std::string once, twice;
+  try {
+    rules.processInto(html, once);
+    rules.processInto(once, twice);
+  } catch (const cpp_ptk::Exception&) {
+    // Input that does not scan, or an output that does not scan again: the
+    // checks above report the latter.
+    return;
+  }
+  if (once == twice) return;
+  const auto at = std::mismatch(once.begin(), once.end(), twice.begin(), twice.end());
+  const std::size_t from = static_cast<std::size_t>(at.first - once.begin());
+  const std::size_t start = from < kExcerptBytes ? 0 : from - kExcerptBytes;
+  trimlet_fuzz::fail(std::string("a second run changed the output (") + (everyRule ? "every rule" : "shipped") +
+                     ") at byte " + std::to_string(from) +
+                     ":\n  first:  " + trimlet_fuzz::printable(once.substr(start, 2 * kExcerptBytes)) +
+                     "\n  second: " + trimlet_fuzz::printable(twice.substr(start, 2 * kExcerptBytes)));
+}
 
 // Names the rule lists draw from: common tags, the ones the pass treats
 // specially, and odd names a settings document may hold.
@@ -229,7 +273,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kVerbatimTags) rules.addNotCompressTag(name, true);
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
-  switchLaterRules(rules, laterRules);
+  switchLaterRules(rules, laterRules, switches);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -246,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!finished) return 0;
   if (html.find('\0') != std::string::npos) trimlet_fuzz::fail("a byte 0 was not refused");
   if (scanned.errorCode != 0) trimlet_fuzz::fail("input that does not scan was optimized");
+  checkFixedPoint(html, switches & 128);
 
   if (changesText) return 0;
   const std::string output = trimlet_fuzz::readScratch();
@@ -270,7 +315,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the document: where it does not (a rule set that folds white space
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
-    switchLaterRules(rules, 0);
+    switchLaterRules(rules, 0, 0);
     rules.process(html, trimlet_fuzz::scratchFile());
     const std::string without = trimlet_fuzz::readScratch();
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;

@@ -211,6 +211,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <CharacterReferences value=\"false\" />\n  <EmptyValues value=\"false\" />\n"
             "  <StyleSheets value=\"false\" />\n  <BooleanAttributes value=\"false\" />\n"
             "  <RedundantAttributes value=\"false\" />\n  <TemplateFragments value=\"false\" />\n"
+            "  <MergedWhiteSpace value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "</Trimlet>\n");
   // And it reads back into the same rules.
@@ -239,6 +240,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"BooleanAttributes", "boolean-attributes", Rule::kBooleanAttributes},
       {"RedundantAttributes", "redundant-attributes", Rule::kRedundantAttributes},
       {"TemplateFragments", "template-fragments", Rule::kTemplateFragments},
+      {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
