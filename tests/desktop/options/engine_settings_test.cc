@@ -69,15 +69,15 @@ class EngineSettingsTest : public QObject {
     QTest::addColumn<QString>("switches");  // "1"/"0" per rule of kRules
     QTest::addColumn<QString>("delimiters");
     QTest::addColumn<int>("pairs");
-    QTest::newRow("all off, default delimiters") << "00000000" << QString(kDefaultTemplateDelimiters) << 5;
-    QTest::newRow("all on") << "11111111"
+    QTest::newRow("all off, default delimiters") << "000000000" << QString(kDefaultTemplateDelimiters) << 5;
+    QTest::newRow("all on") << "111111111"
                             << "{{ }}" << 1;
-    QTest::newRow("the shipped choice") << "11111001" << QString(kDefaultTemplateDelimiters) << 5;
-    QTest::newRow("one at a time: optional tags") << "10000000"
+    QTest::newRow("the shipped choice") << "111110011" << QString(kDefaultTemplateDelimiters) << 5;
+    QTest::newRow("one at a time: optional tags") << "100000000"
                                                   << "" << 0;
-    QTest::newRow("one at a time: boolean attributes") << "00000100"
+    QTest::newRow("one at a time: boolean attributes") << "000001000"
                                                        << "<% %>;<?php ?>" << 2;
-    QTest::newRow("one at a time: redundant attributes") << "00000010"
+    QTest::newRow("one at a time: redundant attributes") << "000000100"
                                                          << " [[ ]] ; " << 1;
   }
   void engineReadsTheLaterRules() {

@@ -208,9 +208,9 @@ class OptionsDocumentTest : public QObject {
     QTest::addColumn<QString>("switches");
     QTest::addColumn<QString>("delimiters");
     const QString defaults = kDefaultTemplateDelimiters;
-    QTest::newRow("absent elements leave every rule off") << QByteArray("<Trimlet/>") << "00000000" << defaults;
+    QTest::newRow("absent elements leave every rule off") << QByteArray("<Trimlet/>") << "000000000" << defaults;
     QTest::newRow("an older document keeps its meaning")
-        << QByteArray("<Trimlet><DeleteComments value='-1'/><DeleteCRLF value='0'/></Trimlet>") << "00000000"
+        << QByteArray("<Trimlet><DeleteComments value='-1'/><DeleteCRLF value='0'/></Trimlet>") << "000000000"
         << defaults;
     QTest::newRow("each element read on its own")
         << QByteArray(
@@ -218,28 +218,30 @@ class OptionsDocumentTest : public QObject {
                "<CharacterReferences value='-1'/><EmptyValues value='0'/><StyleSheets value='1'/>"
                "<BooleanAttributes value='TRUE'/><RedundantAttributes value='False'/>"
                "<TemplateFragments value=' true '/></Trimlet>")
-        << "10101101" << defaults;
+        << "101011010" << defaults;
     QTest::newRow("every rule on") << QByteArray(
                                           "<Trimlet><OptionalTags value='-1'/><InvisibleWhiteSpace value='-1'/>"
                                           "<CharacterReferences value='-1'/><EmptyValues value='-1'/>"
                                           "<StyleSheets value='-1'/><BooleanAttributes value='-1'/>"
-                                          "<RedundantAttributes value='-1'/><TemplateFragments value='-1'/></Trimlet>")
-                                   << "11111111" << defaults;
+                                          "<RedundantAttributes value='-1'/><TemplateFragments value='-1'/>"
+                                          "<MergedWhiteSpace value='-1'/></Trimlet>")
+                                   << "111111111" << defaults;
     QTest::newRow("an element without a value is off")
-        << QByteArray("<Trimlet><OptionalTags/><TemplateFragments enable='true'/></Trimlet>") << "00000000" << defaults;
+        << QByteArray("<Trimlet><OptionalTags/><TemplateFragments enable='true'/></Trimlet>") << "000000000"
+        << defaults;
     QTest::newRow("elements found in any letter case and depth")
-        << QByteArray("<trimlet><x><styleSheets value='true'/></x></trimlet>") << "00001000" << defaults;
+        << QByteArray("<trimlet><x><styleSheets value='true'/></x></trimlet>") << "000010000" << defaults;
     QTest::newRow("delimiters as written")
-        << QByteArray("<Trimlet><TemplateDelimiters value='{{ }};[[ ]]'/></Trimlet>") << "00000000"
+        << QByteArray("<Trimlet><TemplateDelimiters value='{{ }};[[ ]]'/></Trimlet>") << "000000000"
         << "{{ }};[[ ]]";
     QTest::newRow("escaped delimiters") << QByteArray("<Trimlet><TemplateDelimiters value='&lt;? ?&gt;'/></Trimlet>")
-                                        << "00000000"
+                                        << "000000000"
                                         << "<? ?>";
     QTest::newRow("empty delimiters: no fragments")
-        << QByteArray("<Trimlet><TemplateDelimiters value=''/></Trimlet>") << "00000000"
+        << QByteArray("<Trimlet><TemplateDelimiters value=''/></Trimlet>") << "000000000"
         << "";
     QTest::newRow("delimiters element without a value")
-        << QByteArray("<Trimlet><TemplateDelimiters/></Trimlet>") << "00000000" << defaults;
+        << QByteArray("<Trimlet><TemplateDelimiters/></Trimlet>") << "000000000" << defaults;
   }
   void readingLaterRules() {
     QFETCH(QByteArray, xml);
@@ -254,12 +256,12 @@ class OptionsDocumentTest : public QObject {
   void laterRulesReadBack_data() {
     QTest::addColumn<QString>("switches");
     QTest::addColumn<QString>("delimiters");
-    QTest::newRow("all off, default delimiters") << "00000000" << QString(kDefaultTemplateDelimiters);
-    QTest::newRow("all on, no delimiters") << "11111111"
+    QTest::newRow("all off, default delimiters") << "000000000" << QString(kDefaultTemplateDelimiters);
+    QTest::newRow("all on, no delimiters") << "111111111"
                                            << "";
-    QTest::newRow("mixed, markup in the delimiters") << "01010110"
+    QTest::newRow("mixed, markup in the delimiters") << "010101100"
                                                      << "<!--# --> ; \"{ }\";&a &b";
-    QTest::newRow("only the last") << "00000001"
+    QTest::newRow("only the last") << "000000001"
                                    << "{{ }}";
   }
   void laterRulesReadBack() {
