@@ -49,6 +49,10 @@ class NestedCapture {
 
 }  // namespace
 
+bool Trimcore::removesComment(const std::string& text) {
+  return deleteComments && !isKeptComment(text) && !isConsistSuppressedRemoveCommentTag(text);
+}
+
 bool Trimcore::writeComment(const std::string& text, bool joinsText) {
   if (isKeptComment(text)) {
     output.write(text);

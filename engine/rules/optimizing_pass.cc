@@ -115,7 +115,8 @@ class OptimizingPass {
         m_omitTags(rules.isOn(Rule::kOptionalTags)),
         m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)),
         // The inside of a comment is no file of its own.
-        m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)) {
+        m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
+        m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
@@ -145,16 +146,25 @@ class OptimizingPass {
       // The end of a start tag whose element holds text only.
       const bool opensText = m_textElement != ElementId::Other && isTagEnd(token->getId());
       const std::size_t textAt = opensText ? positionOf(token) + (token->getId() == S::TagEnd ? 1 : 2) : 0;
+      ++m_tokenCount;
       if (m_context.inVerbatim()) {
+        if (m_pendingSpace != 0) writePendingSpace(token);
         token = passVerbatim(token);
       } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
+        if (m_pendingSpace != 0) writePendingSpace(token);
         token = passFragment(token);
       } else {
+        // The outline's word on a waiting run, before the token is told to
+        // it.
+        if (m_pendingSpace != 0) m_pendingOutlineKeeps = m_pendingInContent && outlineKeepsBefore(token);
+        // Comments and tags settle a run that waits for them themselves.
+        if (m_pendingSpace != 0 && !waitsForSpaceDecision(token->getId())) writePendingSpace(token);
         token = passToken(token);
       }
       if (opensText) token = passTextElement(token, textAt);
       m_atStart = false;
     }
+    // A run still waiting goes, as white space at the end of input does.
     // A style sheet cut off by the end of input goes out as it came.
     m_styles.endCutOff(m_output);
   }
@@ -245,6 +255,7 @@ class OptimizingPass {
         if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word &&
             !wordIsValue())
           return passEquals();
+        if (m_pendingSpace != 0) writePendingSpace(token);
         m_output.write('=');
         return m_tokens.nextToken();
       case S::Text:
@@ -372,7 +383,10 @@ class OptimizingPass {
   // A white-space run becomes one blank or line feed where it keeps two
   // tokens apart, and nothing elsewhere.
   Token* passWhiteSpace(Token* token) {
-    const char space = whiteSpaceChar(token->getId());
+    char space = whiteSpaceChar(token->getId());
+    // A run kept before a comment or tag that went on is one run with this
+    // one in the output.
+    if (m_pendingSpace != 0) space = mergedSpace(std::exchange(m_pendingSpace, 0), space);
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
@@ -383,12 +397,59 @@ class OptimizingPass {
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     m_wroteSpace = keep;
-    if (keep) {
-      m_output.write(space);
-      if (isContentBefore(prev)) m_outline.whiteSpace();
-    }
+    if (keep) writeSpace(space, next, isContentBefore(prev));
     m_nextAfterWhiteSpace = true;
     return next;
+  }
+
+  // The one character that two runs of white space side by side become: a
+  // run that holds a line break is a line break.
+  static char mergedSpace(char first, char second) { return first == '\n' || second == '\n' ? '\n' : ' '; }
+
+  // Comments and tags may go: a run kept before one waits for it, and for
+  // what follows where it goes.
+  static bool waitsForSpaceDecision(unsigned id) {
+    return id == S::Comment || id == S::TagOpen || id == S::TagClose || id == S::Equals || isWhiteSpace(id);
+  }
+
+  // Writes a kept white-space run before `next`, or, where the rule merges
+  // white space and `next` may go, keeps it waiting: the output's run is
+  // then settled by what is written after it, as a second run reads it.
+  void writeSpace(char space, Token* next, bool inContent) {
+    if (m_mergeSpace && waitsForSpaceDecision(next->getId())) {
+      m_pendingSpace = space;
+      m_pendingFor = m_tokenCount + 1;
+      m_pendingInContent = inContent;
+      return;
+    }
+    m_output.write(space);
+    if (inContent) m_outline.whiteSpace();
+  }
+
+  // Settles the waiting run before `next`, the token that is written after
+  // it (null for a comment kept for the texts it keeps apart): the run was
+  // judged against the token after it, and is judged again where comments
+  // or tags between them went.
+  void writePendingSpace(Token* next) {
+    const char space = std::exchange(m_pendingSpace, 0);
+    if (m_pendingFor != m_tokenCount && next != nullptr) {
+      Token* prev = m_tokens.getPrevToken(0);
+      const bool keepsToo = keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next) || m_pendingOutlineKeeps;
+      if ((!needsSpace(m_rules, prev, space, next) && !keepsToo) || modelDropsWhiteSpace(next)) return;
+    }
+    m_output.write(space);
+    if (m_pendingInContent) m_outline.whiteSpace();
+    m_afterWhiteSpace = m_wroteSpace = true;
+  }
+
+  // Whether the model of open elements lets a white-space run go before
+  // `next`, without telling it of the run: keepsWhiteSpaceRun() did.
+  bool modelDropsWhiteSpace(Token* next) {
+    if (!m_track || !m_dropWhiteSpace || m_tag.inside || !m_open.isReliable() || m_open.inRawText() ||
+        !m_open.mayDropWhiteSpace())
+      return false;
+    NextToken described = describe(next, false, false);
+    return m_open.canDropWhiteSpace(described) && (!applyTagRules(described) || m_open.canDropWhiteSpace(described));
   }
 
   // Whether the token reaches into the next template fragment; fragments
@@ -513,8 +574,11 @@ class OptimizingPass {
     Token* value = m_tokens.nextToken();
     // White space after "=" goes in any case.
     if (isWhiteSpace(value->getId())) value = skipWhiteSpace();
-    const std::string_view text = value->getView();
+    std::string_view text = value->getView();
+    // A style attribute whose declarations minify to nothing is empty too.
+    if (minifiesToNothing(value)) text = "\"\"";
     if ((value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) || (text != "\"\"" && text != "''")) {
+      if (m_pendingSpace != 0) writePendingSpace(nullptr);
       m_output.write('=');
       return value;
     }
@@ -528,11 +592,26 @@ class OptimizingPass {
     const std::string_view punctuation = punctuationText(next->getId());
     following += punctuation.empty() ? next->getView().substr(0, kFollowingBytes) : punctuation;
     if (!mayDropEmptyValue(text, following)) {
+      if (m_pendingSpace != 0) writePendingSpace(nullptr);
       m_output.write('=');
       m_output.write(text);
     }
-    if (space != 0) m_output.write(space);
+    // Where the "=" went, the white space kept before it for its sake and
+    // the run after the value are one run.
+    if (space != 0) m_output.write(m_pendingSpace != 0 ? mergedSpace(std::exchange(m_pendingSpace, 0), space) : space);
     return next;
+  }
+
+  // Whether `value`, just after a "=", is a style attribute's value that
+  // passAttributeValue() would minify to nothing.
+  bool minifiesToNothing(Token* value) {
+    const std::string_view text = value->getView();
+    if (!m_rules.isOn(Rule::kStyleSheets) || m_tagInRawText || text.size() <= 2 || text.front() != '"' ||
+        text.back() != '"' || (value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) ||
+        text.find('&') != std::string_view::npos ||
+        !trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style"))
+      return false;
+    return m_styles.minifiedDeclarations(text.substr(1, text.size() - 2)).empty();
   }
 
   // Whether a white-space run in content that the rules above keep must
@@ -554,9 +633,33 @@ class OptimizingPass {
 
   // Reads ahead from the token after a tag that may be left out.
   LookAhead readAhead() {
-    return readPastWhiteSpace([this](Token* prev, Token* next) {
-      return keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next) || outlineKeeps(prev, next);
-    });
+    LookAhead ahead = readPastWhiteSpace([this](Token* prev, Token* next) { return keepsAlso(prev, next); });
+    // Merging white space, comments that go right after a tag are passed
+    // by here, so that the tag is decided by what the output holds after
+    // it. After a tag no comment keeps texts apart: passComment() would
+    // remove each of them too.
+    while (m_mergeSpace && ahead.next->getId() == S::Comment) {
+      m_commentText.assign(ahead.next->getView());
+      // A comment cut off by the end of the page goes out as it came.
+      if (!m_rules.removesComment(m_commentText) || !endsComment(m_commentText)) break;
+      m_tokens.discardCurrentToken();
+      const LookAhead after = readPastWhiteSpace([this](Token* prev, Token* next) { return keepsAlso(prev, next); });
+      if (ahead.space != 0 || after.space != 0) {
+        ahead.space = ahead.space == 0   ? after.space
+                      : after.space == 0 ? ahead.space
+                                         : mergedSpace(ahead.space, after.space);
+        Token* prev = m_tokens.getPrevToken(0);
+        ahead.spaceKept = needsSpace(m_rules, prev, ahead.space, after.next) || keepsAlso(prev, after.next);
+      }
+      ahead.next = after.next;
+    }
+    return ahead;
+  }
+
+  // White space kept for what the parser does beside it, beyond the rules
+  // of needsSpace().
+  bool keepsAlso(Token* prev, Token* next) {
+    return keepsEqualsApart(prev, next) || keepsFragmentEdge(prev, next) || outlineKeeps(prev, next);
   }
 
   // Whether a white-space run stands at the start or the end of a fragment:
@@ -584,8 +687,10 @@ class OptimizingPass {
   // the classic rules drop, stays for what the parser does with it: it
   // rebuilds formatting elements, or the tag after it is ignored there or
   // has text from a table beside it.
-  bool outlineKeeps(Token* prev, Token* next) {
-    if (!isContentBefore(prev)) return false;
+  bool outlineKeeps(Token* prev, Token* next) { return isContentBefore(prev) && outlineKeepsBefore(next); }
+
+  // Whether the outline keeps a white-space run in content before `next`.
+  bool outlineKeepsBefore(Token* next) {
     const unsigned id = next->getId();
     if (id != S::TagOpen && id != S::TagClose) return m_outline.keepsSpace();
     const std::string_view name = id == S::TagOpen ? next->getView().substr(1) : closeTagName(next->getView());
@@ -603,10 +708,14 @@ class OptimizingPass {
   // decided and told to the model; returns the token to go on with.
   Token* finishAhead(const LookAhead& ahead) {
     if (ahead.space != 0) {
-      if (ahead.spaceKept && keepsWhiteSpaceRun(ahead.next)) {
-        m_output.write(ahead.space);
-        m_outline.whiteSpace();
+      char space = ahead.space;
+      bool kept = ahead.spaceKept;
+      if (m_pendingSpace != 0) {
+        space = mergedSpace(std::exchange(m_pendingSpace, 0), space);
+        Token* prev = m_tokens.getPrevToken(0);
+        kept = needsSpace(m_rules, prev, space, ahead.next) || keepsAlso(prev, ahead.next);
       }
+      if (kept && keepsWhiteSpaceRun(ahead.next)) writeSpace(space, ahead.next, true);
       m_nextAfterWhiteSpace = true;
     }
     return ahead.next;
@@ -907,12 +1016,14 @@ class OptimizingPass {
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
     if (!nested) m_outline.startTag(info.change ? TagName(written.substr(1)) : tag);
     if (!m_content) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       return m_tokens.nextToken();
     }
     beginTag(info.change ? TagName(written.substr(1)) : tag);
     if (m_tag.kind != FollowedTag::Kind::StartTag || !m_omitTags || info.notCompress ||
         !OpenElements::mayOmitStartTag(m_tag.startId)) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       return m_tokens.nextToken();
     }
@@ -920,12 +1031,14 @@ class OptimizingPass {
     // only by what follows its ">".
     Token* next = m_tokens.nextToken();
     if (next->getId() != S::TagEnd) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       return next;
     }
     m_tag.inside = false;
     const LookAhead ahead = readAhead();
     if (!m_open.canOmitStartTag(m_tag.startTag(), false, describe(ahead.next, ahead.spaceKept))) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       m_output.write(">");
     }
@@ -946,6 +1059,7 @@ class OptimizingPass {
       Token* next = discardAndFetch();
       if (joinsWithOutput(writtenText(next))) {
         if (m_track) m_open.unknown();
+        if (m_pendingSpace != 0) writePendingSpace(nullptr);
         m_output.write(removed);
       }
       return next;
@@ -953,11 +1067,13 @@ class OptimizingPass {
     const std::string_view written = info.change ? std::string_view(info.closeTagTo) : text;
     m_outline.endTag(info.change ? TagName(closeTagName(written)) : tag);
     if (!m_content) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       return m_tokens.nextToken();
     }
     const std::string_view closedName = closedTagName(written);
     if (closedName.empty() || !isAsciiLetter(closedName[0])) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_open.unknown();
       m_output.write(written);
       return m_tokens.nextToken();
@@ -965,6 +1081,7 @@ class OptimizingPass {
     // Unrenamed, the name is the tag's, as the tag is closed by ">".
     const TagName name = info.change ? TagName(closedName) : TagName(tag.id, closedName);
     if (!m_omitTags || !OpenElements::mayOmitEndTag(name.id)) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
       m_open.endTag(name, false);
       m_output.write(written);
       return m_tokens.nextToken();
@@ -972,7 +1089,10 @@ class OptimizingPass {
     // The closing tag stays in the history while the decision reads ahead.
     const LookAhead ahead = readAhead();
     const bool omit = m_open.canOmitEndTag(name, describe(ahead.next, ahead.spaceKept));
-    if (!omit) m_output.write(written);
+    if (!omit) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
+      m_output.write(written);
+    }
     m_open.endTag(name, omit);
     return finishAhead(ahead);
   }
@@ -982,15 +1102,24 @@ class OptimizingPass {
     // scanner's buffer behind it.
     const std::string text(token->getText());
     const bool whole = isWholeComment(token->getView());
+    // Merging white space, a comment that goes leaves no trace in the
+    // history, so that the white space after it is judged by what was
+    // written before it.
+    const bool mayGo = m_mergeSpace && m_rules.removesComment(text);
+    if (!mayGo && m_pendingSpace != 0) writePendingSpace(token);
+    if (mayGo) m_tokens.discardCurrentToken();
     Token* next = m_tokens.nextToken();
     if (next->getId() == S::EndOfInput && m_rules.commentDepth == 0 && !endsComment(text)) {
       // Cut off by the end of the page: a parser reads the rest as a
       // comment. It goes out as it came.
+      if (m_pendingSpace != 0) writePendingSpace(nullptr);
       if (m_content) m_open.unknown();
       m_output.write(text);
       return next;
     }
-    const bool written = m_rules.writeComment(text, joinsWithOutput(writtenText(next)));
+    const bool joins = joinsWithOutput(writtenText(next));
+    if (mayGo && joins && m_pendingSpace != 0) writePendingSpace(nullptr);
+    const bool written = m_rules.writeComment(text, joins);
     if (m_content && written) {
       if (whole) {
         m_open.comment(text);
@@ -1031,6 +1160,7 @@ class OptimizingPass {
           if (joinsWithOutput(writtenText(next))) {
             // Written after all, past the rules: the model cannot follow.
             if (m_track) m_open.unknown();
+            if (m_pendingSpace != 0) writePendingSpace(nullptr);
             m_output.write(removed);
           }
           return next;
@@ -1041,6 +1171,7 @@ class OptimizingPass {
         case S::TagClose:
           // Written as it came, past the rules: the model cannot follow.
           if (m_track) m_open.unknown();
+          if (m_pendingSpace != 0) writePendingSpace(token);
           m_output.write(token->getView());
           return m_tokens.nextToken();
         default:
@@ -1102,6 +1233,8 @@ class OptimizingPass {
   // Whether the last white-space run that the pass judged was written.
   bool m_wroteSpace = false;
   std::string m_scratch;
+  // A comment read ahead.
+  std::string m_commentText;
   // Style sheets and style attributes on their way to their shortest form.
   PageStyles m_styles;
   // Lower-cased names of tokens read ahead, apart from m_scratch, which may
@@ -1123,6 +1256,16 @@ class OptimizingPass {
   const bool m_dropWhiteSpace;
   // The input is a fragment (see Trimcore::readsAsFragment()).
   const bool m_fragment;
+  // Whether white-space runs that meet once a comment or tag between them
+  // went are merged; the kept run that waits for the tokens after it, or
+  // 0, and the count of the token it was judged against.
+  const bool m_mergeSpace;
+  char m_pendingSpace = 0;
+  std::size_t m_pendingFor = 0;
+  bool m_pendingInContent = false;
+  bool m_pendingOutlineKeeps = false;
+  // The tokens the loop of run() has taken.
+  std::size_t m_tokenCount = 0;
   // The current token is content that its handler tells the model about.
   bool m_content = false;
   // The first token of the input is being passed.
@@ -1208,7 +1351,6 @@ void Trimcore::process(const std::string& text, lib::OutputSink& sink) {
 }  // namespace HTML
 
 namespace HTML {
-
 void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::string& result) {
   refuseByteZero(source.data(), source.size());
   // The output is rarely longer than the input: room for that saves the

@@ -27,6 +27,7 @@ enum class Rule : unsigned char {
   kRedundantAttributes,
   kTemplateFragments,
   kPartials,
+  kMergedWhiteSpace,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -94,6 +95,12 @@ inline constexpr RuleRow kRules[] = {
      "keeps the last end tags and the white space at both ends of a file without a doctype, `<html>`, `<head>` or "
      "`<body>`",
      "nothing; a partial keeps a few bytes"},
+    {Rule::kMergedWhiteSpace, "merged-space", "MergedWhiteSpace", true, "Merge white space that removals leave",
+     "Where a comment or tag goes, the white space on its two sides becomes one blank or line feed, kept only "
+     "where what now follows needs it, so that a second run changes nothing. A style sheet that shows every "
+     "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
+     "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
+     "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -229,6 +229,9 @@ class TRIMLET_API Trimcore {
   // run together without it.
   // Returns whether the comment was written.
   bool writeComment(const std::string& text, bool joinsText);
+  // Whether writeComment() writes nothing for this comment unless it keeps
+  // two texts apart.
+  bool removesComment(const std::string& text);
   // The entry for a name, or the default entry, without copying the name.
   const TagInfo& findTag(std::string_view name) const;
   // The same for a name in any letter case; `scratch` holds the lower-cased

@@ -2,6 +2,7 @@
 // HTML5 parser to the same document as its original.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -85,6 +86,30 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     EXPECT_LT(out, in);
     RecordProperty(std::string(variant.name) + " output/input", std::to_string(double(out) / double(in)));
     std::printf("%s: %lld -> %lld bytes (%.2f%%)\n", variant.name, in, out, 100.0 * double(out) / double(in));
+  }
+}
+
+// The output of a run is a fixed point: a second run over every page's
+// output, with the shipped settings and with every rule on, changes no byte.
+TEST(CorpusSafetyTest, ASecondRunChangesNothing) {
+  TRIMLET_NEEDS_CORPUS();
+  for (bool everyRule : {false, true}) {
+    Trimcore rules;
+    rules.loadDefaults();
+    if (everyRule)
+      for (std::string_view name : Trimcore::ruleNames()) rules.setRuleByName(name, true);
+    for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
+      if (entry.path().extension() != ".html") continue;
+      SCOPED_TRACE(std::string(everyRule ? "every rule on: " : "shipped defaults: ") +
+                   entry.path().filename().string());
+      std::string once, twice;
+      rules.processInto(trimlet_test::readFile(entry.path().string()), once);
+      rules.processInto(once, twice);
+      const auto at = std::mismatch(once.begin(), once.end(), twice.begin(), twice.end());
+      const std::size_t from = static_cast<std::size_t>(at.first - once.begin());
+      EXPECT_TRUE(once == twice) << "differs at byte " << from << ": «" << once.substr(from < 40 ? 0 : from - 40, 80)
+                                 << "» becomes «" << twice.substr(from < 40 ? 0 : from - 40, 80) << "»";
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "pass_runner.h"
 #include "rules/trimcore.h"
@@ -99,6 +100,30 @@ const RuleCase kEmptyValueCases[] = {
 };
 
 TEST(PassRulesTest, EmptyValues) { runCases(kEmptyValueCases); }
+
+const Setup kEmptyStyle = [](Trimcore& r) {
+  r.setOn(Rule::kEmptyValues, true);
+  r.setOn(Rule::kStyleSheets, true);
+};
+
+// A style attribute whose declarations minify to nothing is an empty value
+// at once, as a second run would find it.
+const RuleCase kEmptyStyleCases[] = {
+    {"a style of nothing but a semicolon", kEmptyStyle, "<p style=\";\">x", "<p style>x"},
+    {"of blanks and semicolons, before another attribute", kEmptyStyle, "<p style=\" ; ; \" title=a>x",
+     "<p style title=a>x"},
+    {"of declarations it keeps", kEmptyStyle, "<p style=\"color : red\">x", "<p style=\"color:red\">x"},
+    {"in single quotes, which the minifier leaves", kEmptyStyle, "<p style=';'>x", "<p style=';'>x"},
+    {"empty values off: the quotes stay", kStyle, "<p style=\";\">x", "<p style=\"\">x"},
+};
+
+TEST(PassRulesTest, StylesThatMinifyToNothingAreEmptyValues) {
+  runCases(kEmptyStyleCases);
+  for (const RuleCase& c : kEmptyStyleCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
+  }
+}
 
 const Setup kRefs = [](Trimcore& r) { r.setOn(Rule::kCharacterReferences, true); };
 const Setup kRefsScriptVerbatim = [](Trimcore& r) {
@@ -263,6 +288,80 @@ const RuleCase kFragmentCases[] = {
 };
 
 TEST(PassRulesTest, TemplateFragments) { runCases(kFragmentCases); }
+
+const Setup kMerge = [](Trimcore& r) {
+  r.setDeleteComments(true);
+  r.setOn(Rule::kMergedWhiteSpace, true);
+};
+const Setup kMergeDeleteFont = [](Trimcore& r) {
+  kMerge(r);
+  r.addDeletingTag("font", true);
+};
+const Setup kMergeOptionalTags = [](Trimcore& r) {
+  kMerge(r);
+  r.setOn(Rule::kOptionalTags, true);
+};
+const Setup kMergeKeepScriptComments = [](Trimcore& r) {
+  kMerge(r);
+  r.addSuppressedRemoveCommentTag("script", true);
+};
+const Setup kMergeEmptyValues = [](Trimcore& r) {
+  kMerge(r);
+  r.setOn(Rule::kEmptyValues, true);
+};
+const Setup kDeleteComments = [](Trimcore& r) { r.setDeleteComments(true); };
+
+// White space on both sides of a comment or tag that goes is one run in the
+// output: it becomes one blank or line feed, or nothing where what is
+// written after it lets it go; so a second run finds nothing to change.
+const RuleCase kMergedSpaceCases[] = {
+    {"blanks around a removed comment", kMerge, "<p>a <!-- x --> b", "<p>a b"},
+    {"line feeds around it", kMerge, "<p>a\n<!-- x -->\n  b", "<p>a\nb"},
+    {"a blank and a line feed make a line feed", kMerge, "<p>a <!-- x -->\nb", "<p>a\nb"},
+    {"a line feed and a blank too", kMerge, "<p>a\n<!-- x --> b", "<p>a\nb"},
+    {"two comments", kMerge, "<p>a <!-- x --> <!-- y -->\tb", "<p>a b"},
+    {"white space before a comment and none after it", kMerge, "<p>a <!-- x -->b", "<p>a b"},
+    {"white space after a comment at the start", kMerge, "<!-- x --> <p>a", "<p>a"},
+    {"and after text at the start", kMerge, "<!-- x --> a", "a"},
+    {"white space before a comment at the end", kMerge, "<p>a <!-- x -->", "<p>a"},
+    {"and between two at the end", kMerge, "<p>a <!-- x --> <!-- y --> ", "<p>a"},
+    {"before a tag that drops the white space before it", kMerge, "<p>a <!-- x --> <p>b", "<p>a<p>b"},
+    {"even with none after the comment", kMerge, "<table><tr><td>a <!-- x --><td>b", "<table><tr><td>a<td>b"},
+    {"before a closing tag that drops it", kMerge, "<table><tr><td>a <!-- x --></td>", "<table><tr><td>a</td>"},
+    {"before a cell tag the parser ignores it stays", kMerge, "<p>a <!-- x --><td>b", "<p>a <td>b"},
+    {"before a cell end the parser ignores it stays", kMerge, "<td>a <!-- x --></td>b", "<td>a </td>b"},
+    {"a line feed before br stays", kMerge, "<p>a <!-- x -->\n<br>b", "<p>a\n<br>b"},
+    {"a blank before br goes", kMerge, "<p>a <!-- x --> <br>b", "<p>a<br>b"},
+    {"a kept comment keeps both runs", kMergeKeepScriptComments, "<p>a <!--<script>x</script>--> b",
+     "<p>a <!--<script>x</script>--> b"},
+    {"a comment kept apart the texts it joins", kMerge, "<p>a&am<!-- x -->p; b", "<p>a&am<!-- x -->p; b"},
+    {"white space around a removed tag", kMergeDeleteFont, "<p>a <font size=2> b</font> c", "<p>a b c"},
+    {"around a removed tag before a tag that drops it", kMergeDeleteFont, "<p>a <font> <p>b", "<p>a<p>b"},
+    {"before end tags left out, judged by the tag after them", kMergeOptionalTags,
+     "<table><tr><th>Clay\n</th></tr>\n\n<tr><td>x</td></tr></table>", "<table><tr><th>Clay<tr><td>x</table>"},
+    {"the same without white space after them", kMergeOptionalTags,
+     "<table><tr><td>a </td></tr><tr><td>b</td></tr></table>", "<table><tr><td>a<tr><td>b</table>"},
+    {"before an end tag left out where what follows keeps it", kMergeOptionalTags, "<ul><li>a </li><li>b</ul>",
+     "<ul><li>a <li>b</ul>"},
+    {"comments after a tag left out are passed by to decide it", kMergeOptionalTags,
+     "<ul><li>a</li><!-- x --><li>b</li></ul>", "<ul><li>a<li>b</ul>"},
+    {"and white space around them", kMergeOptionalTags, "<table><tr><td>a</td>\n<!-- x -->\n</tr></table>",
+     "<table><tr><td>a</table>"},
+    {"white space kept before an empty value that goes", kMergeEmptyValues, "<p a <\n=\"\"\nb>x", "<p a <\nb>x"},
+    {"before a closing tag that keeps it", kMerge, "<p>a <!-- x --> b</p>", "<p>a b</p>"},
+    // The basic behaviour keeps both runs.
+    {"rule off: both runs stay", kDeleteComments, "<p>a <!-- x --> b", "<p>a  b"},
+    {"rule off: a run before a comment at the end stays", kDeleteComments, "<p>a <!-- x -->", "<p>a "},
+};
+
+TEST(PassRulesTest, MergedWhiteSpace) {
+  runCases(kMergedSpaceCases);
+  for (const RuleCase& c : kMergedSpaceCases) {
+    if (std::string_view(c.name).starts_with("rule off")) continue;
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
+  }
+}
 
 TEST(PassRulesTest, TemplateFragmentsFollowTheDelimitersInForce) {
   Trimcore rules;

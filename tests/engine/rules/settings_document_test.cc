@@ -276,6 +276,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <StyleSheets value=\"false\" />\n  <BooleanAttributes value=\"false\" />\n"
             "  <RedundantAttributes value=\"false\" />\n  <TemplateFragments value=\"false\" />\n"
             "  <Partials value=\"false\" />\n"
+            "  <MergedWhiteSpace value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -306,6 +307,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"RedundantAttributes", "redundant-attributes", Rule::kRedundantAttributes},
       {"TemplateFragments", "template-fragments", Rule::kTemplateFragments},
       {"Partials", "partials", Rule::kPartials},
+      {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
