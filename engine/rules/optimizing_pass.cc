@@ -25,6 +25,7 @@
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
+#include "rules/tag_states.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/token_text.h"
@@ -96,6 +97,7 @@ class OptimizingPass {
         m_tokens(tokens),
         m_input(input),
         m_attributes(input, rules.isOn(Rule::kBooleanAttributes), rules.isOn(Rule::kRedundantAttributes)),
+        m_tagStates(input),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
         m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
@@ -280,11 +282,62 @@ class OptimizingPass {
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next));
+    if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
+      keep = keepsAttributesApart(prev->getId() == S::Equals);
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     m_wroteSpace = keep;
     if (keep) m_output.write(space);
     m_nextAfterWhiteSpace = true;
     return next;
+  }
+
+  // Whether a white-space run next to a "=" inside a tag, which would go
+  // as white space around an attribute's "=" does, is a boundary to a
+  // parser: after a "=" that belongs to a bare value (`title=a= hidden`) or
+  // starts a name, and between a bare value or a tag name and a "=" after
+  // it. Where the place is not known the run stays; before the first tag
+  // (the inside of a comment, read from tag mode) it goes as it always did.
+  bool keepsAttributesApart(bool afterEquals) {
+    if (!m_tagStates.sawTag()) return false;
+    const std::size_t at = endOfLastToken();
+    if (at == std::string_view::npos) return true;
+    const TagState state = m_tagStates.stateAt(at);
+    if (afterEquals) return state != TagState::BeforeValue;
+    switch (state) {
+      case TagState::BeforeName:
+      case TagState::Name:
+      case TagState::AfterName:
+      case TagState::BeforeValue:
+      case TagState::AfterQuoted:
+      case TagState::SelfClosing:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  // Where the newest token of the history ends in the input: "=" comes
+  // without its text, so it is found past the last token with one, over
+  // white space; npos where that does not add up.
+  std::size_t endOfLastToken() {
+    unsigned equals = 0;
+    for (unsigned i = 0; i < kHistorySize; ++i) {
+      const Token* prev = m_tokens.getPrevToken(i);
+      if (prev->getId() == S::Equals) {
+        ++equals;
+        continue;
+      }
+      std::size_t at = offsetIn(m_input, prev);
+      if (at == std::string_view::npos) return at;
+      at += prev->getView().size();
+      for (; equals > 0; --equals) {
+        while (at < m_input.size() && trimlet::isHtmlSpace(m_input[at])) ++at;
+        if (at >= m_input.size() || m_input[at] != '=') return std::string_view::npos;
+        ++at;
+      }
+      return at;
+    }
+    return std::string_view::npos;
   }
 
   // Whether the token reaches into the next template fragment; fragments
@@ -718,7 +771,10 @@ class OptimizingPass {
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
-    if (!nested) m_attributes.plan(token, tag.id, m_tagInRawText);
+    if (!nested) {
+      m_attributes.plan(token, tag.id, m_tagInRawText);
+      m_tagStates.startTag(offsetIn(m_input, token));
+    }
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
         !info.deleting && tag.id == ElementId::Style) {
@@ -890,6 +946,8 @@ class OptimizingPass {
   std::string_view m_input;
   // What becomes of the attributes of the opening tag in progress.
   AttributePlan m_attributes;
+  // How a parser reads the bytes of the latest start tag.
+  TagStates m_tagStates;
   // The template fragments of the input, and the first one not yet passed.
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;

@@ -91,6 +91,26 @@ const PassCase kCases[] = {
     {"white space between a lone </ and = stays", kNone, "</ =x", "</ =x"},
     {"white space between a bare value and = stays", kNone, "<a b=x =y>", "<a b=x =y>"},
     {"white space before > stays one blank", kUnquote, "<a href = \"x.html\" >", "<a href=x.html >"},
+    // A "=" right after a bare value is part of the value: the white space
+    // after it ends the value, and one after a "=" that starts a name ends
+    // the name.
+    {"a bare value ending in = keeps the blank after it", kNone, "<p title=a= hidden>secret</p>",
+     "<p title=a= hidden>secret</p>"},
+    {"a query ending in = keeps the next attribute", kNone, "<a href=/search?q= class=big>x</a>",
+     "<a href=/search?q= class=big>x</a>"},
+    {"a data URL ending in = keeps the alt text", kUnquote, "<img src=data:ACw= alt=\"a dot\">",
+     "<img src=data:ACw= alt=\"a dot\">"},
+    {"a value that is a = keeps the blank after it", kNone, "<p title== hidden>", "<p title== hidden>"},
+    {"a value that is a = after white space", kNone, "<p title= = hidden>", "<p title== hidden>"},
+    {"a value ending in = keeps the blank before a =", kNone, "<p title=a= =b>", "<p title=a= =b>"},
+    {"a value ending in = before /> keeps its blank", kNone, "<svg><path d=M= /></svg>", "<svg><path d=M= /></svg>"},
+    {"a = that starts a name keeps the blank after it", kNone, "<p = x>", "<p = x>"},
+    {"a = after a quoted value starts a name", kNone, "<p title=\"a\"= hidden>", "<p title=\"a\"= hidden>"},
+    {"a tag name ending in = keeps the blank after it", kNone, "<p= x>y", "<p= x>y"},
+    {"a bare value after white space keeps the blank before =", kNone, "<p title= a =b>", "<p title=a =b>"},
+    {"a bare value ending in / keeps the next attribute", kUnquote, "<a href=a/ hidden>x</a>",
+     "<a href=a/ hidden>x</a>"},
+    {"white space around the = of a value goes", kUnquote, "<p a = \"b\" c= d e =f>", "<p a=b c=d e=f>"},
 
     // Attribute values and quotes.
     {"quotes stay without the switch", kNone, "<a href=\"x\">", "<a href=\"x\">"},
