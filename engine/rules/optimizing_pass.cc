@@ -191,6 +191,7 @@ class OptimizingPass {
         if (m_content) m_open.unknown();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) beginStyleSheet();
+        if (m_rawTextNext != ElementId::Other) startVerbatim(TagName(m_rawTextNext, elementName(m_rawTextNext)));
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -254,6 +255,7 @@ class OptimizingPass {
   void startVerbatim(const TagName& name) {
     m_context.startVerbatim(name);
     m_inOpenTag = false;
+    m_rawTextNext = ElementId::Other;
     S::f_spaceCRLFStore = true;
   }
 
@@ -788,6 +790,14 @@ class OptimizingPass {
       m_openTagId = tag.id;
       if (tag.id == ElementId::Other) m_openTagName.assignLower(tag.text);
     }
+    // The fallback markup of an iframe is text to a parser: from the end of
+    // the start tag, whose attributes go through the rules, it is copied
+    // as it came. A "<name" inside the tag is an attribute to a parser.
+    if (!nested) {
+      const bool rawTextNext = !m_tagInRawText && !info.deleting && !info.change && !m_context.inVerbatim() &&
+                               hasTrait(tag.id, Trait::KeepsRawText);
+      m_rawTextNext = rawTextNext ? tag.id : ElementId::Other;
+    }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
     if (!m_content) {
@@ -958,6 +968,9 @@ class OptimizingPass {
   TextContext m_context;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
+  // The element whose raw text starts at the end of the start tag in
+  // progress, to be copied as it came; Other for none.
+  ElementId m_rawTextNext = ElementId::Other;
   std::string m_refScratch;
   // Whether the attributes of an opening tag come now, and its element,
   // with its lower-case name where it names none.

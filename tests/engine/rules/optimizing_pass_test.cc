@@ -59,6 +59,12 @@ const Setup kCompressKeepingInstructions = [](Trimcore& r) {
   r.setCompressComments(true);
   r.setKeptCommentPrefixes({"#"});
 };
+// Every classic rule that rewrites markup.
+const Setup kRewriteMarkup = [](Trimcore& r) {
+  kColorsUnquoted(r);
+  r.setDeleteComments(true);
+};
+const Setup kPVerbatim = [](Trimcore& r) { r.addNotCompressTag("p", true); };
 
 const PassCase kCases[] = {
     // White space.
@@ -179,6 +185,36 @@ const PassCase kCases[] = {
        r.setDeleteQuotes(true);
      },
      "<pre> <font a=\"b\"> <!-- c --> </pre>", "<pre> <font a=\"b\"> <!-- c --> </pre>"},
+
+    // The fallback markup of iframe, noembed and noframes is text to a
+    // parser: copied as it came, whatever the rules say; their start tags
+    // go through the rules.
+    {"iframe content is copied as it came", kRewriteMarkup,
+     "<iframe src=\"x.html\"><p class=\"fb\">Your browser  does not <!-- c --> <font color=\"#FF0000\">x</font>"
+     "</p></iframe>  <b class=\"a\">y</b>",
+     "<iframe src=x.html><p class=\"fb\">Your browser  does not <!-- c --> <font color=\"#FF0000\">x</font>"
+     "</p></iframe> <b class=a>y</b>"},
+    {"noembed content is copied as it came", kRewriteMarkup, "<noembed><p class=\"a\">x  y <!-- c --></noembed>  z",
+     "<noembed><p class=\"a\">x  y <!-- c --></noembed> z"},
+    {"noframes content is copied as it came", kRewriteMarkup,
+     "<NOFRAMES><p class=\"a\">x  y</p></NoFrames>  <b class=\"a\">z</b>",
+     "<NOFRAMES><p class=\"a\">x  y</p></NoFrames> <b class=a>z</b>"},
+    {"a self-closing iframe holds text all the same", kRewriteMarkup, "<iframe/>  <b class=\"a\">x</b></iframe>  y",
+     "<iframe/>  <b class=\"a\">x</b></iframe> y"},
+    {"iframe text ends at the first iframe end tag", kRewriteMarkup,
+     "<iframe><iframe>  a</iframe>  <b class=\"a\">x</b></iframe>",
+     "<iframe><iframe>  a</iframe> <b class=a>x</b></iframe>"},
+    {"an iframe never closed is copied to the end", kRewriteMarkup, "<iframe>  <b class=\"a\">",
+     "<iframe>  <b class=\"a\">"},
+    {"a removed iframe leaves its content to the rules",
+     [](Trimcore& r) {
+       kRewriteMarkup(r);
+       r.addDeletingTag("iframe", true);
+     },
+     "<iframe><b class=\"a\">x  y</b></iframe>", "<b class=a>x y</b>"},
+    // Without scripts a parser reads noscript's inside as markup.
+    {"noscript content goes through the rules", kRewriteMarkup, "<noscript><p class=\"a\">x  y</p></noscript>",
+     "<noscript><p class=a>x y</p></noscript>"},
 
     // White space that browsers keep, whatever the tag lists say.
     {"xmp keeps its white space", kNone, "<xmp>  a\n  b</xmp>  c", "<xmp>  a\n  b</xmp> c"},
