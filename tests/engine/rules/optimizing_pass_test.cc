@@ -242,6 +242,16 @@ const PassCase kCases[] = {
      "<div style=\"white-space:pre\"><div> a </div>  b  </div> c"},
     {"a style region waits for an explicit end tag", kNone, "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c",
      "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c"},
+    {"a textarea in a style region holds its end tag as text", kNone,
+     "<div style=\"white-space:pre\"><textarea></div>  x</textarea>  y  </div>  z",
+     "<div style=\"white-space:pre\"><textarea></div>  x</textarea>  y  </div> z"},
+    // A region of a user's list ends where its element does, not at its end
+    // tag inside a script.
+    {"a listed p region waits past a script", kPVerbatim,
+     "<div><p>a  b<script>var s = \"</p>\";  x  =  1;</script>  c  </p>  <b>d  e</b></div>",
+     "<div><p>a  b<script>var s = \"</p>\";  x  =  1;</script>  c  </p> <b>d e</b></div>"},
+    {"a script in a listed region ends at its own end tag", kPVerbatim, "<p><script>a  b</SCRIPT>  c  <b>d</b></p>  e",
+     "<p><script>a  b</SCRIPT>  c  <b>d</b></p> e"},
     {"a style with white-space: normal changes nothing", kNone, "<dt style=\"white-space:normal\">  a  b</dt>",
      "<dt style=\"white-space:normal\"> a b</dt>"},
     {"a style on a void element starts no region", kNone, "<br style=\"white-space:pre\">  a  b",
