@@ -708,7 +708,13 @@ class OptimizingPass {
     // After a second "=" the quotes belong to a bare value that starts with
     // "=" (href=="x" is the value ="x"), so they stay.
     const bool afterSecondEquals = m_tokens.getPrevToken(1)->getId() == S::Equals;
-    bool unquote = quoted && !afterSecondEquals && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+    // Likewise a "=" after a tag name or a quoted value starts a name, and
+    // one after a bare value belongs to it: only a "=" after an attribute's
+    // name opens a value whose quotes may go.
+    const bool afterName =
+        m_tokens.getPrevToken(1)->getId() == S::Word && m_tokens.getPrevToken(2)->getId() != S::Equals;
+    bool unquote =
+        quoted && !afterSecondEquals && afterName && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
 
     // The value token now sits in the history, so `value` stays valid. An
     // unquoted value would run on into a "=" after the white space.

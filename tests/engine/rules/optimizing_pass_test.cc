@@ -138,6 +138,11 @@ const PassCase kCases[] = {
     {"single-quoted values are written unchanged", kUnquote, "<a b='x'>", "<a b='x'>"},
     {"a value after a second = keeps its quotes", kUnquote, "<a href==\"x\">", "<a href==\"x\">"},
     {"a value after = and = keeps its quotes", kUnquote, "<a href= =\"x\">", "<a href==\"x\">"},
+    // Found by the pass fuzzer: quotes after a "=" that opens no value are
+    // part of a name or a bare value.
+    {"quotes after a = that starts a name stay", kUnquote, "<p =\"a\" b=\"c\">", "<p =\"a\" b=c>"},
+    {"quotes after a = after a quoted value stay", kUnquote, "<p x=\"a\"=\"b\">", "<p x=\"a\"=\"b\">"},
+    {"quotes inside a bare value stay", kUnquote, "<p x= c=\"d\" e=a=\"f\">", "<p x=c=\"d\" e=a=\"f\">"},
 
     // Colours.
     {"hex colour becomes its name", kColors, "<font color=\"#FF0000\">", "<font color=\"red\">"},
