@@ -82,6 +82,10 @@ struct Trait {
     // Holds attributes whose default the rule for redundant attributes
     // drops: script and style and link's type, form's method.
     RedundantAttributes = 1u << 23,
+    // Raw text that goes out as it came, whatever the tag lists say: the
+    // fallback markup of iframe, noembed and noframes, which a parser reads
+    // as text (xmp and plaintext keep theirs as KeepsWhiteSpace).
+    KeepsRawText = 1u << 24,
   };
 };
 
@@ -143,7 +147,7 @@ struct Trait {
   X(Hr,            "hr",             Trait::Void | Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
   X(Html,          "html",           Trait::Special | Trait::StopsModel | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::MayOmitStartTag) \
   X(I,             "i",              Trait::Formatting | Trait::LeavesForeign) \
-  X(Iframe,        "iframe",         Trait::RawText | Trait::Special) \
+  X(Iframe,        "iframe",         Trait::RawText | Trait::KeepsRawText | Trait::Special) \
   X(Image,         "image",          Trait::StopsModel) \
   X(Img,           "img",            Trait::Void | Trait::Special | Trait::LeavesForeign) \
   X(Input,         "input",          Trait::Void | Trait::Special) \
@@ -164,8 +168,8 @@ struct Trait {
   X(Mtext,         "mtext",          Trait::IntegrationPoint) \
   X(Nav,           "nav",            Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
   X(Nobr,          "nobr",           Trait::Formatting | Trait::LeavesForeign) \
-  X(Noembed,       "noembed",        Trait::RawText | Trait::Special) \
-  X(Noframes,      "noframes",       Trait::RawText | Trait::Special | Trait::HeadContent) \
+  X(Noembed,       "noembed",        Trait::RawText | Trait::KeepsRawText | Trait::Special) \
+  X(Noframes,      "noframes",       Trait::RawText | Trait::KeepsRawText | Trait::Special | Trait::HeadContent) \
   X(Noscript,      "noscript",       Trait::RawText | Trait::Special | Trait::HeadContent) \
   X(Object,        "object",         Trait::Special | Trait::ButtonScope) \
   X(Ol,            "ol",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \

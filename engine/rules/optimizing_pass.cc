@@ -28,6 +28,7 @@
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
 #include "rules/space_outline.h"
+#include "rules/tag_states.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
 #include "rules/token_text.h"
@@ -109,6 +110,7 @@ class OptimizingPass {
         m_tokens(tokens),
         m_input(input),
         m_attributes(input, rules.isOn(Rule::kBooleanAttributes), rules.isOn(Rule::kRedundantAttributes)),
+        m_tagStates(input),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
         m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
@@ -272,7 +274,8 @@ class OptimizingPass {
         } else if (m_verbatimAtTagEnd) {
           m_verbatimAtTagEnd = false;
           startVerbatim(TagName(m_verbatimAtTagEndId, m_verbatimAtTagEndName));
-        }
+        } else if (m_rawTextNext != ElementId::Other)
+          startVerbatim(TagName(m_rawTextNext, elementName(m_rawTextNext)));
         return m_tokens.nextToken();
       case S::TagOpen:
         return passTagOpen(token);
@@ -361,6 +364,7 @@ class OptimizingPass {
   void startVerbatim(const TagName& name) {
     m_context.startVerbatim(name);
     m_inOpenTag = false;
+    m_rawTextNext = ElementId::Other;
     S::f_spaceCRLFStore = true;
   }
 
@@ -393,6 +397,8 @@ class OptimizingPass {
     const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) ||
                              keepsFragmentEdge(prev, next) || outlineKeeps(prev, next));
+    if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
+      keep = keepsAttributesApart(prev->getId() == S::Equals);
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
@@ -450,6 +456,55 @@ class OptimizingPass {
       return false;
     NextToken described = describe(next, false, false);
     return m_open.canDropWhiteSpace(described) && (!applyTagRules(described) || m_open.canDropWhiteSpace(described));
+  }
+
+  // Whether a white-space run next to a "=" inside a tag, which would go
+  // as white space around an attribute's "=" does, is a boundary to a
+  // parser: after a "=" that belongs to a bare value (`title=a= hidden`) or
+  // starts a name, and between a bare value or a tag name and a "=" after
+  // it. Where the place is not known the run stays; before the first tag
+  // (the inside of a comment, read from tag mode) it goes as it always did.
+  bool keepsAttributesApart(bool afterEquals) {
+    if (!m_tagStates.sawTag()) return false;
+    const std::size_t at = endOfLastToken();
+    if (at == std::string_view::npos) return true;
+    const TagState state = m_tagStates.stateAt(at);
+    if (afterEquals) return state != TagState::BeforeValue;
+    switch (state) {
+      case TagState::BeforeName:
+      case TagState::Name:
+      case TagState::AfterName:
+      case TagState::BeforeValue:
+      case TagState::AfterQuoted:
+      case TagState::SelfClosing:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+  // Where the newest token of the history ends in the input: "=" comes
+  // without its text, so it is found past the last token with one, over
+  // white space; npos where that does not add up.
+  std::size_t endOfLastToken() {
+    unsigned equals = 0;
+    for (unsigned i = 0; i < kHistorySize; ++i) {
+      const Token* prev = m_tokens.getPrevToken(i);
+      if (prev->getId() == S::Equals) {
+        ++equals;
+        continue;
+      }
+      std::size_t at = offsetIn(m_input, prev);
+      if (at == std::string_view::npos) return at;
+      at += prev->getView().size();
+      for (; equals > 0; --equals) {
+        while (at < m_input.size() && trimlet::isHtmlSpace(m_input[at])) ++at;
+        if (at >= m_input.size() || m_input[at] != '=') return std::string_view::npos;
+        ++at;
+      }
+      return at;
+    }
+    return std::string_view::npos;
   }
 
   // Whether the token reaches into the next template fragment; fragments
@@ -919,7 +974,13 @@ class OptimizingPass {
     // After a second "=" the quotes belong to a bare value that starts with
     // "=" (href=="x" is the value ="x"), so they stay.
     const bool afterSecondEquals = m_tokens.getPrevToken(1)->getId() == S::Equals;
-    bool unquote = quoted && !afterSecondEquals && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+    // Likewise a "=" after a tag name or a quoted value starts a name, and
+    // one after a bare value belongs to it: only a "=" after an attribute's
+    // name opens a value whose quotes may go.
+    const bool afterName =
+        m_tokens.getPrevToken(1)->getId() == S::Word && m_tokens.getPrevToken(2)->getId() != S::Equals;
+    bool unquote =
+        quoted && !afterSecondEquals && afterName && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
 
     // The value token now sits in the history, so `value` stays valid. An
     // unquoted value would run on into a "=" after the white space.
@@ -990,6 +1051,7 @@ class OptimizingPass {
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
       if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
+      m_tagStates.startTag(offsetIn(m_input, token));
     }
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
@@ -1011,6 +1073,14 @@ class OptimizingPass {
       m_inOpenTag = !tag.text.empty();
       m_openTagId = tag.id;
       if (tag.id == ElementId::Other) m_openTagName.assignLower(tag.text);
+    }
+    // The fallback markup of an iframe is text to a parser: from the end of
+    // the start tag, whose attributes go through the rules, it is copied
+    // as it came. A "<name" inside the tag is an attribute to a parser.
+    if (!nested) {
+      const bool rawTextNext = !m_tagInRawText && !info.deleting && !info.change && !m_context.inVerbatim() &&
+                               hasTrait(tag.id, Trait::KeepsRawText);
+      m_rawTextNext = rawTextNext ? tag.id : ElementId::Other;
     }
     if (info.deleting) return skipRemovedOpeningTag();
     const std::string_view written = info.change ? std::string_view(info.tagWithLTTo) : text;
@@ -1202,6 +1272,8 @@ class OptimizingPass {
   std::string_view m_input;
   // What becomes of the attributes of the opening tag in progress.
   AttributePlan m_attributes;
+  // How a parser reads the bytes of the latest start tag.
+  TagStates m_tagStates;
   // The template fragments of the input, and the first one not yet passed.
   std::optional<TemplateFragmentFinder> m_finder;
   std::vector<FragmentSpan> m_fragments;
@@ -1220,6 +1292,9 @@ class OptimizingPass {
   bool m_verbatimAtTagEnd = false;
   ElementId m_verbatimAtTagEndId = ElementId::Other;
   std::string m_verbatimAtTagEndName;
+  // The element whose raw text starts at the end of the start tag in
+  // progress, to be copied as it came; Other for none.
+  ElementId m_rawTextNext = ElementId::Other;
   std::string m_refScratch;
   // Whether the attributes of an opening tag come now, and its element,
   // with its lower-case name where it names none.

@@ -51,18 +51,32 @@ class TextContext {
     m_verbatimDepth = 1;
     // Start tags of the same name nest, except where the inside is text.
     m_verbatimNests = !hasTrait(name.id, Trait::RawText | Trait::EscapableRawText);
+    m_rawTextInVerbatim = ElementId::Other;
   }
   bool inVerbatim() const { return m_verbatim; }
   // A start tag inside the region: true when it opens another element of
-  // the region's name, which then needs an end tag of its own.
+  // the region's name, which then needs an end tag of its own. A script,
+  // a textarea and the like opened in a region whose inside is markup hold
+  // text up to their own end tag: tags in there are text.
   bool nestsInVerbatim(std::string_view name) {
-    if (!m_verbatimNests || !trimlet::equalsLowerName(name, m_verbatimName)) return false;
+    if (!m_verbatimNests || m_rawTextInVerbatim != ElementId::Other) return false;
+    const ElementId id = elementId(name);
+    if (hasTrait(id, Trait::RawText | Trait::EscapableRawText)) {
+      m_rawTextInVerbatim = id;
+      return false;
+    }
+    if (!trimlet::equalsLowerName(name, m_verbatimName)) return false;
     ++m_verbatimDepth;
     return true;
   }
   // An end tag inside the region: true when it ends the region. Nothing
-  // ends plaintext.
+  // ends plaintext, and inside a script or the like only its own end tag
+  // counts, which ends that text.
   bool endsVerbatim(std::string_view name) {
+    if (m_rawTextInVerbatim != ElementId::Other) {
+      if (elementId(name) == m_rawTextInVerbatim) m_rawTextInVerbatim = ElementId::Other;
+      return false;
+    }
     if (m_verbatimId == ElementId::Plaintext || !trimlet::equalsLowerName(name, m_verbatimName) ||
         --m_verbatimDepth != 0)
       return false;
@@ -101,6 +115,9 @@ class TextContext {
   // they nest at all.
   int m_verbatimDepth = 0;
   bool m_verbatimNests = true;
+  // A raw-text or escapable raw-text element open inside the region, or
+  // Other.
+  ElementId m_rawTextInVerbatim = ElementId::Other;
 };
 
 }  // namespace HTML

@@ -119,10 +119,11 @@ class TRIMLET_API Trimcore {
   void setKeptCommentPrefixes(std::vector<std::string> prefixes) { keptCommentPrefixes = std::move(prefixes); }
   const std::vector<std::string>& getKeptCommentPrefixes() const { return keptCommentPrefixes; }
   // Whether a comment ("<!--" and what follows) starts with a kept prefix.
-  // Only a whole comment counts: a piece the scanner split off, kept while
-  // the rest goes, could swallow the page up to a later "-->".
+  // Only a whole comment counts, ended by "-->" or by "--!>" as a parser
+  // ends it: a piece the scanner split off, kept while the rest goes, could
+  // swallow the page up to a later "-->".
   bool isKeptComment(std::string_view comment) const {
-    if (!comment.starts_with("<!--") || !comment.ends_with("-->")) return false;
+    if (!comment.starts_with("<!--") || !(comment.ends_with("-->") || comment.ends_with("--!>"))) return false;
     comment.remove_prefix(4);
     for (const std::string& prefix : keptCommentPrefixes)
       if (!prefix.empty() && comment.starts_with(prefix)) return true;

@@ -36,7 +36,12 @@
 // - The output is a fixed point: with the shipped settings, and with those
 //   and every later rule on, a second run over the output of a first
 //   changes no byte.
+// - The classic rules (the same rule set with the later rules off) keep
+//   every attribute, as a parser reads the input whose tags the scanner
+//   reads as it does, and the fallback text of iframe, noembed and
+//   noframes byte for byte: a parser reads that text as text.
 #include <fuzzer/FuzzedDataProvider.h>
+#include <gumbo.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -269,7 +274,6 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
   return true;
 }
 
-// The output parses to the input's document, as --verify compares them.
 // The meaning check's options for the later rules in force, as --verify
 // sets them.
 trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules) {
@@ -283,11 +287,54 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
   return options;
 }
 
+// The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
                        std::uint8_t laterRules) {
   const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
+}
+
+// The text of every iframe, noembed and noframes element of the document
+// that `html` parses to, in document order, one line each.
+std::string fallbackTexts(const std::string& html) {
+  GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+  std::string texts;
+  std::vector<const GumboNode*> stack{output->root};
+  while (!stack.empty()) {
+    const GumboNode* node = stack.back();
+    stack.pop_back();
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE) continue;
+    const GumboElement& element = node->v.element;
+    const GumboTag tag = element.tag;
+    if (element.tag_namespace == GUMBO_NAMESPACE_HTML &&
+        (tag == GUMBO_TAG_IFRAME || tag == GUMBO_TAG_NOEMBED || tag == GUMBO_TAG_NOFRAMES)) {
+      texts += gumbo_normalized_tagname(tag);
+      texts += ": ";
+      for (unsigned i = 0; i < element.children.length; ++i) {
+        const auto* child = static_cast<const GumboNode*>(element.children.data[i]);
+        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE) texts += child->v.text.text;
+      }
+      texts += '\n';
+    }
+    for (unsigned i = element.children.length; i-- > 0;)
+      stack.push_back(static_cast<const GumboNode*>(element.children.data[i]));
+  }
+  gumbo_destroy_output(&kGumboDefaultOptions, output);
+  return texts;
+}
+
+// The classic rules rewrite white space, comments and quotes, and never an
+// attribute a parser reads or the fallback text of an iframe.
+void checkClassicRules(const std::string& html, const std::string& classic) {
+  const auto result = trimlet::verify::compareHtml(html, classic);
+  if (!result.equal() && result.difference->kind == trimlet::verify::DifferenceKind::Attribute)
+    trimlet_fuzz::fail("the classic rules changed an attribute: " + trimlet::verify::describe(*result.difference));
+  const std::string before = fallbackTexts(html), after = fallbackTexts(classic);
+  if (before != after) {
+    trimlet_fuzz::fail("the classic rules changed fallback text:\n  input:  " + trimlet_fuzz::printable(before) +
+                       "\n  output: " + trimlet_fuzz::printable(after));
+  }
 }
 
 // Each list takes the names whose bit is set in its mask.
@@ -378,17 +425,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          "\n  output: " + trimlet_fuzz::printable(after.substr(start, 2 * kExcerptBytes)));
     }
   }
+  if (!tagsReadAsAParserDoes(scanned)) return 0;
   const bool keepsShippedText = laterRules != 0 || ((notCompress & kVerbatimMask) == kVerbatimMask &&
                                                     (keepComments & kScriptAndStyleMask) == kScriptAndStyleMask);
-  if (keepsShippedText && tagsReadAsAParserDoes(scanned)) checkSameDocument(rules, html, output, laterRules);
-  if (laterRules != 0 && tagsReadAsAParserDoes(scanned)) {
+  if (keepsShippedText) checkSameDocument(rules, html, output, laterRules);
+  bool anyLaterRule = false;
+  for (const trimlet::RuleRow& row : trimlet::kRules) anyLaterRule = anyLaterRule || rules.isOn(row.rule);
+  std::string without = output;
+  if (anyLaterRule) {
+    switchLaterRules(rules, 0, 0);
+    rules.process(html, trimlet_fuzz::scratchFile());
+    without = trimlet_fuzz::readScratch();
+  }
+  checkClassicRules(html, without);
+  if (laterRules != 0) {
     // Against the same rule set without the later rules, where that keeps
     // the document: where it does not (a rule set that folds white space
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
-    switchLaterRules(rules, 0, 0);
-    rules.process(html, trimlet_fuzz::scratchFile());
-    const std::string without = trimlet_fuzz::readScratch();
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
     const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {

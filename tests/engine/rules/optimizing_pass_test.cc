@@ -59,6 +59,12 @@ const Setup kCompressKeepingInstructions = [](Trimcore& r) {
   r.setCompressComments(true);
   r.setKeptCommentPrefixes({"#"});
 };
+// Every classic rule that rewrites markup.
+const Setup kRewriteMarkup = [](Trimcore& r) {
+  kColorsUnquoted(r);
+  r.setDeleteComments(true);
+};
+const Setup kPVerbatim = [](Trimcore& r) { r.addNotCompressTag("p", true); };
 
 const PassCase kCases[] = {
     // White space.
@@ -146,6 +152,26 @@ const PassCase kCases[] = {
     {"white space between a lone </ and = stays", kNone, "</ =x", "</ =x"},
     {"white space between a bare value and = stays", kNone, "<a b=x =y>", "<a b=x =y>"},
     {"white space before > stays one blank", kUnquote, "<a href = \"x.html\" >", "<a href=x.html >"},
+    // A "=" right after a bare value is part of the value: the white space
+    // after it ends the value, and one after a "=" that starts a name ends
+    // the name.
+    {"a bare value ending in = keeps the blank after it", kNone, "<p title=a= hidden>secret</p>",
+     "<p title=a= hidden>secret</p>"},
+    {"a query ending in = keeps the next attribute", kNone, "<a href=/search?q= class=big>x</a>",
+     "<a href=/search?q= class=big>x</a>"},
+    {"a data URL ending in = keeps the alt text", kUnquote, "<img src=data:ACw= alt=\"a dot\">",
+     "<img src=data:ACw= alt=\"a dot\">"},
+    {"a value that is a = keeps the blank after it", kNone, "<p title== hidden>", "<p title== hidden>"},
+    {"a value that is a = after white space", kNone, "<p title= = hidden>", "<p title== hidden>"},
+    {"a value ending in = keeps the blank before a =", kNone, "<p title=a= =b>", "<p title=a= =b>"},
+    {"a value ending in = before /> keeps its blank", kNone, "<svg><path d=M= /></svg>", "<svg><path d=M= /></svg>"},
+    {"a = that starts a name keeps the blank after it", kNone, "<p = x>", "<p = x>"},
+    {"a = after a quoted value starts a name", kNone, "<p title=\"a\"= hidden>", "<p title=\"a\"= hidden>"},
+    {"a tag name ending in = keeps the blank after it", kNone, "<p= x>y", "<p= x>y"},
+    {"a bare value after white space keeps the blank before =", kNone, "<p title= a =b>", "<p title=a =b>"},
+    {"a bare value ending in / keeps the next attribute", kUnquote, "<a href=a/ hidden>x</a>",
+     "<a href=a/ hidden>x</a>"},
+    {"white space around the = of a value goes", kUnquote, "<p a = \"b\" c= d e =f>", "<p a=b c=d e=f>"},
 
     // Attribute values and quotes.
     {"quotes stay without the switch", kNone, "<a href=\"x\">", "<a href=\"x\">"},
@@ -167,6 +193,11 @@ const PassCase kCases[] = {
     {"single-quoted values are written unchanged", kUnquote, "<a b='x'>", "<a b='x'>"},
     {"a value after a second = keeps its quotes", kUnquote, "<a href==\"x\">", "<a href==\"x\">"},
     {"a value after = and = keeps its quotes", kUnquote, "<a href= =\"x\">", "<a href==\"x\">"},
+    // Found by the pass fuzzer: quotes after a "=" that opens no value are
+    // part of a name or a bare value.
+    {"quotes after a = that starts a name stay", kUnquote, "<p =\"a\" b=\"c\">", "<p =\"a\" b=c>"},
+    {"quotes after a = after a quoted value stay", kUnquote, "<p x=\"a\"=\"b\">", "<p x=\"a\"=\"b\">"},
+    {"quotes inside a bare value stay", kUnquote, "<p x= c=\"d\" e=a=\"f\">", "<p x=c=\"d\" e=a=\"f\">"},
 
     // Colours.
     {"hex colour becomes its name", kColors, "<font color=\"#FF0000\">", "<font color=\"red\">"},
@@ -215,6 +246,36 @@ const PassCase kCases[] = {
      },
      "<pre> <font a=\"b\"> <!-- c --> </pre>", "<pre> <font a=\"b\"> <!-- c --> </pre>"},
 
+    // The fallback markup of iframe, noembed and noframes is text to a
+    // parser: copied as it came, whatever the rules say; their start tags
+    // go through the rules.
+    {"iframe content is copied as it came", kRewriteMarkup,
+     "<iframe src=\"x.html\"><p class=\"fb\">Your browser  does not <!-- c --> <font color=\"#FF0000\">x</font>"
+     "</p></iframe>  <b class=\"a\">y</b>",
+     "<iframe src=x.html><p class=\"fb\">Your browser  does not <!-- c --> <font color=\"#FF0000\">x</font>"
+     "</p></iframe> <b class=a>y</b>"},
+    {"noembed content is copied as it came", kRewriteMarkup, "<noembed><p class=\"a\">x  y <!-- c --></noembed>  z",
+     "<noembed><p class=\"a\">x  y <!-- c --></noembed> z"},
+    {"noframes content is copied as it came", kRewriteMarkup,
+     "<NOFRAMES><p class=\"a\">x  y</p></NoFrames>  <b class=\"a\">z</b>",
+     "<NOFRAMES><p class=\"a\">x  y</p></NoFrames> <b class=a>z</b>"},
+    {"a self-closing iframe holds text all the same", kRewriteMarkup, "<iframe/>  <b class=\"a\">x</b></iframe>  y",
+     "<iframe/>  <b class=\"a\">x</b></iframe> y"},
+    {"iframe text ends at the first iframe end tag", kRewriteMarkup,
+     "<iframe><iframe>  a</iframe>  <b class=\"a\">x</b></iframe>",
+     "<iframe><iframe>  a</iframe> <b class=a>x</b></iframe>"},
+    {"an iframe never closed is copied to the end", kRewriteMarkup, "<iframe>  <b class=\"a\">",
+     "<iframe>  <b class=\"a\">"},
+    {"a removed iframe leaves its content to the rules",
+     [](Trimcore& r) {
+       kRewriteMarkup(r);
+       r.addDeletingTag("iframe", true);
+     },
+     "<iframe><b class=\"a\">x  y</b></iframe>", "<b class=a>x y</b>"},
+    // Without scripts a parser reads noscript's inside as markup.
+    {"noscript content goes through the rules", kRewriteMarkup, "<noscript><p class=\"a\">x  y</p></noscript>",
+     "<noscript><p class=a>x y</p></noscript>"},
+
     // White space that browsers keep, whatever the tag lists say.
     {"xmp keeps its white space", kNone, "<xmp>  a\n  b</xmp>  c", "<xmp>  a\n  b</xmp> c"},
     {"listing keeps its white space", kNone, "<LISTING>  a  b</listing>  c", "<LISTING>  a  b</listing> c"},
@@ -241,6 +302,16 @@ const PassCase kCases[] = {
      "<div style=\"white-space:pre\"><div> a </div>  b  </div> c"},
     {"a style region waits for an explicit end tag", kNone, "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c",
      "<dt style=\"white-space:pre\"> a <dt> b  </dt>  c"},
+    {"a textarea in a style region holds its end tag as text", kNone,
+     "<div style=\"white-space:pre\"><textarea></div>  x</textarea>  y  </div>  z",
+     "<div style=\"white-space:pre\"><textarea></div>  x</textarea>  y  </div> z"},
+    // A region of a user's list ends where its element does, not at its end
+    // tag inside a script.
+    {"a listed p region waits past a script", kPVerbatim,
+     "<div><p>a  b<script>var s = \"</p>\";  x  =  1;</script>  c  </p>  <b>d  e</b></div>",
+     "<div><p>a  b<script>var s = \"</p>\";  x  =  1;</script>  c  </p> <b>d e</b></div>"},
+    {"a script in a listed region ends at its own end tag", kPVerbatim, "<p><script>a  b</SCRIPT>  c  <b>d</b></p>  e",
+     "<p><script>a  b</SCRIPT>  c  <b>d</b></p> e"},
     {"a style with white-space: normal changes nothing", kNone, "<dt style=\"white-space:normal\">  a  b</dt>",
      "<dt style=\"white-space:normal\"> a b</dt>"},
     {"a style on a void element starts no region", kNone, "<br style=\"white-space:pre\">  a  b",
@@ -344,6 +415,15 @@ const PassCase kCases[] = {
      "<p><!--#include  file=\"a b\"  -->"},
     {"without kept prefixes an include goes", kDeleteComments, "<p><!--#include virtual=\"x\" -->", "<p>"},
     {"comments stay without the switches", kNone, "<p><!--  a  -->", "<p><!--  a  -->"},
+    // A parser ends a comment at "--!>": a kept one is kept up to there.
+    {"a server-side include ended by --!> stays", kKeepInstructions, "<p>a<!--#include virtual=\"x\" --!> y -->c</p>",
+     "<p>a<!--#include virtual=\"x\" --!> y -->c</p>"},
+    {"a conditional comment ended by --!> stays", kKeepInstructions, "<p>a<!--[if IE]> x --!> y -->c",
+     "<p>a<!--[if IE]> x --!> y -->c"},
+    {"a comment kept on purpose ended by --!> stays", kKeepInstructions, "<p>a<!--! x --!>  <!-- y -->c",
+     "<p>a<!--! x --!> c"},
+    {"a kept comment ended by --!> is not compressed", kCompressKeepingInstructions, "<p><!--#x  a --!>b",
+     "<p><!--#x  a --!>b"},
     {"a comment ended by --!> ends there", kDeleteComments, "<p><!-- x --!>b<!-- y -->", "<p>b"},
     {"a compressed comment ended by --!> is written as it came", kCompressComments, "<p><!--  x  --!>b",
      "<p><!--  x  --!>b"},

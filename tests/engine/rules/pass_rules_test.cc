@@ -270,8 +270,9 @@ const RuleCase kFragmentCases[] = {
     {"an opening delimiter alone is no fragment", kFragments, "<p>{{  a", "<p>{{ a"},
     {"references in a fragment stay", kFragmentsAndRefs, "<p>{{ &amp; }} &#39;", "<p>{{ &amp; }} '"},
     {"a fragment ends at the end of input", kFragments, "<p>{{ a }}  ", "<p>{{ a }}"},
+    // The second "=" is a's value: the blank after it ends that value.
     {"rule off: a fragment in a tag is compressed", kQuotes, "<p {% if a == kind %} class=\"x\">",
-     "<p {% if a==kind %} class=x>"},
+     "<p {% if a== kind %} class=x>"},
     {"fragments in a style sheet keep their blanks", kFragmentsAndSheets,
      "<style>.{{ cls }} .b { color: red } @media {{ query }} { p { margin-left: 40px } } .w { width: calc({{ w }} - "
      "10px) }</style><div class=\"{{ cls }}\"><p class=\"b w\">text</p></div>",
