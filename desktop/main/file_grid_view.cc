@@ -43,7 +43,7 @@ FileGridView::FileGridView(FileTable& table, QWidget* parent)
   const QFontMetrics metrics = fontMetrics();
   const QString widest[] = {
       QString(), "999 999 999",          "999 999 999",
-      "100%",    "Wrong processed file", QString(InfoOf(FileField::kPath).displayChars / 3, u'n')};
+      "100%",    "Wrong processed file", QString(InfoOf(FileField::kPath).displayChars / 2, u'n')};
   for (int column = 1; column < kShownFieldCount; ++column) {
     const int title = metrics.horizontalAdvance(QLatin1String(InfoOf(FileField(column)).title)) + kHeaderPaddingPx;
     header->resizeSection(column, std::max(title, metrics.horizontalAdvance(widest[column]) + kCellPaddingPx));
