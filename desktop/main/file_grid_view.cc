@@ -33,13 +33,18 @@ FileGridView::FileGridView(FileTable& table, QWidget* parent)
   header->setSortIndicatorShown(true);
   header->setHighlightSections(false);
   header->setMinimumSectionSize(kMinColumnWidthPx);
-  header->setStretchLastSection(true);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The columns fill the grid's width: the File column takes what the others
+  // leave, at any window size, while the others keep the widths the user gives them.
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setSectionResizeMode(int(FileField::kFileName), QHeaderView::Stretch);
   // Columns start wide enough for their titles and their longest usual text.
   const QFontMetrics metrics = fontMetrics();
-  const QString widest[] = {QString(InfoOf(FileField::kFileName).displayChars * 2 / 3, u'n'), "999 999 999",
-                            "999 999 999", "100%", "Wrong processed file"};
-  for (int column = 0; column < kShownFieldCount - 1; ++column) {
+  const QString widest[] = {
+      QString(), "999 999 999",          "999 999 999",
+      "100%",    "Wrong processed file", QString(InfoOf(FileField::kPath).displayChars / 2, u'n')};
+  for (int column = 1; column < kShownFieldCount; ++column) {
     const int title = metrics.horizontalAdvance(QLatin1String(InfoOf(FileField(column)).title)) + kHeaderPaddingPx;
     header->resizeSection(column, std::max(title, metrics.horizontalAdvance(widest[column]) + kCellPaddingPx));
   }

@@ -42,6 +42,7 @@
 #include "util/icons.h"
 #include "util/include_slash.h"
 #include "util/message_box.h"
+#include "util/numbers.h"
 #include "util/shell_open.h"
 #include "viewer/about_box.h"
 #include "viewer/source_viewer.h"
@@ -341,9 +342,19 @@ void TfMain::CreateToolBar() {
 }
 
 void TfMain::CreateStatusBar() {
+  statusBar()->setSizeGripEnabled(true);
+  const QList<QStringList> widest = WidestCounterTexts();
   for (size_t i = 0; i < m_statusPanels.size(); ++i) {
     auto* label = new QLabel;
-    label->setMinimumWidth(kStatusPanelWidthsPx[i]);
+    // A counter is as wide as its widest text from the start: a scan that adds
+    // thousands of files changes its text, never the status bar's layout.
+    int width = kStatusPanelWidthsPx[i];
+    for (const QString& text : widest[qsizetype(i)]) {
+      label->setText(text);
+      width = std::max(width, label->sizeHint().width());
+    }
+    label->setMinimumWidth(width);
+    label->clear();
     label->setObjectName(QStringLiteral("statusPanel%1").arg(i));
     m_statusPanels[i] = label;
     // The hint panel takes what the four counters leave.
@@ -353,7 +364,6 @@ void TfMain::CreateStatusBar() {
       statusBar()->addPermanentWidget(label);
     }
   }
-  statusBar()->setSizeGripEnabled(true);
 }
 
 // ---- the file table and the grid ----
@@ -408,9 +418,10 @@ void TfMain::SetCounterText(int index, const QString& text) {
   QLabel* panel = m_statusPanels[size_t(index)];
   if (panel->text() == text) return;
   panel->setText(text);
-  // A counter reads whole: its panel grows with the text, and the window's
-  // smallest width with the status bar, widening the window when it must.
-  panel->setMinimumWidth(std::max(kStatusPanelWidthsPx[index], panel->sizeHint().width()));
+  // Past a million files a counter's text outgrows its panel: the panel grows
+  // with it, and the window's smallest width with the status bar, widening the window.
+  if (panel->sizeHint().width() <= panel->minimumWidth()) return;
+  panel->setMinimumWidth(panel->sizeHint().width());
   // The status bar's rows are layouts within its layout, which keep their sizes until told.
   std::vector<QLayout*> layouts{statusBar()->layout()};
   while (!layouts.empty()) {
@@ -606,6 +617,13 @@ bool TfMain::event(QEvent* event) {
   return QMainWindow::event(event);
 }
 
+void TfMain::showEvent(QShowEvent* event) {
+  // The window is never narrower than its status bar, whose size grip shows
+  // with the window: only now is the bar's smallest width known.
+  setMinimumWidth(std::max(kMinimumSize.width(), statusBar()->minimumSizeHint().width()));
+  QMainWindow::showEvent(event);
+}
+
 void TfMain::closeEvent(QCloseEvent* event) {
   // An open run window still holds results that the list has not received.
   if (Running() || Scanning() || m_runWindow) {
@@ -630,8 +648,11 @@ void TfMain::RestoreWindowMemory() {
   if (memory.destinationFolder) SetDestinationFolder(*memory.destinationFolder);
   if (!memory.geometry.isEmpty()) restoreGeometry(memory.geometry);
   QHeaderView* header = m_grid->horizontalHeader();
+  // The stretching File column takes what the others leave.
   for (int column = 0; column < std::min<int>(int(memory.columnWidths.size()), header->count()); ++column) {
-    header->resizeSection(column, memory.columnWidths[column]);
+    if (header->sectionResizeMode(column) == QHeaderView::Interactive) {
+      header->resizeSection(column, memory.columnWidths[column]);
+    }
   }
 }
 
@@ -704,9 +725,10 @@ void TfMain::ClearList() {
 void TfMain::aClearListExecute() {
   // One misclick must not cost a long list: Clear List asks first.
   if (m_table.RowCount() == 0) return;
-  const QString question = m_table.RowCount() == 1
-                               ? QStringLiteral("Remove the one file from the list?")
-                               : QStringLiteral("Remove all %1 files from the list?").arg(m_table.RowCount());
+  const QString question =
+      m_table.RowCount() == 1
+          ? QStringLiteral("Remove the one file from the list?")
+          : QStringLiteral("Remove all %1 from the list?").arg(CountText(m_table.RowCount(), "file", "files"));
   if (AskYesNo(this, question, Answer::kNo) != Answer::kYes) return;
   BeginListUpdate();
   m_undo.RemoveAll(m_table);

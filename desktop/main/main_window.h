@@ -83,6 +83,7 @@ class TfMain : public QMainWindow, private ListDocumentHost {
   void EndRun();
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;

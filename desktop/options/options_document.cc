@@ -196,6 +196,11 @@ std::optional<QString> ReadOptionsText(const QByteArray& xml, OptionsValues& val
     return QStringLiteral("%1 at byte %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset);
   }
   if (!document.document_element()) return QStringLiteral("the document has no root element");
+  // The engine refuses any other document, a saved file list among them.
+  const QString root = QString::fromUtf8(document.document_element().name());
+  if (root.compare(QLatin1String("Trimlet"), Qt::CaseInsensitive) != 0) {
+    return QStringLiteral("<%1> is no settings document: their root element is <Trimlet>").arg(root);
+  }
   OptionsValues read;
   try {
     ReadDocument(document.document_element(), read);

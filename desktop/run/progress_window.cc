@@ -378,9 +378,11 @@ void TfProgress::timerTimer() {
   m_ended = true;
   m_timer->stop();
   // The row of the current file now sums the run up, and says how failed files are tried again.
-  m_curFileCaption->setText(QStringLiteral("Summary"));
-  m_lCurFile->setWordWrap(true);
-  m_lCurFile->setText(RunSummaryText(m_figures.Files(), m_figures.Errors(), m_cancelFlag != 0));
+  KeepResultsHeight([this] {
+    m_curFileCaption->setText(QStringLiteral("Summary"));
+    m_lCurFile->setWordWrap(true);
+    m_lCurFile->setText(RunSummaryText(m_figures.Files(), m_figures.Errors(), m_cancelFlag != 0));
+  });
   // A run that went through every file is complete, whatever sizes changed
   // or failed on the way; nothing is left to estimate.
   if (m_cancelFlag == 0) m_gProgress->setValue(m_gProgress->maximum());
@@ -401,10 +403,22 @@ void TfProgress::bbCancelClick() {
 
 void TfProgress::Panel2DblClick() {
   const bool visible = !m_ratioCaption->isVisible();
-  m_ratioCaption->setVisible(visible);
-  m_lRatio->setVisible(visible);
-  m_errorsCaption->setVisible(visible);
-  m_lErrors->setVisible(visible);
+  KeepResultsHeight([this, visible] {
+    m_ratioCaption->setVisible(visible);
+    m_lRatio->setVisible(visible);
+    m_errorsCaption->setVisible(visible);
+    m_lErrors->setVisible(visible);
+  });
+}
+
+void TfProgress::KeepResultsHeight(const std::function<void()>& change) {
+  const int before = m_sgFiles->height();
+  change();
+  if (!isVisible() || isMaximized() || isFullScreen()) return;
+  // Lines that the statistics gain come below the results, not out of them.
+  layout()->activate();
+  const int lost = before - m_sgFiles->height();
+  if (lost > 0) resize(width(), height() + lost);
 }
 
 void TfProgress::FitRow(int row) {

@@ -2,6 +2,8 @@
 // gauges, the times, and one button that cancels the run and then closes.
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QElapsedTimer>
 
@@ -72,6 +74,9 @@ class TfProgress : public QDialog, public ProgressSink {
  private:
   void BuildLayout();
   // Makes a failed row tall enough for its State text at the column's width.
+  // Runs change, which shows more lines below the results; the window grows by
+  // what they take, so that the results keep their height.
+  void KeepResultsHeight(const std::function<void()>& change);
   void FitRow(int row);
   void FitFailedRows();
   void PlaceLowerPanel();

@@ -30,4 +30,19 @@ QString CountText(qint64 n, const char* one, const char* many) {
   return FormatThousands(n) + u' ' + QString::fromLatin1(n == 1 ? one : many);
 }
 
+QString ReadableSize(qint64 bytes) {
+  // Binary units throughout, so that two sizes side by side compare at a glance.
+  constexpr qint64 kKibibyte = 1024;
+  if (bytes < kKibibyte) return CountText(bytes, "byte", "bytes");
+  const char* const units[] = {"KiB", "MiB", "GiB", "TiB"};
+  int unit = 0;
+  qint64 whole = kKibibyte;
+  while (unit < 3 && bytes >= whole * kKibibyte) {
+    whole *= kKibibyte;
+    ++unit;
+  }
+  if (bytes % whole == 0) return QStringLiteral("%1 %2").arg(bytes / whole).arg(QLatin1String(units[unit]));
+  return QStringLiteral("%1 %2").arg(static_cast<double>(bytes) / whole, 0, 'f', 1).arg(QLatin1String(units[unit]));
+}
+
 }  // namespace trimdesk

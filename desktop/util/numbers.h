@@ -17,4 +17,8 @@ QString FormatThousands(qint64 n);
 // A count with its noun, grouped, the noun following the count: "1 file", "0 files", "1 234 files".
 QString CountText(qint64 n, const char* one, const char* many);
 
+// A size for people in binary units: "512 bytes", "1 byte", "8 MiB" for whole mebibytes,
+// else "2.1 GiB"; below 1024 TiB never longer than "1023.9 GiB" and its like.
+QString ReadableSize(qint64 bytes);
+
 }  // namespace trimdesk

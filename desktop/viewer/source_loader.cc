@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QThread>
 
+#include "util/numbers.h"
 #include "viewer/source_text.h"
 
 namespace trimdesk {
@@ -30,21 +31,6 @@ QByteArray WholeCharacters(const QByteArray& bytes) {
     return length > 1 && start + length > end ? bytes.left(start) : bytes;
   }
   return bytes;
-}
-
-QString ReadableSize(qint64 bytes) {
-  // Binary units throughout, so that two sizes side by side compare at a glance.
-  constexpr qint64 kKibibyte = 1024;
-  if (bytes < kKibibyte) return QStringLiteral("%1 bytes").arg(bytes);
-  const char* const units[] = {"KiB", "MiB", "GiB", "TiB"};
-  int unit = 0;
-  qint64 whole = kKibibyte;
-  while (unit < 3 && bytes >= whole * kKibibyte) {
-    whole *= kKibibyte;
-    ++unit;
-  }
-  if (bytes % whole == 0) return QStringLiteral("%1 %2").arg(bytes / whole).arg(QLatin1String(units[unit]));
-  return QStringLiteral("%1 %2").arg(static_cast<double>(bytes) / whole, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 QString PartialNote(qint64 shownBytes, qint64 fileSize) {

@@ -26,9 +26,6 @@ struct LoadedSource {
 // prefix of UTF-8 text still reads as UTF-8.
 QByteArray WholeCharacters(const QByteArray& bytes);
 
-// A size for people in binary units: "512 bytes", "8 MiB" for whole mebibytes, else "2.1 GiB".
-QString ReadableSize(qint64 bytes);
-
 // "Showing the first 8 MiB of 2.1 GiB".
 QString PartialNote(qint64 shownBytes, qint64 fileSize);
 

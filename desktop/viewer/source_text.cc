@@ -20,8 +20,8 @@ QString DecodeSourceText(const QByteArray& bytes) {
 QString CaretText(int line, int column) { return QStringLiteral("Line : %1 Column : %2").arg(line).arg(column); }
 
 QString SourceTitle(bool optimized, qint64 size, qint64 originalSize) {
-  if (!optimized) return QStringLiteral("Original: %1 bytes").arg(FormatThousands(size));
-  const QString bytes = QStringLiteral("Optimized: %1 bytes").arg(FormatThousands(size));
+  if (!optimized) return QStringLiteral("Original: ") + CountText(size, "byte", "bytes");
+  const QString bytes = QStringLiteral("Optimized: ") + CountText(size, "byte", "bytes");
   if (originalSize <= 0) return bytes;
   return bytes + QStringLiteral(", %1 %").arg(DivideRoundHalfEven(size * kPercent, originalSize));
 }

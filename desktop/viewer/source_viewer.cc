@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "util/message_box.h"
+#include "util/numbers.h"
 #include "viewer/source_loader.h"
 #include "viewer/source_text.h"
 

@@ -80,9 +80,11 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wait_for 10 bash -c "! kill -0 $pid 2>/dev/null" || fail "Trimdesk did not close"
 '
 
-# F1 opens a small page of its own that sends the browser on to the guide's section.
+# F1 opens a page that sends the browser on to the guide's part for the focused control.
 opened=$(cat "$work/opened")
-grep -q "$appdir/Trimcore.html#" "${opened#file://}" || { echo "F1 opened $opened, which leads elsewhere" >&2; exit 1; }
+page=${opened#file://}
+[ -f "$page" ] && grep -q "url=file://$appdir/Trimcore.html#" "$page" \
+  || { echo "F1 opened: $opened, which does not lead to $appdir/Trimcore.html" >&2; exit 1; }
 [ "$(head -c 1 "$work/out/page.html")" = "<" ] || { echo "the result is no HTML" >&2; exit 1; }
 [ -f "$config/cfg.xml" ] || { echo "no settings in $config" >&2; exit 1; }
 grep -q "$work/site.fls" "$config/Files.xml" || { echo "the recent list was not written to $config" >&2; exit 1; }

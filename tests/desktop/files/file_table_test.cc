@@ -243,16 +243,22 @@ class FileTableTest : public QObject {
                                                 "Ratio 0%"};
     QTest::newRow("only rows with a result count for the ratio")
         << QList<Size>{1000, 2000, Size()} << QList<Size>{500, Size(), Size()}
-        << QStringList{"Original 3 000 bytes in 3 files", "Optimized 500 bytes in 1 file", "Ratio 50%"};
+        << QStringList{"Original 2.9 KiB in 3 files", "Optimized 500 bytes in 1 file", "Ratio 50%"};
     QTest::newRow("ratio halves to even")
         << QList<Size>{200} << QList<Size>{103}
         << QStringList{"Original 200 bytes in 1 file", "Optimized 103 bytes in 1 file", "Ratio 52%"};
     QTest::newRow("results without original size")
         << QList<Size>{Size()} << QList<Size>{10}
         << QStringList{"Original 0 bytes in 1 file", "Optimized 10 bytes in 1 file", "Ratio 0%"};
-    QTest::newRow("one byte, and thousands of bytes")
-        << QList<Size>{1, 1233} << QList<Size>{1, Size()}
-        << QStringList{"Original 1 234 bytes in 2 files", "Optimized 1 byte in 1 file", "Ratio 100%"};
+    QTest::newRow("one byte, and a kibibyte less one")
+        << QList<Size>{1, 1022} << QList<Size>{1, Size()}
+        << QStringList{"Original 1 023 bytes in 2 files", "Optimized 1 byte in 1 file", "Ratio 100%"};
+    // Sizes in binary units, so that a text's length follows its file count alone.
+    QTest::newRow("kibibytes") << QList<Size>{1024, 512} << QList<Size>{1024, Size()}
+                               << QStringList{"Original 1.5 KiB in 2 files", "Optimized 1 KiB in 1 file", "Ratio 100%"};
+    QTest::newRow("gibibytes and thousands of files")
+        << QList<Size>(5000, 987654) << QList<Size>(5000, 876543)
+        << QStringList{"Original 4.6 GiB in 5 000 files", "Optimized 4.1 GiB in 5 000 files", "Ratio 89%"};
   }
   void totals() {
     QFETCH(QList<Size>, originals);

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
@@ -99,15 +100,25 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.windowTitle(), QString("Trimlet"));
   }
 
+  void keepsUnreadableSettingsAndStartsOnDefaults_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("switch that is no boolean")
+        << QByteArray("<Trimlet><DeleteCRLF value='perhaps'/></Trimlet>") << "perhaps";
+    // A file list saved over the settings: the engine would refuse it too.
+    QTest::newRow("a file list") << QByteArray("<FileList><files/></FileList>") << "<FileList> is no settings document";
+  }
   void keepsUnreadableSettingsAndStartsOnDefaults() {
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
-    WriteBytes(dir.filePath("cfg.xml"), "<Trimlet><DeleteCRLF value='perhaps'/></Trimlet>");
+    WriteBytes(dir.filePath("cfg.xml"), xml);
     TfMain window(PathsIn(dir));
     QVERIFY2(window.StartupMessage().contains("could not be read"), qPrintable(window.StartupMessage()));
-    QVERIFY(window.StartupMessage().contains("perhaps"));
+    QVERIFY2(window.StartupMessage().contains(reason), qPrintable(window.StartupMessage()));
     QFile kept(dir.filePath("cfg.xml.unreadable"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
-    QCOMPARE(kept.readAll(), QByteArray("<Trimlet><DeleteCRLF value='perhaps'/></Trimlet>"));
+    QCOMPARE(kept.readAll(), xml);
     QVERIFY(window.Options()->Values() == DefaultOptions());
   }
 
@@ -142,7 +153,7 @@ class MainWindowTest : public QObject {
     f.window->Documents().SetName("/lists/site.fls");
     f.window->RefreshStatus();
     QCOMPARE(f.window->StatusPanel(1)->text(), QString("2 files (2 selected)"));
-    QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 1 500 bytes in 2 files"));
+    QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 1.5 KiB in 2 files"));
     QCOMPARE(f.window->windowTitle(), QString("Trimlet - /lists/site.fls"));
     QVERIFY(f.window->Actions().saveFileList->isEnabled());
   }
@@ -548,7 +559,7 @@ class MainWindowTest : public QObject {
       QVERIFY(QTest::qWaitForWindowExposed(&first));
       first.Panel()->SetDestinationFolder(dir.filePath("out"));
       first.resize(910, 640);
-      first.Grid()->horizontalHeader()->resizeSection(0, 333);
+      first.Grid()->horizontalHeader()->resizeSection(1, 133);
       QVERIFY(first.close());
     }
     // Beside the recent list, in the data folder.
@@ -558,8 +569,76 @@ class MainWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.Panel()->FolderText(), dir.filePath("out"));
     QCOMPARE(second.size(), QSize(910, 640));
-    QCOMPARE(second.Grid()->horizontalHeader()->sectionSize(0), 333);
+    QCOMPARE(second.Grid()->horizontalHeader()->sectionSize(1), 133);
     QVERIFY(!second.Table().Modified());
+  }
+
+  // The user drags a column's edge; the columns fill the grid, however the
+  // window is sized, and keep the user's width across a restart.
+  void columnsFitTheWindowAndKeepTheUsersWidths() {
+    QTemporaryDir dir;
+    WriteBytes(dir.filePath("cfg.xml"), WriteOptionsText(OptionsValues{}));
+    // What keeps the columns from filling the grid, if anything.
+    const auto misfit = [](TfMain& window) {
+      const FileGridView* grid = window.Grid();
+      const QHeaderView* header = grid->horizontalHeader();
+      const auto fits = [&] {
+        return header->length() == grid->viewport()->width() && !grid->horizontalScrollBar()->isVisible();
+      };
+      // The grid lays its columns out in events of its own: wait for them.
+      if (QTest::qWaitFor(fits)) return QString();
+      return QStringLiteral("window %1: columns %2 wide in %3, scroll bar %4")
+          .arg(window.width())
+          .arg(header->length())
+          .arg(grid->viewport()->width())
+          .arg(grid->horizontalScrollBar()->isVisible() ? "shown" : "hidden");
+    };
+    QList<int> widths;
+    {
+      TfMain first(PathsIn(dir));
+      first.resize(900, 600);
+      first.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&first));
+      QHeaderView* header = first.Grid()->horizontalHeader();
+      // Right edges dragged 40 pixels to the right: the File column's cannot
+      // be (it stretches), the others widen as dragged and the File column gives way.
+      for (const int column : {0, 1, 5}) {
+        const int before = header->sectionSize(column);
+        const int edge = header->sectionViewportPosition(column) + before - 1;
+        const QPoint from(edge, header->height() / 2);
+        const QPoint to(edge + 40, header->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, from, header->viewport()->mapToGlobal(from), Qt::LeftButton,
+                          Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &press);
+        QMouseEvent move(QEvent::MouseMove, to, header->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, header->viewport()->mapToGlobal(to), Qt::LeftButton,
+                            Qt::NoButton, {});
+        QApplication::sendEvent(header->viewport(), &release);
+        QCOMPARE(header->sectionSize(column), column == int(FileField::kFileName) ? before : before + 40);
+        const QString problem = misfit(first);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+      }
+      for (int column = 1; column < header->count(); ++column) widths << header->sectionSize(column);
+      for (const int width : {first.minimumWidth(), 1400, 700, 1100}) {
+        first.resize(width, 600);
+        QTRY_COMPARE(first.width(), std::max(width, first.minimumWidth()));
+        const QString problem = misfit(first);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int column = 1; column < header->count(); ++column)
+          QCOMPARE(header->sectionSize(column), widths[column - 1]);
+      }
+      QVERIFY(first.close());
+    }
+    TfMain second(PathsIn(dir));
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.width(), 1100);
+    const QString problem = misfit(second);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    for (int column = 1; column < second.Grid()->horizontalHeader()->count(); ++column) {
+      QCOMPARE(second.Grid()->horizontalHeader()->sectionSize(column), widths[column - 1]);
+    }
   }
 
   void onlyARealDestinationChangeMarksTheList() {
@@ -640,6 +719,58 @@ class MainWindowTest : public QObject {
     for (const QRadioButton* choice : choices) {
       QVERIFY2(choice->width() >= choice->sizeHint().width(), qPrintable(choice->text()));
     }
+  }
+
+  // A scan adds files in batches and the counters follow each one. At the
+  // smallest window, with six-digit counts, every counter reads whole beside
+  // its neighbours the moment its text changes, before the status bar has
+  // had a chance to lay itself out again, and the window never widens.
+  void countersReadWholeAtOnceWhileAScanGrowsThem() {
+    Fixture f;
+    f.window->resize(f.window->minimumSize());
+    QTRY_COMPARE(f.window->size(), f.window->minimumSize());
+    const int smallest = f.window->minimumWidth();
+    const QWidget* bar = f.window->StatusPanel(0)->parentWidget();
+    const auto problem = [&] {
+      for (int i = 1; i < 5; ++i) {
+        const QLabel* panel = f.window->StatusPanel(i);
+        const QRect place = panel->geometry();
+        if (panel->contentsRect().width() < panel->fontMetrics().horizontalAdvance(panel->text()) ||
+            place.left() <= f.window->StatusPanel(i - 1)->geometry().right() || place.right() >= bar->width()) {
+          return QStringLiteral("\"%1\" at %2..%3, before it %4, bar %5, window %6")
+              .arg(panel->text())
+              .arg(place.left())
+              .arg(place.right())
+              .arg(f.window->StatusPanel(i - 1)->geometry().right())
+              .arg(bar->width())
+              .arg(f.window->width());
+        }
+      }
+      return QString();
+    };
+    // The window's first layout.
+    static_cast<void>(QTest::qWaitFor([&] { return problem().isEmpty(); }));
+    QVERIFY2(problem().isEmpty(), qPrintable(problem()));
+    constexpr int kBatches = 4;
+    constexpr int kBatchFiles = 25000;
+    for (int batch = 0; batch < kBatches; ++batch) {
+      f.window->BeginListUpdate();
+      for (int i = 0; i < kBatchFiles; ++i) {
+        FileRecord record;
+        record.fileName = QStringLiteral("page%1.html").arg(batch * kBatchFiles + i);
+        record.rootPath = f.dir.path();
+        record.originalSize = 10990000;  // 1023.5 GiB in all
+        record.compressSize = 9990000;
+        record.state = kStateProcessed;
+        f.window->Table().Insert(record);
+      }
+      f.window->EndListUpdate();
+      f.window->RefreshStatus();
+      QVERIFY2(problem().isEmpty(), qPrintable(problem()));
+      QCOMPARE(f.window->minimumWidth(), smallest);
+    }
+    QCOMPARE(f.window->StatusPanel(1)->text(), QString("100 000 files (0 selected)"));
+    QCOMPARE(f.window->StatusPanel(2)->text(), QString("Original 1023.5 GiB in 100 000 files"));
   }
 
   void clearListAsksFirst() {

@@ -331,6 +331,8 @@ class OptionsDocumentTest : public QObject {
         << QByteArray("<Trimlet><TagsToDelete><tag name='b' enable='maybe'/></TagsToDelete></Trimlet>") << "maybe";
     QTest::newRow("rule switch that is no boolean")
         << QByteArray("<Trimlet><OptionalTags value='on'/></Trimlet>") << "\"on\"";
+    QTest::newRow("a file list") << QByteArray("<FileList><files><file name='a.html'/></files></FileList>")
+                                 << "<FileList> is no settings document";
     QTest::newRow("width that is no integer") << QByteArray("<Trimlet><DestWidth value='wide'/></Trimlet>") << "wide";
   }
   void unreadableDocumentsChangeNothing() {

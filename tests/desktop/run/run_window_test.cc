@@ -458,8 +458,11 @@ class RunWindowTest : public QObject {
     auto* ratio = progress.findChild<QLabel*>("lRatio");
     auto* errors = progress.findChild<QLabel*>("lErrors");
     QVERIFY(!ratio->isVisible() && !errors->isVisible());
+    const int resultsHeight = progress.Grid()->height();
     QTest::mouseDClick(progress.HiddenLinesArea(), Qt::LeftButton);
     QVERIFY(ratio->isVisible() && errors->isVisible());
+    // The window grows by the lines: the results keep their height.
+    QTRY_COMPARE(progress.Grid()->height(), resultsHeight);
     QTest::mouseDClick(progress.HiddenLinesArea(), Qt::LeftButton);
     QVERIFY(!ratio->isVisible() && !errors->isVisible());
     // The one button sits centred below the statistics.

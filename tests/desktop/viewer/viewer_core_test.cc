@@ -72,6 +72,9 @@ class ViewerCoreTest : public QObject {
     QCOMPARE(SourceTitle(false, 12345, 12345), QString("Original: 12 345 bytes"));
     QCOMPARE(SourceTitle(true, 9000, 12345), QString("Optimized: 9 000 bytes, 73 %"));
     QCOMPARE(SourceTitle(true, 0, 0), QString("Optimized: 0 bytes"));
+    // The noun follows the count.
+    QCOMPARE(SourceTitle(false, 1, 1), QString("Original: 1 byte"));
+    QCOMPARE(SourceTitle(true, 1, 2), QString("Optimized: 1 byte, 50 %"));
   }
 
   // ---- which commands a row offers ----
@@ -140,7 +143,8 @@ class ViewerCoreTest : public QObject {
     QTest::newRow("huge") << SourceLoader::kShownBytes << qint64(2260000000) << "Showing the first 8 MiB of 2.1 GiB";
     QTest::newRow("big") << SourceLoader::kShownBytes << qint64(255300000) << "Showing the first 8 MiB of 243.5 MiB";
     QTest::newRow("kibibytes") << qint64(2048) << qint64(1536) << "Showing the first 2 KiB of 1.5 KiB";
-    QTest::newRow("small") << qint64(100) << qint64(1023) << "Showing the first 100 bytes of 1023 bytes";
+    QTest::newRow("small") << qint64(100) << qint64(1023) << "Showing the first 100 bytes of 1 023 bytes";
+    QTest::newRow("one byte") << qint64(1) << qint64(1) << "Showing the first 1 byte of 1 byte";
   }
   void partialNote() {
     QFETCH(qint64, shown);
