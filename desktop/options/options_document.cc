@@ -118,6 +118,10 @@ void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   if (const pugi::xml_node node = FindNode(root, "TemplateDelimiters"); node && HasAttribute(node, "value")) {
     values.templateDelimiters = AttributeText(node, "value");
   }
+  values.readFilesAs.reset();
+  if (const pugi::xml_node node = FindNode(root, "ReadFilesAs"); node && HasAttribute(node, "value")) {
+    values.readFilesAs = AttributeText(node, "value");
+  }
 
   values.defaultDestination.clear();
   values.backup = true;
@@ -261,6 +265,7 @@ QByteArray WriteOptionsText(const OptionsValues& values) {
   WriteSwitch(root, "DeleteCRLF", values.removeCRLF);
   for (const trimlet::RuleRow& row : trimlet::kRules) WriteSwitch(root, row.element, values.laterRules[row.rule]);
   SetAttribute(root.append_child("TemplateDelimiters"), "value", values.templateDelimiters);
+  if (values.readFilesAs) SetAttribute(root.append_child("ReadFilesAs"), "value", *values.readFilesAs);
 
   SetAttribute(root.append_child("DefaultDestination"), "directory", values.defaultDestination);
   SetAttribute(root.append_child("LastOpenDirectory"), "directory", values.lastOpenDirectory);

@@ -61,6 +61,9 @@ struct OptionsValues {
   // unchanged; absent when the document has no such element, which is
   // then not written either.
   std::optional<std::vector<NamedRule>> keptCommentPrefixes;
+  // How the engine reads files (ReadFilesAs: auto, fragment or document),
+  // carried through unchanged; absent when the document does not say.
+  std::optional<QString> readFilesAs;
 
   QString defaultDestination;
   QString lastOpenDirectory;

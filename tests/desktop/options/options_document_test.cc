@@ -292,6 +292,19 @@ class OptionsDocumentTest : public QObject {
     QVERIFY(!WriteOptionsText(without).contains("KeptCommentPrefixes"));
   }
 
+  // How files are read has no editor: a save carries it through, and a
+  // document without it stays without it.
+  void readFilesAsSurvivesASave() {
+    OptionsValues read;
+    QCOMPARE(ReadOptionsText("<Trimlet><ReadFilesAs value=\"fragment\"/></Trimlet>", read), std::optional<QString>());
+    QCOMPARE(read.readFilesAs, std::optional<QString>("fragment"));
+    QVERIFY(WriteOptionsText(read).contains("<ReadFilesAs value=\"fragment\""));
+    OptionsValues without;
+    QCOMPARE(ReadOptionsText("<Trimlet/>", without), std::optional<QString>());
+    QVERIFY(!without.readFilesAs.has_value());
+    QVERIFY(!WriteOptionsText(without).contains("ReadFilesAs"));
+  }
+
   void checkTemplateDelimiters_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("reasonPart");  // empty: the text is usable
