@@ -126,6 +126,8 @@ namespace {
 std::size_t endTagEnd(std::string_view input, std::size_t at) {
   enum class Tag { TagName, BeforeAttribute, AttributeName, AfterAttributeName, BeforeValue, Unquoted, AfterQuoted };
   Tag state = Tag::TagName;
+  // Most end tags are a name and ">": the name goes by in a tighter loop.
+  while (at < input.size() && input[at] != '>' && input[at] != '/' && !isHtmlSpace(input[at])) ++at;
   for (; at < input.size(); ++at) {
     const char c = input[at];
     // Quoted values are passed whole below: every ">" met here closes.
@@ -250,6 +252,12 @@ bool tokensMeetAt(std::string_view input, std::size_t from, std::size_t to) {
       if (next == S::NoTransition) break;
       state = next;
       ++end;
+      // A state that most bytes leave as it is: those go by in a tighter
+      // loop.
+      if (S::ms_LongRuns[state]) {
+        const auto& row = S::ms_Transits[state];
+        while (end < input.size() && row[static_cast<unsigned char>(input[end])] == state) ++end;
+      }
     }
     if (end == at || end > to || !S::ms_Accepting[state]) return false;
     if (S::ms_Switchers[state] != S::NoSwitch) start = S::ms_Switchers[state];
