@@ -181,6 +181,7 @@ class SpaceOutline {
     }
     m_open.push(name, mark);
     if (mark == 0 && isMarker(name.id)) ++m_markers;
+    if (mark == 0 && name.id == ElementId::P) ++m_paragraphs;
     return true;
   }
   // Pops the elements from `index` up: a formatting element among them
@@ -191,6 +192,7 @@ class SpaceOutline {
       const bool html = m_open.backMark() == 0;
       m_open.pop_back();
       if (!html) continue;
+      if (id == ElementId::P) --m_paragraphs;
       if (isMarker(id)) {
         --m_markers;
         while (!m_pending.empty() && m_pending.back().markers > m_markers) m_pending.pop_back();
@@ -231,6 +233,7 @@ class SpaceOutline {
   }
 
   void closeParagraph() {
+    if (m_paragraphs == 0) return;
     const std::size_t p = find(
         TagName(ElementId::P, "p"), [](ElementId id) { return endsScope(id) || id == ElementId::Button; }, true);
     if (p != npos) popThrough(p);
@@ -289,7 +292,7 @@ class SpaceOutline {
       for (std::size_t i = m_pending.size(); i-- > 0 && m_pending[i].markers == m_markers;)
         if (m_pending[i].id == id) m_lost = true;
     }
-    if (rebuildsBefore(id)) rebuild();
+    if (rebuildsBefore(id) && rebuildsFormatting()) rebuild();
     if (hasTrait(id, Trait::Void)) return;
     if (hasTrait(id, Trait::ForeignRoot)) {
       pushForeign(name, id == ElementId::Svg ? kSvg : kMath);
@@ -483,6 +486,8 @@ class SpaceOutline {
   // at the next text, each with the number of markers before it.
   std::vector<Pending> m_pending;
   std::size_t m_markers = 0;
+  // The HTML p elements on the stack: most tags that close one find none.
+  std::size_t m_paragraphs = 0;
   ElementId m_rawText = ElementId::Other;
   // The last event pushed a foreign element, which "/>" closes.
   bool m_opened = false;
