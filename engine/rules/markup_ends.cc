@@ -1,6 +1,10 @@
 #include "rules/markup_ends.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "ascii.h"
 #include "scanner/html_scanner.h"
@@ -47,13 +51,17 @@ std::size_t scriptDataEnd(std::string_view input, std::size_t from) {
     const char c = input[at];
     switch (state) {
       case Script::Data:
-        if (c == '<') {
-          if (endTagAt(input, at, kScript)) return at;
-          if (input.substr(at + 1).starts_with("!--")) {
-            state = Script::EscapedDashDash;
-            at += 4;
-            continue;
-          }
+        // Only a "<" leads out of this state: the bytes before the next go
+        // by at once.
+        if (c != '<') {
+          at = std::min(input.find('<', at), input.size());
+          continue;
+        }
+        if (endTagAt(input, at, kScript)) return at;
+        if (input.substr(at + 1).starts_with("!--")) {
+          state = Script::EscapedDashDash;
+          at += 4;
+          continue;
         }
         break;
       case Script::Escaped:
@@ -118,6 +126,8 @@ namespace {
 std::size_t endTagEnd(std::string_view input, std::size_t at) {
   enum class Tag { TagName, BeforeAttribute, AttributeName, AfterAttributeName, BeforeValue, Unquoted, AfterQuoted };
   Tag state = Tag::TagName;
+  // Most end tags are a name and ">": the name goes by in a tighter loop.
+  while (at < input.size() && input[at] != '>' && input[at] != '/' && !isHtmlSpace(input[at])) ++at;
   for (; at < input.size(); ++at) {
     const char c = input[at];
     // Quoted values are passed whole below: every ">" met here closes.
@@ -180,11 +190,61 @@ std::size_t markupEnd(std::string_view input, std::size_t at) {
   return close == std::string_view::npos ? input.size() : close + 1;
 }
 
+namespace {
+
+// Whether the automaton, started in content mode, cuts every run of bytes
+// without "<" (and without the byte 0, which no state takes) into tokens
+// that all end where a token may end, switch no mode and never take the
+// "<" after the run into them: then such a run meets the next "<" between
+// tokens in content mode, and need not be followed byte by byte.
+bool textRunsMeet() {
+  using S = HTMLScanner;
+  const auto isStop = [](int b) { return b == '<' || b == 0; };
+  for (int b = 0; b < 256; ++b)
+    if (!isStop(b) && S::ms_Transits[S::ContentModeStart][b] == S::NoTransition) return false;
+  // The states inside a token begun in content mode on such bytes.
+  std::array<bool, S::StateCount> seen{};
+  std::vector<std::uint32_t> todo;
+  for (int b = 0; b < 256; ++b) {
+    const std::uint32_t next = S::ms_Transits[S::ContentModeStart][b];
+    if (!isStop(b) && !seen[next]) {
+      seen[next] = true;
+      todo.push_back(next);
+    }
+  }
+  while (!todo.empty()) {
+    const std::uint32_t state = todo.back();
+    todo.pop_back();
+    if (!S::ms_Accepting[state] || S::ms_Switchers[state] != S::NoSwitch) return false;
+    if (S::ms_Transits[state]['<'] != S::NoTransition) return false;
+    for (int b = 0; b < 256; ++b) {
+      const std::uint32_t next = S::ms_Transits[state][b];
+      if (next != S::NoTransition && !seen[next]) {
+        seen[next] = true;
+        todo.push_back(next);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool tokensMeetAt(std::string_view input, std::size_t from, std::size_t to) {
   using S = HTMLScanner;
+  static const bool runsMeet = textRunsMeet();
   std::uint32_t start = S::ContentModeStart;
   std::size_t at = from;
   while (at < to) {
+    if (runsMeet && start == S::ContentModeStart && input[at] != '<' && input[at] != 0) {
+      std::size_t next = std::min(input.find('<', at), input.size());
+      const void* zero = std::memchr(input.data() + at, 0, next - at);
+      if (zero != nullptr) next = static_cast<std::size_t>(static_cast<const char*>(zero) - input.data());
+      if (next <= to) {
+        at = next;
+        continue;
+      }
+    }
     std::uint32_t state = start;
     std::size_t end = at;
     while (end < input.size()) {
@@ -192,6 +252,12 @@ bool tokensMeetAt(std::string_view input, std::size_t from, std::size_t to) {
       if (next == S::NoTransition) break;
       state = next;
       ++end;
+      // A state that most bytes leave as it is: those go by in a tighter
+      // loop.
+      if (S::ms_LongRuns[state]) {
+        const auto& row = S::ms_Transits[state];
+        while (end < input.size() && row[static_cast<unsigned char>(input[end])] == state) ++end;
+      }
     }
     if (end == at || end > to || !S::ms_Accepting[state]) return false;
     if (S::ms_Switchers[state] != S::NoSwitch) start = S::ms_Switchers[state];

@@ -12,8 +12,10 @@
 //   if (outline.keepsSpaceBefore(TagName("tr"), false)) { /* keep the run */ }
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "ascii.h"
@@ -61,14 +63,14 @@ class SpaceOutline {
   void text() {
     m_opened = false;
     if (m_rawText != ElementId::Other || inForeignContent()) return;
-    rebuild();
+    if (rebuildsFormatting()) rebuild();
     m_afterText = true;
     m_afterBoundary = false;
   }
   void whiteSpace() {
     m_opened = false;
     if (m_rawText != ElementId::Other || inForeignContent()) return;
-    rebuild();
+    if (rebuildsFormatting()) rebuild();
   }
 
   // Whether a white-space run in content must stay before this tag (a
@@ -112,25 +114,27 @@ class SpaceOutline {
     std::size_t markers;
   };
 
+  // Both are asked for nearly every tag and every element popped: one
+  // look-up in a table each.
+  using ElementSet = std::array<bool, 256>;
+  static constexpr ElementSet elementSet(std::initializer_list<ElementId> ids, std::uint32_t traits = 0) {
+    ElementSet set{};
+    for (std::size_t i = 0; i < element_table::kCount; ++i) set[i] = hasTrait(static_cast<ElementId>(i), traits);
+    for (const ElementId id : ids) set[static_cast<std::uint8_t>(id)] = true;
+    return set;
+  }
   static bool isMarker(ElementId id) {
-    switch (id) {
-      case ElementId::Td:
-      case ElementId::Th:
-      case ElementId::Caption:
-      case ElementId::Applet:
-      case ElementId::Marquee:
-      case ElementId::Object:
-      case ElementId::Template:
-        return true;
-      default:
-        return false;
-    }
+    static constexpr ElementSet kMarkers =
+        elementSet({ElementId::Td, ElementId::Th, ElementId::Caption, ElementId::Applet, ElementId::Marquee,
+                    ElementId::Object, ElementId::Template});
+    return kMarkers[static_cast<std::uint8_t>(id)];
   }
   // After the start or end tag of these, a run begins a line.
   static bool isBoundary(ElementId id) {
-    return hasTrait(id, Trait::ClosesParagraph | Trait::TableStructure | Trait::Heading | Trait::SpaceBeforeGoes) ||
-           id == ElementId::Li || id == ElementId::Dd || id == ElementId::Dt || id == ElementId::Body ||
-           id == ElementId::Html || id == ElementId::Head;
+    static constexpr ElementSet kBoundaries =
+        elementSet({ElementId::Li, ElementId::Dd, ElementId::Dt, ElementId::Body, ElementId::Html, ElementId::Head},
+                   Trait::ClosesParagraph | Trait::TableStructure | Trait::Heading | Trait::SpaceBeforeGoes);
+    return kBoundaries[static_cast<std::uint8_t>(id)];
   }
 
   // The marks of the elements on the outline's stack: HTML elements have
@@ -177,6 +181,7 @@ class SpaceOutline {
     }
     m_open.push(name, mark);
     if (mark == 0 && isMarker(name.id)) ++m_markers;
+    if (mark == 0 && name.id == ElementId::P) ++m_paragraphs;
     return true;
   }
   // Pops the elements from `index` up: a formatting element among them
@@ -187,6 +192,7 @@ class SpaceOutline {
       const bool html = m_open.backMark() == 0;
       m_open.pop_back();
       if (!html) continue;
+      if (id == ElementId::P) --m_paragraphs;
       if (isMarker(id)) {
         --m_markers;
         while (!m_pending.empty() && m_pending.back().markers > m_markers) m_pending.pop_back();
@@ -197,7 +203,7 @@ class SpaceOutline {
   }
   // The parser rebuilds the formatting elements closed behind the last
   // marker.
-  void rebuild() {
+  [[gnu::noinline]] void rebuild() {
     while (!m_pending.empty() && m_pending.back().markers == m_markers) {
       // Rebuilt in their order; the order does not matter to the outline.
       const ElementId id = m_pending.back().id;
@@ -227,6 +233,7 @@ class SpaceOutline {
   }
 
   void closeParagraph() {
+    if (m_paragraphs == 0) return;
     const std::size_t p = find(
         TagName(ElementId::P, "p"), [](ElementId id) { return endsScope(id) || id == ElementId::Button; }, true);
     if (p != npos) popThrough(p);
@@ -285,7 +292,7 @@ class SpaceOutline {
       for (std::size_t i = m_pending.size(); i-- > 0 && m_pending[i].markers == m_markers;)
         if (m_pending[i].id == id) m_lost = true;
     }
-    if (rebuildsBefore(id)) rebuild();
+    if (rebuildsBefore(id) && rebuildsFormatting()) rebuild();
     if (hasTrait(id, Trait::Void)) return;
     if (hasTrait(id, Trait::ForeignRoot)) {
       pushForeign(name, id == ElementId::Svg ? kSvg : kMath);
@@ -479,6 +486,8 @@ class SpaceOutline {
   // at the next text, each with the number of markers before it.
   std::vector<Pending> m_pending;
   std::size_t m_markers = 0;
+  // The HTML p elements on the stack: most tags that close one find none.
+  std::size_t m_paragraphs = 0;
   ElementId m_rawText = ElementId::Other;
   // The last event pushed a foreign element, which "/>" closes.
   bool m_opened = false;
