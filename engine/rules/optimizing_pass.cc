@@ -247,15 +247,16 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
+            m_tokens.getPrevToken(0)->getId() == S::Equals &&
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
-        if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word &&
-            !wordIsValue())
+        if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && !m_inDeclaration &&
+            m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue())
           return passEquals();
         if (m_pendingSpace != 0) writePendingSpace(token);
         m_output.write('=');
@@ -267,6 +268,7 @@ class OptimizingPass {
       case S::TagEnd:
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
+        m_inDeclaration = false;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) {
@@ -402,6 +404,12 @@ class OptimizingPass {
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
+    if (m_inDeclaration && next->getId() != S::EndOfInput) {
+      m_wroteSpace = true;
+      m_output.write(space);
+      m_nextAfterWhiteSpace = true;
+      return next;
+    }
     m_wroteSpace = keep;
     if (keep) writeSpace(space, next, isContentBefore(prev));
     m_nextAfterWhiteSpace = true;
@@ -594,7 +602,7 @@ class OptimizingPass {
   // `value` (inside its quotes, if any) with its references shortened, in
   // m_refScratch, or `value` itself when the rule is off.
   std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
-    if (!m_charRefs || m_tagInRawText || value.find('&') == std::string_view::npos ||
+    if (!m_charRefs || m_tagInRawText || m_inDeclaration || value.find('&') == std::string_view::npos ||
         inMarkup(m_tokens.getCurrentToken()))
       return value;
     CharRefContext context;
@@ -949,8 +957,9 @@ class OptimizingPass {
   Token* passAttributeValue(Token* token) {
     const std::string_view text = token->getView();
     const bool quoted = !text.empty() && text[0] == '"';
-    if (quoted && (text.size() < 2 || text.back() != '"')) {
-      // Cut off by the end of input: written as it came.
+    if (m_inDeclaration || (quoted && (text.size() < 2 || text.back() != '"'))) {
+      // A word of a doctype or a bogus comment, or a value cut off by the end
+      // of input: written as it came.
       if (m_content) followText(text);
       m_output.write(text);
       return m_tokens.nextToken();
@@ -1046,7 +1055,11 @@ class OptimizingPass {
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
     if (!nested) {
-      m_attributes.plan(token, tag.id, m_tagInRawText, m_context.inForeignContent());
+      // A doctype or a bogus comment holds words, not attributes: a parser
+      // reads it up to the first ">", and only the white space between its
+      // words may shrink.
+      m_inDeclaration = !tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?');
+      m_attributes.plan(token, tag.id, m_tagInRawText || m_inDeclaration, m_context.inForeignContent());
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
@@ -1287,6 +1300,8 @@ class OptimizingPass {
   SpaceOutline m_outline;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
+  // Whether the tag being passed is a doctype or a bogus comment.
+  bool m_inDeclaration = false;
   // A verbatim region that starts at the end of the start tag in progress,
   // and its element.
   bool m_verbatimAtTagEnd = false;

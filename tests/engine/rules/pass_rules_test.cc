@@ -243,6 +243,36 @@ const RuleCase kAttributeCases[] = {
 
 TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
 
+// Every rule, the classic ones that rewrite markup too.
+const Setup kEveryRuleAndQuotes = [](Trimcore& r) {
+  kEveryRule(r);
+  r.setDeleteQuotes(true);
+  r.setDeleteComments(true);
+  r.setConvertColors(true);
+  r.addColorAttribute("color", true);
+  r.addColorDef("red", 0xFF0000, true);
+};
+
+// A doctype and a bogus comment ("<!x ...>", "<?x ...>") hold no
+// attributes: a parser reads a name, identifiers or comment text there, up
+// to the first ">". Only white space between their words shrinks.
+const RuleCase kDeclarationCases[] = {
+    {"quotes stay in a doctype's name", kEveryRuleAndQuotes, "<!DOCTYPE htmhref=\"#\"><p>x",
+     "<!DOCTYPE htmhref=\"#\"><p>x"},
+    {"blanks around = stay apart from a doctype's name", kEveryRuleAndQuotes, "<!DOCTYPE html =\"x\"><p>x",
+     "<!DOCTYPE html =\"x\"><p>x"},
+    {"white space between a doctype's words shrinks", kEveryRuleAndQuotes,
+     "<!DOCTYPE  html \n PUBLIC  \"-//W3C//DTD HTML 4.01//EN\"\t\"x\" ><p>x",
+     "<!DOCTYPE html\nPUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"x\" ><p>x"},
+    {"nothing in a bogus comment is an attribute", kEveryRuleAndQuotes,
+     "<!x a = \"b\" color=\"red\" style=\"a : b\" c=\"\" hidden=\"hidden\" d=&amp;><p>x",
+     "<!x a = \"b\" color=\"red\" style=\"a : b\" c=\"\" hidden=\"hidden\" d=&amp;><p>x"},
+    {"the tag after a declaration is read as usual", kEveryRuleAndQuotes,
+     "<!DOCTYPE html><p title=\"a\" color = \"red\">x", "<!DOCTYPE html><p title=a color=red>x"},
+};
+
+TEST(PassRulesTest, Declarations) { runCases(kDeclarationCases); }
+
 const Setup kFragments = [](Trimcore& r) {
   r.setOn(Rule::kTemplateFragments, true);
   r.setDeleteQuotes(true);
