@@ -85,6 +85,17 @@ const PassCase kCases[] = {
      "<span>a <frame>b </frame>c</span>"},
     {"white space before frames in a frameset goes", kNone, "<frameset>\n<frame>\n<frame>\n</frameset>",
      "<frameset><frame><frame>\n</frameset>"},
+    // In a select the parser ignores every tag but a few: option text
+    // runs on past them.
+    {"line feed before a paragraph in a select stays", kNone, "<!DOCTYPE html><select><option>x\n<p>y</select>",
+     "<!DOCTYPE html><select><option>x\n<p>y</select>"},
+    {"line feed before a paragraph end tag in a select stays", kNone,
+     "<!DOCTYPE html><select><optgroup><option>x\n</p>y</select>",
+     "<!DOCTYPE html><select><optgroup><option>x\n</p>y</select>"},
+    {"a table tag ignored in a select opens no table", kNone, "<select><option>x<table></select><b>y</b>\n<tr>z",
+     "<select><option>x<table></select><b>y</b>\n<tr>z"},
+    {"a cell tag leaves a select in a table", kNone, "<table><tr><td><select><option>x\n<td>y</select></table>",
+     "<table><tr><td><select><option>x<td>y</select></table>"},
     {"cell end tags that close a cell take the blank before them", kNone, "<table><tr><td>a </td> </tr> </table>",
      "<table><tr><td>a</td></tr></table>"},
     // Text that a table holds outside its cells lands before the table.
