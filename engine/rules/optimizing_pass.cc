@@ -404,6 +404,9 @@ class OptimizingPass {
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
+    // A byte order mark after white space at the start is text: without
+    // the run it would be no content.
+    if (prev->getId() == S::EndOfInput && next->getView().starts_with("\xEF\xBB\xBF")) keep = true;
     if (m_inDeclaration && next->getId() != S::EndOfInput) {
       m_wroteSpace = true;
       m_output.write(space);
@@ -701,10 +704,16 @@ class OptimizingPass {
     // by here, so that the tag is decided by what the output holds after
     // it. After a tag no comment keeps texts apart: passComment() would
     // remove each of them too.
-    while (m_mergeSpace && ahead.next->getId() == S::Comment) {
-      m_commentText.assign(ahead.next->getView());
-      // A comment cut off by the end of the page goes out as it came.
-      if (!m_rules.removesComment(m_commentText) || !endsComment(m_commentText)) break;
+    // So is a second "<html>", which does nothing.
+    while (m_mergeSpace && (ahead.next->getId() == S::Comment || isIdleHtmlTag(ahead.next))) {
+      if (ahead.next->getId() == S::TagOpen) {
+        m_tokens.discardCurrentToken();
+        m_tokens.nextToken();
+      } else {
+        m_commentText.assign(ahead.next->getView());
+        // A comment cut off by the end of the page goes out as it came.
+        if (!m_rules.removesComment(m_commentText) || !endsComment(m_commentText)) break;
+      }
       m_tokens.discardCurrentToken();
       const LookAhead after = readPastWhiteSpace([this](Token* prev, Token* next) { return keepsAlso(prev, next); });
       if (ahead.space != 0 || after.space != 0) {
@@ -717,6 +726,39 @@ class OptimizingPass {
       ahead.next = after.next;
     }
     return ahead;
+  }
+
+  // Whether the input from `at` holds nothing but white space, "</body>"
+  // and "</html>".
+  bool onlyDocumentEndsFrom(std::size_t at) const {
+    while (at < m_input.size()) {
+      const char c = m_input[at];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+        ++at;
+        continue;
+      }
+      const std::string_view rest = m_input.substr(at);
+      if (rest.size() < 7 || rest[0] != '<' || rest[1] != '/' || rest[6] != '>' ||
+          (!trimlet::equalsLowerName(rest.substr(2, 4), "body") &&
+           !trimlet::equalsLowerName(rest.substr(2, 4), "html")))
+        return false;
+      at += 7;
+    }
+    return true;
+  }
+
+  // Whether `token` opens "<html>", without attributes, where the parser
+  // has its html element already: it only lends that element attributes,
+  // so it opens and closes nothing. The optional-tag rule leaves it out.
+  bool isIdleHtmlTag(Token* token) {
+    if (token->getId() != S::TagOpen || !m_track || !m_open.isReliable() || m_open.inRawText() ||
+        m_open.inForeignContent() || m_open.phase() == OpenElements::Phase::BeforeHtml || m_context.inVerbatim() ||
+        m_context.inRawText() || !trimlet::equalsLowerName(token->getView().substr(1), "html"))
+      return false;
+    const std::size_t end = positionOf(token) + token->getView().size();
+    if (end >= m_input.size() || m_input[end] != '>') return false;
+    const Trimcore::TagInfo& info = m_rules.findTag(TagName(ElementId::Html, "html"), m_lookScratch);
+    return !info.deleting && !info.change && !info.notCompress;
   }
 
   // White space kept for what the parser does beside it, beyond the rules
@@ -1171,7 +1213,20 @@ class OptimizingPass {
     }
     // The closing tag stays in the history while the decision reads ahead.
     const LookAhead ahead = readAhead();
-    const bool omit = m_open.canOmitEndTag(name, describe(ahead.next, ahead.spaceKept));
+    NextToken next = describe(ahead.next, ahead.spaceKept);
+    // "</body>" and "</html>" with nothing after them but white space and
+    // each other leave every element open as the end of the input does, and
+    // go themselves where the body's end goes: the tag is decided as at the
+    // end. The white space before them goes too where runs merge.
+    if (m_mergeSpace && next.kind == NextToken::Kind::EndTag &&
+        (next.id == ElementId::Body || next.id == ElementId::Html) && m_open.phase() == OpenElements::Phase::InBody &&
+        onlyDocumentEndsFrom(positionOf(ahead.next))) {
+      OpenElements after(m_open);
+      after.endTag(name, true);
+      if (after.canOmitEndTag(TagName(ElementId::Body, "body"), NextToken::endOfInput(false)))
+        next = NextToken::endOfInput(false);
+    }
+    const bool omit = m_open.canOmitEndTag(name, next);
     if (!omit) {
       if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);

@@ -71,6 +71,9 @@ const PassCase kCases[] = {
     {"blank and break run becomes one line feed", kNone, "a  \r\n\t b", "a\nb"},
     {"blank run becomes one blank", kNone, "a \t b", "a b"},
     {"white space at both ends of the input goes", kNone, " \r\n <p>x</p> \n ", "<p>x</p>"},
+    // A byte order mark is one only at the very start; after white space it
+    // is text.
+    {"white space before a byte order mark stays", kNone, " \n\xEF\xBB\xBF<p>x", "\n\xEF\xBB\xBF<p>x"},
     {"white space before listed table tags goes", kNone, "<table> <tr> <td> x </td> </tr> </table>",
      "<table><tr><td> x</td></tr></table>"},
     {"break run before an opening td goes", kNone, "<table><tr><td>cell</td>  \n  <td>x",
