@@ -403,6 +403,9 @@ void OpenElements::startTag(const TagName& name, bool selfClosing) {
     startInForeign(name, selfClosing);
     return;
   }
+  // Another html start tag only lends the html element attributes it
+  // lacks, in every phase: it opens and closes nothing.
+  if (id == E::Html && m_phase != Phase::BeforeHtml) return;
   if (hasTrait(id, Trait::ForeignRoot) && m_phase == Phase::InBody) {
     const Mode current = mode();
     if (current != Mode::Body && current != Mode::Cell && current != Mode::Caption) {
@@ -877,6 +880,8 @@ bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, cons
   if (!mayOmitStartTag(id) || !dropsWhiteSpaceAfterTag(name, false, next)) return false;
 
   if (id == E::Html) {
+    // A second one without attributes does nothing.
+    if (m_phase != Phase::BeforeHtml) return true;
     // Another end tag is ignored before the html element, and would leave
     // a comment after it outside the element.
     return m_phase == Phase::BeforeHtml && (start || eof || (end && isOneOf(nextId, {E::Head, E::Body, E::Html})) ||

@@ -247,15 +247,16 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Equals &&
+        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
+            m_tokens.getPrevToken(0)->getId() == S::Equals &&
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
-        if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && m_tokens.getPrevToken(0)->getId() == S::Word &&
-            !wordIsValue())
+        if (m_rules.isOn(Rule::kEmptyValues) && !m_tagInRawText && !m_inDeclaration &&
+            m_tokens.getPrevToken(0)->getId() == S::Word && !wordIsValue())
           return passEquals();
         if (m_pendingSpace != 0) writePendingSpace(token);
         m_output.write('=');
@@ -267,6 +268,7 @@ class OptimizingPass {
       case S::TagEnd:
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
+        m_inDeclaration = false;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) {
@@ -402,6 +404,15 @@ class OptimizingPass {
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
+    // A byte order mark after white space at the start is text: without
+    // the run it would be no content.
+    if (prev->getId() == S::EndOfInput && next->getView().starts_with("\xEF\xBB\xBF")) keep = true;
+    if (m_inDeclaration && next->getId() != S::EndOfInput) {
+      m_wroteSpace = true;
+      m_output.write(space);
+      m_nextAfterWhiteSpace = true;
+      return next;
+    }
     m_wroteSpace = keep;
     if (keep) writeSpace(space, next, isContentBefore(prev));
     m_nextAfterWhiteSpace = true;
@@ -594,7 +605,7 @@ class OptimizingPass {
   // `value` (inside its quotes, if any) with its references shortened, in
   // m_refScratch, or `value` itself when the rule is off.
   std::string_view shortenedValue(std::string_view value, CharRefPlace place) {
-    if (!m_charRefs || m_tagInRawText || value.find('&') == std::string_view::npos ||
+    if (!m_charRefs || m_tagInRawText || m_inDeclaration || value.find('&') == std::string_view::npos ||
         inMarkup(m_tokens.getCurrentToken()))
       return value;
     CharRefContext context;
@@ -693,10 +704,16 @@ class OptimizingPass {
     // by here, so that the tag is decided by what the output holds after
     // it. After a tag no comment keeps texts apart: passComment() would
     // remove each of them too.
-    while (m_mergeSpace && ahead.next->getId() == S::Comment) {
-      m_commentText.assign(ahead.next->getView());
-      // A comment cut off by the end of the page goes out as it came.
-      if (!m_rules.removesComment(m_commentText) || !endsComment(m_commentText)) break;
+    // So is a second "<html>", which does nothing.
+    while (m_mergeSpace && (ahead.next->getId() == S::Comment || isIdleHtmlTag(ahead.next))) {
+      if (ahead.next->getId() == S::TagOpen) {
+        m_tokens.discardCurrentToken();
+        m_tokens.nextToken();
+      } else {
+        m_commentText.assign(ahead.next->getView());
+        // A comment cut off by the end of the page goes out as it came.
+        if (!m_rules.removesComment(m_commentText) || !endsComment(m_commentText)) break;
+      }
       m_tokens.discardCurrentToken();
       const LookAhead after = readPastWhiteSpace([this](Token* prev, Token* next) { return keepsAlso(prev, next); });
       if (ahead.space != 0 || after.space != 0) {
@@ -709,6 +726,39 @@ class OptimizingPass {
       ahead.next = after.next;
     }
     return ahead;
+  }
+
+  // Whether the input from `at` holds nothing but white space, "</body>"
+  // and "</html>".
+  bool onlyDocumentEndsFrom(std::size_t at) const {
+    while (at < m_input.size()) {
+      const char c = m_input[at];
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+        ++at;
+        continue;
+      }
+      const std::string_view rest = m_input.substr(at);
+      if (rest.size() < 7 || rest[0] != '<' || rest[1] != '/' || rest[6] != '>' ||
+          (!trimlet::equalsLowerName(rest.substr(2, 4), "body") &&
+           !trimlet::equalsLowerName(rest.substr(2, 4), "html")))
+        return false;
+      at += 7;
+    }
+    return true;
+  }
+
+  // Whether `token` opens "<html>", without attributes, where the parser
+  // has its html element already: it only lends that element attributes,
+  // so it opens and closes nothing. The optional-tag rule leaves it out.
+  bool isIdleHtmlTag(Token* token) {
+    if (token->getId() != S::TagOpen || !m_track || !m_open.isReliable() || m_open.inRawText() ||
+        m_open.inForeignContent() || m_open.phase() == OpenElements::Phase::BeforeHtml || m_context.inVerbatim() ||
+        m_context.inRawText() || !trimlet::equalsLowerName(token->getView().substr(1), "html"))
+      return false;
+    const std::size_t end = positionOf(token) + token->getView().size();
+    if (end >= m_input.size() || m_input[end] != '>') return false;
+    const Trimcore::TagInfo& info = m_rules.findTag(TagName(ElementId::Html, "html"), m_lookScratch);
+    return !info.deleting && !info.change && !info.notCompress;
   }
 
   // White space kept for what the parser does beside it, beyond the rules
@@ -949,8 +999,9 @@ class OptimizingPass {
   Token* passAttributeValue(Token* token) {
     const std::string_view text = token->getView();
     const bool quoted = !text.empty() && text[0] == '"';
-    if (quoted && (text.size() < 2 || text.back() != '"')) {
-      // Cut off by the end of input: written as it came.
+    if (m_inDeclaration || (quoted && (text.size() < 2 || text.back() != '"'))) {
+      // A word of a doctype or a bogus comment, or a value cut off by the end
+      // of input: written as it came.
       if (m_content) followText(text);
       m_output.write(text);
       return m_tokens.nextToken();
@@ -1046,7 +1097,11 @@ class OptimizingPass {
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
     if (!nested) {
-      m_attributes.plan(token, tag.id, m_tagInRawText, m_context.inForeignContent());
+      // A doctype or a bogus comment holds words, not attributes: a parser
+      // reads it up to the first ">", and only the white space between its
+      // words may shrink.
+      m_inDeclaration = !tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?');
+      m_attributes.plan(token, tag.id, m_tagInRawText || m_inDeclaration, m_context.inForeignContent());
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
@@ -1158,7 +1213,20 @@ class OptimizingPass {
     }
     // The closing tag stays in the history while the decision reads ahead.
     const LookAhead ahead = readAhead();
-    const bool omit = m_open.canOmitEndTag(name, describe(ahead.next, ahead.spaceKept));
+    NextToken next = describe(ahead.next, ahead.spaceKept);
+    // "</body>" and "</html>" with nothing after them but white space and
+    // each other leave every element open as the end of the input does, and
+    // go themselves where the body's end goes: the tag is decided as at the
+    // end. The white space before them goes too where runs merge.
+    if (m_mergeSpace && next.kind == NextToken::Kind::EndTag &&
+        (next.id == ElementId::Body || next.id == ElementId::Html) && m_open.phase() == OpenElements::Phase::InBody &&
+        onlyDocumentEndsFrom(positionOf(ahead.next))) {
+      OpenElements after(m_open);
+      after.endTag(name, true);
+      if (after.canOmitEndTag(TagName(ElementId::Body, "body"), NextToken::endOfInput(false)))
+        next = NextToken::endOfInput(false);
+    }
+    const bool omit = m_open.canOmitEndTag(name, next);
     if (!omit) {
       if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
@@ -1287,6 +1355,8 @@ class OptimizingPass {
   SpaceOutline m_outline;
   // Whether the tag being passed stands in raw text.
   bool m_tagInRawText = false;
+  // Whether the tag being passed is a doctype or a bogus comment.
+  bool m_inDeclaration = false;
   // A verbatim region that starts at the end of the start tag in progress,
   // and its element.
   bool m_verbatimAtTagEnd = false;

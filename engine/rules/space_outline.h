@@ -34,6 +34,7 @@ class SpaceOutline {
       startInForeign(name);
       return;
     }
+    if (!readInSelect(name, false)) return;
     startInBody(name);
   }
   // The "/>" that ends a start tag: a foreign element it opened closes at
@@ -56,6 +57,7 @@ class SpaceOutline {
       endInForeign(name);
       return;
     }
+    if (!readInSelect(name, true)) return;
     endInBody(name);
   }
   // Text of content that is not white space, and a white-space run that is
@@ -81,6 +83,8 @@ class SpaceOutline {
     // In svg or math the run is text of a foreign element, beside one or
     // before a tag that leaves the foreign content: it stays.
     if (m_lost || inForeignContent() || (end && foreignOnTop()) || rebuildsFormatting()) return true;
+    if (const std::size_t select = openSelect(); select != npos && inSelect(name, end, select) == InSelect::Ignores)
+      return true;
     switch (name.id) {
       case ElementId::Frame:
         return !m_open.contains(TagName(ElementId::Frameset, "frameset"));
@@ -173,6 +177,76 @@ class SpaceOutline {
     return top == ElementId::Table || top == ElementId::Tr || hasTrait(top, Trait::TableSection);
   }
   bool rebuildsFormatting() const { return !m_pending.empty() && m_pending.back().markers == m_markers; }
+
+  // The open select the parser reads tags in, through the options and
+  // option groups above it; npos where there is none.
+  std::size_t openSelect() const {
+    for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (!isHtml(i)) return npos;
+      const ElementId node = m_open[i];
+      if (node == ElementId::Select) return i;
+      if (node != ElementId::Option && node != ElementId::Optgroup) return npos;
+    }
+    return npos;
+  }
+  // What the parser does with a tag in the select open at `select`: it
+  // reads option, optgroup, script and template there; select, and input,
+  // keygen and textarea start tags, close the select first, as the tags of
+  // tables do in a select inside a table; it ignores every other tag.
+  enum class InSelect { Reads, Closes, Ignores };
+  InSelect inSelect(const TagName& name, bool end, std::size_t select) const {
+    switch (name.id) {
+      case ElementId::Option:
+      case ElementId::Optgroup:
+      case ElementId::Template:
+        return InSelect::Reads;
+      case ElementId::Script:
+        return end ? InSelect::Ignores : InSelect::Reads;
+      case ElementId::Select:
+        return InSelect::Closes;
+      case ElementId::Input:
+      case ElementId::Keygen:
+      case ElementId::Textarea:
+        return end ? InSelect::Ignores : InSelect::Closes;
+      case ElementId::Caption:
+      case ElementId::Table:
+      case ElementId::Tbody:
+      case ElementId::Tfoot:
+      case ElementId::Thead:
+      case ElementId::Tr:
+      case ElementId::Td:
+      case ElementId::Th:
+        return holdsBelow(ElementId::Table, select) && (!end || holdsBelow(name.id, select)) ? InSelect::Closes
+                                                                                             : InSelect::Ignores;
+      default:
+        return InSelect::Ignores;
+    }
+  }
+  // Follows a tag in a select, if one is open: false where the tag is done
+  // with (ignored, or a select tag that closed the select).
+  bool readInSelect(const TagName& name, bool end) {
+    const std::size_t select = openSelect();
+    if (select == npos) return true;
+    switch (inSelect(name, end, select)) {
+      case InSelect::Reads:
+        return true;
+      case InSelect::Closes:
+        popThrough(select);
+        return name.id != ElementId::Select;
+      case InSelect::Ignores:
+        return false;
+    }
+    return false;
+  }
+  // Whether an HTML element `id` is open below `index`, short of a template.
+  bool holdsBelow(ElementId id, std::size_t index) const {
+    for (std::size_t i = index; i-- > 0;) {
+      if (!isHtml(i)) continue;
+      if (m_open[i] == id) return true;
+      if (m_open[i] == ElementId::Template) return false;
+    }
+    return false;
+  }
 
   bool push(const TagName& name, std::uint8_t mark = 0) {
     if (m_open.size() >= kMaxDepth) {

@@ -109,10 +109,6 @@ void checkFixedPoint(const std::string& html, bool everyRule) {
   rules.loadDefaults();
   if (everyRule)
     for (const trimlet::RuleRow& row : trimlet::kRules) rules.setOn(row.rule, true);
-  // The optional-tag decisions are not yet fixed points everywhere: an end
-  // tag before "</body>" that goes stays where nothing but the end follows,
-  // a second "<html>" stays; they are left out here until they are.
-  rules.setOn(trimlet::Rule::kOptionalTags, false);
   std::string once, twice;
   try {
     rules.processInto(html, once);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 const std::string kCfg = std::string(TRIMLET_BIN_DIR) + "/cfg.xml";
 const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!-- note -->\n</body></html>\n";
-const std::string kPageOptimized = "<body bgcolor=red><p>a b</p>";
+const std::string kPageOptimized = "<body bgcolor=red><p>a b";
 
 std::string escape(const std::string& text) {
   std::string out;

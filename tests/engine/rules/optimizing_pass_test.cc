@@ -71,6 +71,9 @@ const PassCase kCases[] = {
     {"blank and break run becomes one line feed", kNone, "a  \r\n\t b", "a\nb"},
     {"blank run becomes one blank", kNone, "a \t b", "a b"},
     {"white space at both ends of the input goes", kNone, " \r\n <p>x</p> \n ", "<p>x</p>"},
+    // A byte order mark is one only at the very start; after white space it
+    // is text.
+    {"white space before a byte order mark stays", kNone, " \n\xEF\xBB\xBF<p>x", "\n\xEF\xBB\xBF<p>x"},
     {"white space before listed table tags goes", kNone, "<table> <tr> <td> x </td> </tr> </table>",
      "<table><tr><td> x</td></tr></table>"},
     {"break run before an opening td goes", kNone, "<table><tr><td>cell</td>  \n  <td>x",
@@ -85,6 +88,17 @@ const PassCase kCases[] = {
      "<span>a <frame>b </frame>c</span>"},
     {"white space before frames in a frameset goes", kNone, "<frameset>\n<frame>\n<frame>\n</frameset>",
      "<frameset><frame><frame>\n</frameset>"},
+    // In a select the parser ignores every tag but a few: option text
+    // runs on past them.
+    {"line feed before a paragraph in a select stays", kNone, "<!DOCTYPE html><select><option>x\n<p>y</select>",
+     "<!DOCTYPE html><select><option>x\n<p>y</select>"},
+    {"line feed before a paragraph end tag in a select stays", kNone,
+     "<!DOCTYPE html><select><optgroup><option>x\n</p>y</select>",
+     "<!DOCTYPE html><select><optgroup><option>x\n</p>y</select>"},
+    {"a table tag ignored in a select opens no table", kNone, "<select><option>x<table></select><b>y</b>\n<tr>z",
+     "<select><option>x<table></select><b>y</b>\n<tr>z"},
+    {"a cell tag leaves a select in a table", kNone, "<table><tr><td><select><option>x\n<td>y</select></table>",
+     "<table><tr><td><select><option>x<td>y</select></table>"},
     {"cell end tags that close a cell take the blank before them", kNone, "<table><tr><td>a </td> </tr> </table>",
      "<table><tr><td>a</td></tr></table>"},
     // Text that a table holds outside its cells lands before the table.

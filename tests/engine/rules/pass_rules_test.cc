@@ -243,6 +243,36 @@ const RuleCase kAttributeCases[] = {
 
 TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
 
+// Every rule, the classic ones that rewrite markup too.
+const Setup kEveryRuleAndQuotes = [](Trimcore& r) {
+  kEveryRule(r);
+  r.setDeleteQuotes(true);
+  r.setDeleteComments(true);
+  r.setConvertColors(true);
+  r.addColorAttribute("color", true);
+  r.addColorDef("red", 0xFF0000, true);
+};
+
+// A doctype and a bogus comment ("<!x ...>", "<?x ...>") hold no
+// attributes: a parser reads a name, identifiers or comment text there, up
+// to the first ">". Only white space between their words shrinks.
+const RuleCase kDeclarationCases[] = {
+    {"quotes stay in a doctype's name", kEveryRuleAndQuotes, "<!DOCTYPE htmhref=\"#\"><p>x",
+     "<!DOCTYPE htmhref=\"#\"><p>x"},
+    {"blanks around = stay apart from a doctype's name", kEveryRuleAndQuotes, "<!DOCTYPE html =\"x\"><p>x",
+     "<!DOCTYPE html =\"x\"><p>x"},
+    {"white space between a doctype's words shrinks", kEveryRuleAndQuotes,
+     "<!DOCTYPE  html \n PUBLIC  \"-//W3C//DTD HTML 4.01//EN\"\t\"x\" ><p>x",
+     "<!DOCTYPE html\nPUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"x\" ><p>x"},
+    {"nothing in a bogus comment is an attribute", kEveryRuleAndQuotes,
+     "<!x a = \"b\" color=\"red\" style=\"a : b\" c=\"\" hidden=\"hidden\" d=&amp;><p>x",
+     "<!x a = \"b\" color=\"red\" style=\"a : b\" c=\"\" hidden=\"hidden\" d=&amp;><p>x"},
+    {"the tag after a declaration is read as usual", kEveryRuleAndQuotes,
+     "<!DOCTYPE html><p title=\"a\" color = \"red\">x", "<!DOCTYPE html><p title=a color=red>x"},
+};
+
+TEST(PassRulesTest, Declarations) { runCases(kDeclarationCases); }
+
 const Setup kFragments = [](Trimcore& r) {
   r.setOn(Rule::kTemplateFragments, true);
   r.setDeleteQuotes(true);
@@ -348,6 +378,16 @@ const RuleCase kMergedSpaceCases[] = {
      "<ul><li>a</li><!-- x --><li>b</li></ul>", "<ul><li>a<li>b</ul>"},
     {"and white space around them", kMergeOptionalTags, "<table><tr><td>a</td>\n<!-- x -->\n</tr></table>",
      "<table><tr><td>a</table>"},
+    {"a second html start tag after a tag left out is passed by to decide it", kMergeOptionalTags,
+     "<!DOCTYPE html><p>a</p> <html>\n<p>b</p>", "<!DOCTYPE html><p>a<p>b"},
+    {"and after the first", kMergeOptionalTags, "<!DOCTYPE html><html><html><head><title>t</title>",
+     "<!DOCTYPE html><title>t</title>"},
+    {"a second html start tag with attributes is not", kMergeOptionalTags,
+     "<!DOCTYPE html><p>a</p><html lang=en><p>b</p>", "<!DOCTYPE html><p>a</p><html lang=en><p>b"},
+    {"an end tag before the end of the body is decided as at the end", kMergeOptionalTags,
+     "<!DOCTYPE html><p>a</p>\n</body>\n</HTML>\n", "<!DOCTYPE html><p>a"},
+    {"but not where more follows", kMergeOptionalTags, "<!DOCTYPE html><p>a</p>\n</body>\nb",
+     "<!DOCTYPE html><p>a</p>\nb"},
     {"white space kept before an empty value that goes", kMergeEmptyValues, "<p a <\n=\"\"\nb>x", "<p a <\nb>x"},
     {"before a closing tag that keeps it", kMerge, "<p>a <!-- x --> b</p>", "<p>a b</p>"},
     // The basic behaviour keeps both runs.
