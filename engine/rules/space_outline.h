@@ -85,6 +85,9 @@ class SpaceOutline {
     if (m_lost || inForeignContent() || (end && foreignOnTop()) || rebuildsFormatting()) return true;
     if (const std::size_t select = openSelect(); select != npos && inSelect(name, end, select) == InSelect::Ignores)
       return true;
+    // An element the table's parser moved out of it holds the run, which
+    // goes with it before the table.
+    if (hasTrait(name.id, Trait::TableStructure) && inMovedOutOfTable()) return true;
     switch (name.id) {
       case ElementId::Frame:
         return !m_open.contains(TagName(ElementId::Frameset, "frameset"));
@@ -175,6 +178,22 @@ class SpaceOutline {
     if (m_open.empty() || foreignOnTop()) return false;
     const ElementId top = m_open.back();
     return top == ElementId::Table || top == ElementId::Tr || hasTrait(top, Trait::TableSection);
+  }
+  // Whether the innermost open element was opened in a table outside its
+  // cells, where the parser moves it before the table.
+  bool inMovedOutOfTable() const {
+    if (m_open.empty() || isTablePart(m_open.back())) return false;
+    for (std::size_t i = m_open.size(); i-- > 0;) {
+      if (!isHtml(i)) return false;
+      const ElementId node = m_open[i];
+      if (node == ElementId::Td || node == ElementId::Th || node == ElementId::Caption || node == ElementId::Template)
+        return false;
+      if (isTablePart(node)) return true;
+    }
+    return false;
+  }
+  static bool isTablePart(ElementId id) {
+    return id == ElementId::Table || id == ElementId::Tr || hasTrait(id, Trait::TableSection);
   }
   bool rebuildsFormatting() const { return !m_pending.empty() && m_pending.back().markers == m_markers; }
 

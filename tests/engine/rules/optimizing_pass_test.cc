@@ -84,6 +84,13 @@ const PassCase kCases[] = {
     {"break run before a stray cell start tag stays", kNone, "<p>cell</td>  \n  <td>x", "<p>cell</td>\n<td>x"},
     {"blanks before stray table tags stay", kNone, "<span>a </td>b <td>c <tr>d </table>e</span>",
      "<span>a </td>b <td>c <tr>d </table>e</span>"},
+    // An element opened in a table outside its cells goes before the
+    // table, with the white space in it.
+    {"a blank in an element a table moves out stays", kNone, "<table><e> <tr>x", "<table><e> <tr>x"},
+    {"a blank in a moved-out element before a section stays", kNone, "<table><span>a <tbody><tr><td>b</table>",
+     "<table><span>a <tbody><tr><td>b</table>"},
+    {"a blank at the end of a cell still goes", kNone, "<table><tr><td><b>a </td></tr></table>",
+     "<table><tr><td><b>a</td></tr></table>"},
     {"blanks before frame tags outside a frameset stay", kNone, "<span>a <frame>b </frame>c</span>",
      "<span>a <frame>b </frame>c</span>"},
     {"white space before frames in a frameset goes", kNone, "<frameset>\n<frame>\n<frame>\n</frameset>",
