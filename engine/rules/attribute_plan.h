@@ -61,6 +61,26 @@ class AttributePlan {
   // Whether the output ends in a blank written before an attribute that is
   // left out.
   void setBlankBeforeDropped(bool blank) { m_blankBeforeDropped = blank; }
+  // Whether the attribute named by this token and every one after it in its
+  // tag are left out, and ">" ends the tag: then nothing follows the value
+  // before them that a blank would have to keep apart. ("/>" would join a
+  // bare value.)
+  bool dropsToTagEnd(const cpp_ptk::Token* token) const {
+    if (!drops(token)) return false;
+    const char* name = token->getView().data();
+    std::size_t i = 0;
+    while (i < m_tagAttributes.size() && m_tagAttributes[i].name.data() != name) ++i;
+    if (i == m_tagAttributes.size() || m_tagActions.size() < m_tagAttributes.size()) return false;
+    for (std::size_t j = i; j < m_tagAttributes.size(); ++j)
+      if (m_tagActions[j] != AttributeAction::Drop) return false;
+    const TagAttribute& last = m_tagAttributes.back();
+    const char* end = last.hasValue ? last.value.data() + last.value.size() + (last.quote != 0 ? 1 : 0)
+                                    : last.name.data() + last.name.size();
+    if (end < m_input.data() || end > m_input.data() + m_input.size()) return false;
+    std::size_t at = static_cast<std::size_t>(end - m_input.data());
+    while (at < m_input.size() && trimlet::isHtmlSpace(m_input[at])) ++at;
+    return at < m_input.size() && m_input[at] == '>';
+  }
 
   // Reads the attributes of the opening tag whose name is `token` and keeps
   // what the rules for boolean and redundant attributes decide for them. An

@@ -158,7 +158,8 @@ class OptimizingPass {
       } else {
         // The outline's word on a waiting run, before the token is told to
         // it.
-        if (m_pendingSpace != 0) m_pendingOutlineKeeps = m_pendingInContent && outlineKeepsBefore(token);
+        if (m_pendingSpace != 0)
+          m_pendingOutlineKeeps = m_pendingRebuilds || (m_pendingInContent && outlineKeepsBefore(token));
         // Comments and tags settle a run that waits for them themselves.
         if (m_pendingSpace != 0 && !waitsForSpaceDecision(token->getId())) writePendingSpace(token);
         token = passToken(token);
@@ -319,7 +320,15 @@ class OptimizingPass {
       // A script or style copied as it came ends its raw text here too.
       m_context.endRawText(TagName(closeTagName(token->getView())));
       S::f_spaceCRLFStore = false;
-      if (m_styles.inSheet()) m_styles.endSheet(m_output);
+      if (m_styles.inSheet()) {
+        // An end tag that the end of input cuts off before its ">" is text
+        // of the sheet to a parser.
+        const std::size_t end = markupEnd(m_input, positionOf(token));
+        if (end == m_input.size() && !m_input.ends_with('>'))
+          m_styles.endCutOff(m_output);
+        else
+          m_styles.endSheet(m_output);
+      }
     } else if (m_styles.inSheet()) {
       // The style sheet is gathered whole and written at its closing tag.
       const std::string_view punctuation = punctuationText(token->getId());
@@ -437,6 +446,11 @@ class OptimizingPass {
       m_pendingSpace = space;
       m_pendingFor = m_tokenCount + 1;
       m_pendingInContent = inContent;
+      // The outline hears of the run where it stands, before the tag after
+      // it: a run it needs (one that rebuilds formatting elements) is never
+      // dropped later, as it keeps the run before that tag.
+      m_pendingRebuilds = inContent && m_outline.keepsSpace();
+      if (inContent) m_outline.whiteSpace();
       return;
     }
     m_output.write(space);
@@ -455,7 +469,6 @@ class OptimizingPass {
       if ((!needsSpace(m_rules, prev, space, next) && !keepsToo) || modelDropsWhiteSpace(next)) return;
     }
     m_output.write(space);
-    if (m_pendingInContent) m_outline.whiteSpace();
     m_afterWhiteSpace = m_wroteSpace = true;
   }
 
@@ -1052,8 +1065,10 @@ class OptimizingPass {
     } else {
       m_output.write(value);
     }
-    if (space != 0) m_output.write(space);
-    m_attributes.setBlankBeforeDropped(space != 0 && m_attributes.drops(next));
+    // No blank is owed to attributes that all go before the tag's ">".
+    const bool blank = space != 0 && !m_attributes.dropsToTagEnd(next);
+    if (blank) m_output.write(space);
+    m_attributes.setBlankBeforeDropped(blank && m_attributes.drops(next));
     return next;
   }
 
@@ -1408,6 +1423,7 @@ class OptimizingPass {
   char m_pendingSpace = 0;
   std::size_t m_pendingFor = 0;
   bool m_pendingInContent = false;
+  bool m_pendingRebuilds = false;
   bool m_pendingOutlineKeeps = false;
   // The tokens the loop of run() has taken.
   std::size_t m_tokenCount = 0;

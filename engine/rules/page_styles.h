@@ -84,6 +84,7 @@ class PageStyles {
   // A style sheet cut off by the end of input goes out as it came.
   void endCutOff(lib::Output& output) {
     if (m_inSheet) output.write(m_sheet);
+    m_inSheet = false;
   }
 
   // The declarations of a style attribute (inside its quotes) in their

@@ -55,6 +55,7 @@
 #include "fuzz_support.h"
 #include "rules/element_traits.h"
 #include "rules/markup_ends.h"
+#include "rules/page_charset.h"
 #include "rules/trimcore.h"
 #include "scanner/exception.h"
 #include "scanner/html_scanner.h"
@@ -112,6 +113,11 @@ void checkFixedPoint(const std::string& html, bool everyRule) {
   std::string once, twice;
   try {
     rules.processInto(html, once);
+    // A browser reads the encoding a page declares in its first 1,024
+    // bytes; where the shorter output brings a declaration into them, a
+    // browser reads the output otherwise than the input, and a second run
+    // rightly writes characters the first kept as references.
+    if (HTML::sniffPageCharset(once) != HTML::sniffPageCharset(html)) return;
     rules.processInto(once, twice);
   } catch (const cpp_ptk::Exception&) {
     // Input that does not scan, or an output that does not scan again: the

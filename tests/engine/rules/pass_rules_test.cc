@@ -227,7 +227,7 @@ const RuleCase kAttributeCases[] = {
      "<script>var a  =  '<b>  </b>';</script><p>x"},
     {"and the rest of its tag goes through the pass", kRedundantVerbatim,
      "<script  src=\"a.js\"  type=\"text/javascript\"></script><style type=\"text/css\">p  {}</style>",
-     "<script src=a.js ></script><style>p  {}</style>"},
+     "<script src=a.js></script><style>p  {}</style>"},
     {"a tag copied as it came without one stays as it was", kRedundantVerbatim,
      "<script  src=\"a.js\"  type=module>a  b</script><pre  class=\"x\"> a  </pre>",
      "<script  src=\"a.js\"  type=module>a  b</script><pre  class=\"x\"> a  </pre>"},
@@ -359,6 +359,11 @@ const RuleCase kMergedSpaceCases[] = {
     {"before a tag that drops the white space before it", kMerge, "<p>a <!-- x --> <p>b", "<p>a<p>b"},
     {"even with none after the comment", kMerge, "<table><tr><td>a <!-- x --><td>b", "<table><tr><td>a<td>b"},
     {"before a closing tag that drops it", kMerge, "<table><tr><td>a <!-- x --></td>", "<table><tr><td>a</td>"},
+    // A run the parser rebuilds formatting elements for stays; one before
+    // the tag that closed them rebuilds nothing.
+    {"a run after a block that closed a paragraph's formatting stays", kMerge, "<p><s>\n<div> <p>y",
+     "<p><s>\n<div> <p>y"},
+    {"a style sheet whose end tag the end of input cuts off is text", kStyle, "<style>p </style", "<style>p </style"},
     {"before a cell tag the parser ignores it stays", kMerge, "<p>a <!-- x --><td>b", "<p>a <td>b"},
     {"before a cell end the parser ignores it stays", kMerge, "<td>a <!-- x --></td>b", "<td>a </td>b"},
     {"a line feed before br stays", kMerge, "<p>a <!-- x -->\n<br>b", "<p>a\n<br>b"},
