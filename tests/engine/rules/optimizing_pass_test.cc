@@ -398,6 +398,11 @@ const PassCase kCases[] = {
     {"a comment right after < stays", kDeleteComments, "<p>a<<!--x-->!--y-->", "<p>a<<!--x-->!--y-->"},
     {"a comment inside a character reference stays", kDeleteComments, "<p>&am<!--x-->p; &<!---->#1;",
      "<p>&am<!--x-->p; &<!---->#1;"},
+    {"a comment between two bytes of a UTF-8 character stays", kDeleteComments,
+     "<p>a\xC8<!-- x -->\x90"
+     "b",
+     "<p>a\xC8<!-- x -->\x90"
+     "b"},
     {"a comment between <! and -- stays", kDeleteComments, "<p>a<!<!--x-->--b", "<p>a<!<!--x-->--b"},
     {"a comment inside a reference after a removed comment stays", kDeleteComments, "<p>&am<!--x--><!--y-->p;",
      "<p>&am<!--y-->p;"},
