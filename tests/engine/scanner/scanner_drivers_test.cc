@@ -232,7 +232,9 @@ TEST(ScannerDriverTest, AnUnexpectedEndIsReportedOnce) {
   StrictDriver scanner;
   scanner.setFirstStartState(HTMLScanner::ContentModeStart);
   scanner.init(source);
-  EXPECT_EQ(scanner.nextToken()->getText(), "<p");
+  Token* first = scanner.nextToken();
+  EXPECT_EQ(first->getText(), "<p");
+  scanner.releaseToken(first);
   try {
     scanner.nextToken();
     FAIL() << "no exception";
