@@ -40,7 +40,7 @@ class SpaceOutline {
   // The "/>" that ends a start tag: a foreign element it opened closes at
   // once (an HTML one does not).
   void selfClosed() {
-    if (m_opened) m_open.pop_back();
+    if (m_opened) popForeign();
     m_opened = false;
   }
   void endTag(const TagName& name) {
@@ -153,7 +153,7 @@ class SpaceOutline {
 
   bool isHtml(std::size_t i) const { return m_open.mark(i) == 0; }
   bool isIntegration(std::size_t i) const { return (m_open.mark(i) & kIntegration) != 0; }
-  bool foreignOnTop() const { return !m_open.empty() && m_open.backMark() != 0; }
+  bool foreignOnTop() const { return m_foreign != 0 && m_open.backMark() != 0; }
   // Whether a start tag or text here is read as foreign content: inside an
   // svg or math element that is no integration point.
   bool inForeignContent() const { return foreignOnTop() && (m_open.backMark() & kIntegration) == 0; }
@@ -200,6 +200,7 @@ class SpaceOutline {
   // The open select the parser reads tags in, through the options and
   // option groups above it; npos where there is none.
   std::size_t openSelect() const {
+    if (m_selects == 0) return npos;
     for (std::size_t i = m_open.size(); i-- > 0;) {
       if (!isHtml(i)) return npos;
       const ElementId node = m_open[i];
@@ -273,9 +274,16 @@ class SpaceOutline {
       return false;
     }
     m_open.push(name, mark);
+    if (mark != 0) ++m_foreign;
     if (mark == 0 && isMarker(name.id)) ++m_markers;
     if (mark == 0 && name.id == ElementId::P) ++m_paragraphs;
+    if (mark == 0 && name.id == ElementId::Select) ++m_selects;
     return true;
+  }
+  // Pops the svg or math element on top.
+  void popForeign() {
+    m_open.pop_back();
+    --m_foreign;
   }
   // Pops the elements from `index` up: a formatting element among them
   // waits to be rebuilt, unless the marker it stood behind goes too.
@@ -284,8 +292,12 @@ class SpaceOutline {
       const ElementId id = m_open.back();
       const bool html = m_open.backMark() == 0;
       m_open.pop_back();
-      if (!html) continue;
+      if (!html) {
+        --m_foreign;
+        continue;
+      }
       if (id == ElementId::P) --m_paragraphs;
+      if (id == ElementId::Select) --m_selects;
       if (isMarker(id)) {
         --m_markers;
         while (!m_pending.empty() && m_pending.back().markers > m_markers) m_pending.pop_back();
@@ -544,7 +556,7 @@ class SpaceOutline {
   void startInForeign(const TagName& name) {
     if (name.id == ElementId::Font) m_lost = true;
     if (hasTrait(name.id, Trait::LeavesForeign) && name.id != ElementId::Font) {
-      while (inForeignContent()) m_open.pop_back();
+      while (inForeignContent()) popForeign();
       startInBody(name);
       return;
     }
@@ -558,7 +570,7 @@ class SpaceOutline {
   // element comes first.
   void endInForeign(const TagName& name) {
     if (name.id == ElementId::P || name.id == ElementId::Br) {
-      while (inForeignContent()) m_open.pop_back();
+      while (inForeignContent()) popForeign();
       endInBody(name);
       return;
     }
@@ -568,6 +580,7 @@ class SpaceOutline {
         return;
       }
       if (m_open.is(i, name)) {
+        m_foreign -= m_open.size() - i;
         m_open.resize(i);
         return;
       }
@@ -581,6 +594,10 @@ class SpaceOutline {
   std::size_t m_markers = 0;
   // The HTML p elements on the stack: most tags that close one find none.
   std::size_t m_paragraphs = 0;
+  // The HTML select elements on it: most tags are read in none.
+  std::size_t m_selects = 0;
+  // The svg and math elements on it: most pages have none.
+  std::size_t m_foreign = 0;
   ElementId m_rawText = ElementId::Other;
   // The last event pushed a foreign element, which "/>" closes.
   bool m_opened = false;
