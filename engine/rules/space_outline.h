@@ -136,6 +136,20 @@ class SpaceOutline {
                     ElementId::Object, ElementId::Template});
     return kMarkers[static_cast<std::uint8_t>(id)];
   }
+  // The start tags that startInBody() reads with nothing but the paragraph
+  // they close, the formatting elements rebuilt before them, and the
+  // element they open: most of them.
+  static bool isPlainStart(ElementId id) {
+    static constexpr ElementSet kPlain = [] {
+      ElementSet set = elementSet(
+          {ElementId::Html, ElementId::Body, ElementId::Head, ElementId::Li, ElementId::Dd, ElementId::Dt,
+           ElementId::Table, ElementId::A, ElementId::Nobr},
+          Trait::Heading | Trait::TableStructure | Trait::ForeignRoot | Trait::RawText | Trait::EscapableRawText);
+      for (bool& special : set) special = !special;
+      return set;
+    }();
+    return kPlain[static_cast<std::uint8_t>(id)];
+  }
   // After the start or end tag of these, a run begins a line.
   static bool isBoundary(ElementId id) {
     static constexpr ElementSet kBoundaries =
@@ -365,6 +379,12 @@ class SpaceOutline {
     const ElementId id = name.id;
     m_afterText = false;
     m_afterBoundary = isBoundary(id);
+    if (isPlainStart(id)) {
+      if (hasTrait(id, Trait::ClosesParagraph)) closeParagraph();
+      if (rebuildsBefore(id) && rebuildsFormatting()) rebuild();
+      if (!hasTrait(id, Trait::Void)) push(name);
+      return;
+    }
     if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;
     if (hasTrait(id, Trait::ClosesParagraph) && id != ElementId::Table) closeParagraph();
     if (hasTrait(id, Trait::Heading) && !m_open.empty() && !foreignOnTop() && hasTrait(m_open.back(), Trait::Heading))
