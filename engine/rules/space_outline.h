@@ -385,6 +385,11 @@ class SpaceOutline {
       if (!hasTrait(id, Trait::Void)) push(name);
       return;
     }
+    startInBodyOther(name);
+  }
+  // The start tags that are not isPlainStart().
+  [[gnu::noinline]] void startInBodyOther(const TagName& name) {
+    const ElementId id = name.id;
     if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;
     if (hasTrait(id, Trait::ClosesParagraph) && id != ElementId::Table) closeParagraph();
     if (hasTrait(id, Trait::Heading) && !m_open.empty() && !foreignOnTop() && hasTrait(m_open.back(), Trait::Heading))
