@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ascii.h"
 #include "fuzz_support.h"
@@ -95,10 +96,40 @@ void checkColor(HTML::Trimcore& rules, const std::string& value, bool browserNam
   }
 }
 
+// Whether the text holds a numeric character reference of 4294967295 or
+// more: Gumbo's reading of one then depends on the quotes around it (its
+// count runs into the value it marks "no character" with), while a browser
+// reads each as U+FFFD. Gumbo is no witness for such a page.
+bool holdsHugeNumericReference(std::string_view text) {
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+    std::size_t i = at + 2;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+    std::size_t digits = 0;
+    std::uint64_t number = 0;
+    for (; i < text.size(); ++i, ++digits) {
+      const char c = text[i];
+      int digit = -1;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (hex && c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (hex && c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      if (digit < 0) break;
+      if (digits < 12) number = number * (hex ? 16 : 10) + static_cast<std::uint64_t>(digit);
+    }
+    if (digits >= 12 || number >= 0xFFFFFFFFu) return true;
+  }
+  return false;
+}
+
 void checkPage(HTML::Trimcore& rules, const std::string& name, std::string value, const std::string& tail) {
   std::erase(value, '"');
   std::erase(value, '\0');
   const std::string page = "<font " + name + "=\"" + value + "\"" + tail + ">x</font>";
+  if (holdsHugeNumericReference(page)) return;
   rules.process(page, trimlet_fuzz::scratchFile());
   const std::string output = trimlet_fuzz::readScratch();
   const auto result = trimlet::verify::compareHtml(page, output);
