@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "ascii.h"
+#include "rules/element_traits.h"
+#include "rules/markup_ends.h"
 
 namespace HTML {
 
@@ -12,21 +14,6 @@ constexpr std::size_t npos = std::string_view::npos;
 
 // Where a tag name ends for a parser.
 constexpr bool endsTagName(char c) { return trimlet::isHtmlSpace(c) || c == '/' || c == '>'; }
-
-// The lower-case names whose tags make a file a page.
-bool isPageTag(std::string_view name) {
-  return trimlet::equalsLowerName(name, "html") || trimlet::equalsLowerName(name, "head") ||
-         trimlet::equalsLowerName(name, "body");
-}
-
-// Elements whose text a parser reads up to their own end tag only.
-bool holdsRawText(std::string_view name) {
-  for (std::string_view rawText :
-       {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes", "noscript"}) {
-    if (trimlet::equalsLowerName(name, rawText)) return true;
-  }
-  return false;
-}
 
 // The end of the tag whose name ends at `from`: the ">" outside quotes, or
 // npos. A quote counts wherever it stands, so a tag may seem to end later
@@ -38,18 +25,6 @@ std::size_t tagEnd(std::string_view input, std::size_t from) {
     if (c == '"' || c == '\'') {
       i = input.find(c, i + 1);
       if (i == npos) return npos;
-    }
-  }
-  return npos;
-}
-
-// Where the end tag of raw text `name` starts at or after `from`, or npos.
-std::size_t rawTextEnd(std::string_view input, std::size_t from, std::string_view name) {
-  for (std::size_t i = input.find("</", from); i != npos; i = input.find("</", i + 2)) {
-    const std::size_t after = i + 2 + name.size();
-    if (after <= input.size() && trimlet::equalsLowerName(input.substr(i + 2, name.size()), name) &&
-        (after == input.size() || endsTagName(input[after]))) {
-      return i;
     }
   }
   return npos;
@@ -88,17 +63,17 @@ bool isFragment(std::string_view input) {
     }
     std::size_t nameEnd = nameStart;
     while (nameEnd < input.size() && !endsTagName(input[nameEnd])) ++nameEnd;
-    const std::string_view name = input.substr(nameStart, nameEnd - nameStart);
-    if (isPageTag(name)) return false;
-    if (!endTag && trimlet::equalsLowerName(name, "plaintext")) return true;
+    const ElementId id = elementId(input.substr(nameStart, nameEnd - nameStart));
+    if (id == ElementId::Html || id == ElementId::Head || id == ElementId::Body) return false;
+    if (!endTag && id == ElementId::Plaintext) return true;
     const std::size_t end = tagEnd(input, nameEnd);
     if (end == npos) return true;
     i = end + 1;
-    if (!endTag && holdsRawText(name)) {
-      const std::size_t close = rawTextEnd(input, i, trimlet::asciiLower(name));
-      if (close == npos) return true;
+    if (!endTag && hasTrait(id, Trait::RawText | Trait::EscapableRawText)) {
+      const std::size_t close = rawTextEnd(input, i, elementName(id));
+      if (close == input.size()) return true;
       // A script that holds "<!--" may run on past its first end tag.
-      if (trimlet::equalsLowerName(name, "script") && input.substr(i, close - i).find("<!--") != npos) return true;
+      if (id == ElementId::Script && input.substr(i, close - i).find("<!--") != npos) return true;
       i = close;
     }
     i = input.find('<', i);
