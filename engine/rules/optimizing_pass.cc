@@ -406,8 +406,7 @@ class OptimizingPass {
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
-    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsEqualsApart(prev, next) ||
-                             keepsFragmentEdge(prev, next) || outlineKeeps(prev, next));
+    bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);

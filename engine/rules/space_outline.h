@@ -190,8 +190,7 @@ class SpaceOutline {
   // Whether text here is moved before the innermost table.
   bool inTableText() const {
     if (m_open.empty() || foreignOnTop()) return false;
-    const ElementId top = m_open.back();
-    return top == ElementId::Table || top == ElementId::Tr || hasTrait(top, Trait::TableSection);
+    return isTablePart(m_open.back());
   }
   // Whether the innermost open element was opened in a table outside its
   // cells, where the parser moves it before the table.
