@@ -64,6 +64,7 @@ void Output::begin(OutputSink* sink) {
   m_sink = sink;
   m_failed = false;
   m_used = 0;
+  m_passed = 0;
   m_limit = sink ? std::clamp<std::size_t>(sink->blockBytes(), 1, kBufferBytes) : kBufferBytes;
 }
 
@@ -84,6 +85,7 @@ void Output::flush() {
 }
 
 void Output::writeThrough(const char* data, std::size_t length) {
+  m_passed += length;
   if (m_capture) {
     m_capture->append(data, length);
   } else if (m_sink && !m_sink->put(data, length)) {

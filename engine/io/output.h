@@ -96,6 +96,10 @@ class TRIMLET_API Output {
   // with the sink's failure text when a write or the finish failed.
   void end();
   bool hasSink() const { return m_sink != nullptr; }
+  // The bytes written since begin(), the capture's included: where the
+  // output stands, for a pass that asks whether anything was written
+  // between two of its steps.
+  std::size_t written() const { return m_passed + m_used; }
 
   // While a capture is set, the output goes to it instead of the sink, so
   // that a caller can look at a piece of output before it commits to it.
@@ -161,6 +165,8 @@ class TRIMLET_API Output {
   OutputSink* m_sink = nullptr;
   bool m_failed = false;
   std::size_t m_used = 0;
+  // The bytes passed on from the buffer, or past it, since begin().
+  std::size_t m_passed = 0;
   // The part of the buffer in use for the current sink.
   std::size_t m_limit = kBufferBytes;
   std::unique_ptr<char[]> m_buffer;

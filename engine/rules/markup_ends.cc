@@ -190,6 +190,11 @@ std::size_t markupEnd(std::string_view input, std::size_t at) {
   return close == std::string_view::npos ? input.size() : close + 1;
 }
 
+std::size_t anyTagEnd(std::string_view input, std::size_t at) {
+  if (at + 1 < input.size() && input[at] == '<' && isAsciiLetter(input[at + 1])) return endTagEnd(input, at + 1);
+  return markupEnd(input, at);
+}
+
 namespace {
 
 // Whether the automaton, started in content mode, cuts every run of bytes

@@ -30,4 +30,8 @@ bool tokensMeetAt(std::string_view input, std::size_t from, std::size_t to);
 // ">" closes. Character references are never read inside either.
 std::size_t markupEnd(std::string_view input, std::size_t at);
 
+// The same for any tag at `at`: a start tag ("<" and a letter) ends at the
+// ">" that closes it as its attributes are read, like an end tag.
+std::size_t anyTagEnd(std::string_view input, std::size_t at);
+
 }  // namespace HTML

@@ -118,7 +118,8 @@ class OptimizingPass {
         m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)),
         // The inside of a comment is no file of its own.
         m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
-        m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)) {
+        m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)),
+        m_preMarkup(rules.isOn(Rule::kPreformattedMarkup)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
@@ -276,7 +277,12 @@ class OptimizingPass {
           beginStyleSheet();
         } else if (m_verbatimAtTagEnd) {
           m_verbatimAtTagEnd = false;
-          startVerbatim(TagName(m_verbatimAtTagEndId, m_verbatimAtTagEndName));
+          const TagName name(m_verbatimAtTagEndId, m_verbatimAtTagEndName);
+          if (std::exchange(m_preformattedAtTagEnd, false)) {
+            startPreformatted(name, token);
+          } else {
+            startVerbatim(name);
+          }
         } else if (m_rawTextNext != ElementId::Other)
           startVerbatim(TagName(m_rawTextNext, elementName(m_rawTextNext)));
         return m_tokens.nextToken();
@@ -319,7 +325,10 @@ class OptimizingPass {
     } else if (id == S::TagClose && m_context.endsVerbatim(closeTagName(token->getView()))) {
       // A script or style copied as it came ends its raw text here too.
       m_context.endRawText(TagName(closeTagName(token->getView())));
-      S::f_spaceCRLFStore = false;
+      // A preformatted region around it goes on, unless this tag ends it
+      // too.
+      S::f_spaceCRLFStore =
+          m_context.inPreformatted() && !m_context.endsPreformatted(TagName(closeTagName(token->getView())));
       if (m_styles.inSheet()) {
         // An end tag that the end of input cuts off before its ">" is text
         // of the sheet to a parser.
@@ -379,6 +388,24 @@ class OptimizingPass {
     S::f_spaceCRLFStore = true;
   }
 
+  // At the end of the start tag `token` of the element `name`, whose white
+  // space is kept and whose markup goes through the rules: starts its
+  // preformatted region, unless one is open around it. A parser drops a
+  // line feed right after the start tag of pre and listing: from here the
+  // pass sees that none comes to stand there.
+  void startPreformatted(const TagName& name, Token* token) {
+    if (!m_context.inPreformatted()) {
+      m_context.startPreformatted(name);
+      m_inOpenTag = false;
+      m_rawTextNext = ElementId::Other;
+      S::f_spaceCRLFStore = true;
+    }
+    if (name.id == ElementId::Pre || name.id == ElementId::Listing) {
+      m_contentStart = positionOf(token) + (token->getId() == S::TagEnd ? 1 : 2);
+      m_contentStartWritten = m_output.written();
+    }
+  }
+
   // Follows the attributes of an opening tag: a style that keeps white
   // space makes the element a verbatim region from there on.
   void watchOpenTag(Token* token) {
@@ -398,6 +425,7 @@ class OptimizingPass {
   // A white-space run becomes one blank or line feed where it keeps two
   // tokens apart, and nothing elsewhere.
   Token* passWhiteSpace(Token* token) {
+    if (m_context.inPreformatted() && positionOf(token) >= m_tagEndInPreformatted) return passPreformattedSpace(token);
     char space = whiteSpaceChar(token->getId());
     // A run kept before a comment or tag that went on is one run with this
     // one in the output.
@@ -425,6 +453,30 @@ class OptimizingPass {
     if (keep) writeSpace(space, next, isContentBefore(prev));
     m_nextAfterWhiteSpace = true;
     return next;
+  }
+
+  // A tag in a preformatted region: the white space up to its end, as a
+  // parser reads it, stands inside the tag and may shrink; the white space
+  // after it is text, whatever the scanner takes it for.
+  void followTagInPreformatted(Token* token) {
+    m_tagEndInPreformatted = std::max(m_tagEndInPreformatted, anyTagEnd(m_input, positionOf(token)));
+  }
+
+  // White space in the content of a preformatted region goes out as it
+  // came. Where tags or comments that went would bring a line break right
+  // after the start tag of a pre or listing, which a parser drops, one more
+  // line break stands in for it.
+  Token* passPreformattedSpace(Token* token) {
+    if (m_pendingSpace != 0) writePendingSpace(token);
+    if (m_output.written() == m_contentStartWritten && positionOf(token) != m_contentStart &&
+        (token->getView().starts_with('\n') || token->getView().starts_with('\r')))
+      m_output.write('\n');
+    m_output.write(token->getView());
+    if (m_content) m_open.whiteSpace();
+    m_outline.whiteSpace();
+    m_wroteSpace = true;
+    m_nextAfterWhiteSpace = true;
+    return m_tokens.nextToken();
   }
 
   // The one character that two runs of white space side by side become: a
@@ -707,6 +759,13 @@ class OptimizingPass {
     }
     m_open.whiteSpace();
     return !drop;
+  }
+
+  // Whether a tag that may be left out stays for the token after it: in a
+  // preformatted region, white space or a comment after it would move into
+  // another element, or to the start of a pre, where it did not stand.
+  bool keepsTagBefore(const Token* next) const {
+    return m_context.inPreformatted() && (isWhiteSpace(next->getId()) || next->getId() == S::Comment);
   }
 
   // Reads ahead from the token after a tag that may be left out.
@@ -1107,6 +1166,10 @@ class OptimizingPass {
     // check reads it, and never shown to one read with them.
     m_tagInRawText = m_context.inRawText() && m_context.rawText() != ElementId::Noscript;
     m_context.startTag(tag);
+    if (m_context.inPreformatted()) {
+      m_context.startTagInPreformatted(tag);
+      followTagInPreformatted(token);
+    }
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
@@ -1128,7 +1191,15 @@ class OptimizingPass {
       // Its attributes go through the pass; its text is minified.
       m_styles.setSheetNext(true);
     } else if (info.notCompress || hasTrait(tag.id, Trait::KeepsWhiteSpace)) {
-      if (!nested && !info.deleting && !m_attributes.empty()) {
+      if (m_preMarkup && !nested && !info.deleting && !info.change && !m_tagInRawText &&
+          !hasTrait(tag.id, Trait::RawText | Trait::EscapableRawText)) {
+        // Its markup goes through the rules, its own start tag's too: the
+        // region starts at the tag's end.
+        m_verbatimAtTagEnd = true;
+        m_preformattedAtTagEnd = true;
+        m_verbatimAtTagEndId = tag.id;
+        m_verbatimAtTagEndName.assign(tag.text);
+      } else if (!nested && !info.deleting && !m_attributes.empty()) {
         // An attribute left out stands in the start tag, not in the content
         // copied as it came: the region starts at the tag's end.
         m_verbatimAtTagEnd = true;
@@ -1175,8 +1246,9 @@ class OptimizingPass {
       return next;
     }
     m_tag.inside = false;
-    const LookAhead ahead = readAhead();
-    if (!m_open.canOmitStartTag(m_tag.startTag(), false, describe(ahead.next, ahead.spaceKept))) {
+    const LookAhead ahead = m_context.inPreformatted() ? LookAhead{m_tokens.nextToken()} : readAhead();
+    if (keepsTagBefore(ahead.next) ||
+        !m_open.canOmitStartTag(m_tag.startTag(), false, describe(ahead.next, ahead.spaceKept))) {
       if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
       m_output.write(">");
@@ -1191,6 +1263,11 @@ class OptimizingPass {
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
+    // Inside a tag "</name" is an attribute's name, which ends nothing.
+    if (m_context.inPreformatted()) {
+      followTagInPreformatted(token);
+      if (!insideTag() && m_context.endsPreformatted(tag)) S::f_spaceCRLFStore = false;
+    }
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
       // text on its two sides would run together into markup.
@@ -1226,7 +1303,7 @@ class OptimizingPass {
       return m_tokens.nextToken();
     }
     // The closing tag stays in the history while the decision reads ahead.
-    const LookAhead ahead = readAhead();
+    const LookAhead ahead = m_context.inPreformatted() ? LookAhead{m_tokens.nextToken()} : readAhead();
     NextToken next = describe(ahead.next, ahead.spaceKept);
     // "</body>" and "</html>" with nothing after them but white space and
     // each other leave every element open as the end of the input does, and
@@ -1240,7 +1317,7 @@ class OptimizingPass {
       if (after.canOmitEndTag(TagName(ElementId::Body, "body"), NextToken::endOfInput(false)))
         next = NextToken::endOfInput(false);
     }
-    const bool omit = m_open.canOmitEndTag(name, next);
+    const bool omit = !keepsTagBefore(ahead.next) && m_open.canOmitEndTag(name, next);
     if (!omit) {
       if (m_pendingSpace != 0) writePendingSpace(token);
       m_output.write(written);
@@ -1374,6 +1451,8 @@ class OptimizingPass {
   // A verbatim region that starts at the end of the start tag in progress,
   // and its element.
   bool m_verbatimAtTagEnd = false;
+  // That region is a preformatted one (see startPreformatted()).
+  bool m_preformattedAtTagEnd = false;
   ElementId m_verbatimAtTagEndId = ElementId::Other;
   std::string m_verbatimAtTagEndName;
   // The element whose raw text starts at the end of the start tag in
@@ -1419,6 +1498,15 @@ class OptimizingPass {
   // went are merged; the kept run that waits for the tokens after it, or
   // 0, and the count of the token it was judged against.
   const bool m_mergeSpace;
+  // Whether elements whose white space is kept, and whose inside is
+  // markup, are preformatted regions rather than verbatim ones; where the
+  // content of the latest pre or listing starts in the input, and how much
+  // output stood before it.
+  const bool m_preMarkup;
+  std::size_t m_contentStart = 0;
+  std::size_t m_contentStartWritten = std::size_t(-1);
+  // Where the latest tag read in a preformatted region ends.
+  std::size_t m_tagEndInPreformatted = 0;
   char m_pendingSpace = 0;
   std::size_t m_pendingFor = 0;
   bool m_pendingInContent = false;
@@ -1467,6 +1555,9 @@ void Trimcore::passOver(TProvider& source) {
   scanner.init(source);
   cpp_ptk::BufferedScannerTempl<HTMLScannerTempl<TProvider>> tokens(scanner, kHistorySize);
   StoreFlagGuard storeFlag;
+  // A comment's pass inside a preformatted region starts, as every pass
+  // does, with white space handed out without its text.
+  HTMLScanner::f_spaceCRLFStore = false;
   OptimizingPass(*this, tokens, std::string_view(source.data(), source.size())).run();
 }
 

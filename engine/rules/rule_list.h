@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kPreformattedMarkup,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,12 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kPreformattedMarkup, "pre-markup", "PreformattedMarkup", true, "Shrink markup in preformatted text",
+     "Inside <pre>, <listing> and the other elements whose white space is kept, shrinks the tags, character "
+     "references and comments as elsewhere, while every blank and line break of the text stays as it came. "
+     "Turned off, such elements are copied untouched.",
+     "tags, references and comments inside `<pre>` shrunk; its white space stays as it came",
+     "nothing; the page builds the same document"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -84,6 +84,40 @@ class TextContext {
     return true;
   }
 
+  // Starts a preformatted region for the element `name`, from the end of
+  // its start tag: its white space goes out as it came while its markup
+  // goes through the rules, up to the end tag that matches the start tag.
+  // Verbatim regions may open inside it.
+  void startPreformatted(const TagName& name) {
+    m_preformatted = true;
+    m_preformattedName.assign(name.id == ElementId::Other ? name.text : elementName(name.id));
+    trimlet::asciiLowerInPlace(m_preformattedName);
+    m_preformattedDepth = 1;
+    m_textInPreformatted = ElementId::Other;
+  }
+  bool inPreformatted() const { return m_preformatted; }
+  // A start tag inside the region: one of the region's name needs an end
+  // tag of its own, and inside a script, a textarea and the like, which
+  // hold text up to their own end tag, tags are text.
+  void startTagInPreformatted(const TagName& name) {
+    if (m_textInPreformatted != ElementId::Other) return;
+    if (hasTrait(name.id, Trait::RawText | Trait::EscapableRawText)) {
+      m_textInPreformatted = name.id;
+    } else if (trimlet::equalsLowerName(name.text, m_preformattedName)) {
+      ++m_preformattedDepth;
+    }
+  }
+  // An end tag inside the region: true when it ends the region.
+  bool endsPreformatted(const TagName& name) {
+    if (m_textInPreformatted != ElementId::Other) {
+      if (name.id == m_textInPreformatted) m_textInPreformatted = ElementId::Other;
+      return false;
+    }
+    if (!trimlet::equalsLowerName(name.text, m_preformattedName) || --m_preformattedDepth != 0) return false;
+    m_preformatted = false;
+    return true;
+  }
+
  private:
   // svg and math elements are counted, whatever they hold.
   void followForeign(const TagName& name, bool opening) {
@@ -118,6 +152,13 @@ class TextContext {
   // A raw-text or escapable raw-text element open inside the region, or
   // Other.
   ElementId m_rawTextInVerbatim = ElementId::Other;
+  // The preformatted region, as the verbatim one: its element's name in
+  // lower case, how many of its start tags are open, and a text-only
+  // element open inside it, or Other.
+  bool m_preformatted = false;
+  std::string m_preformattedName;
+  int m_preformattedDepth = 0;
+  ElementId m_textInPreformatted = ElementId::Other;
 };
 
 }  // namespace HTML

@@ -210,6 +210,109 @@ TEST(OptimizingPassRulesTest, PartialsKeepTheirEnds) {
   }
 }
 
+const Setup kPre = [](Trimcore& r) {
+  r.setOn(Rule::kPreformattedMarkup, true);
+  r.setOn(Rule::kCharacterReferences, true);
+  r.setOn(Rule::kMergedWhiteSpace, true);
+  r.setDeleteQuotes(true);
+  r.setDeleteComments(true);
+  r.addNotCompressTag("pre", true);
+};
+const Setup kPreTags = [](Trimcore& r) {
+  kPre(r);
+  kBoth(r);
+};
+const Setup kPreDeleteFont = [](Trimcore& r) {
+  kPre(r);
+  r.addDeletingTag("font", true);
+};
+const Setup kPreScriptsVerbatim = [](Trimcore& r) {
+  kPreTags(r);
+  r.addNotCompressTag("script", true);
+  r.addNotCompressTag("textarea", true);
+};
+const Setup kPreListedDiv = [](Trimcore& r) {
+  kPre(r);
+  r.addNotCompressTag("div", true);
+};
+const Setup kPreCompressComments = [](Trimcore& r) {
+  kPreTags(r);
+  r.setDeleteComments(false);
+  r.setCompressComments(true);
+};
+const Setup kPreOff = [](Trimcore& r) {
+  kPre(r);
+  r.setOn(Rule::kPreformattedMarkup, false);
+};
+
+// Inside pre, listing and the elements the settings keep white space in, the
+// markup shrinks as elsewhere while every white-space byte of the text
+// stays; a parser builds the same document, and a second run changes
+// nothing.
+const RuleCase kPreformattedCases[] = {
+    {"tags and references shrink, white space stays", kPre,
+     "<pre><span class=\"k\">a</span>  &quot;b&quot;\n\t<b   title=\"x\"  >c</b>\r\n</pre>",
+     "<pre><span class=k>a</span>  \"b\"\n\t<b title=x >c</b>\r\n</pre>"},
+    {"the pre's own start tag shrinks", kPre, "<pre  class=\"x\"> a</pre>", "<pre class=x> a</pre>"},
+    {"white space after the pre shrinks again", kPre, "<pre> a  b </pre>  c  d", "<pre> a  b </pre> c d"},
+    {"a leading line feed stays, and the one after it", kPre, "<pre>\n\nx</pre>", "<pre>\n\nx</pre>"},
+    {"a removed comment leaves a line feed to drop", kPre, "<pre><!-- c -->\nx</pre>", "<pre>\n\nx</pre>"},
+    {"two removed comments", kPre, "<pre><!-- c --><!-- d -->\r\n\nx</pre>", "<pre>\n\r\n\nx</pre>"},
+    {"a comment after the dropped line feed just goes", kPre, "<pre>\n<!-- c -->\nx</pre>", "<pre>\n\nx</pre>"},
+    {"a removed tag leaves a line feed to drop", kPreDeleteFont, "<pre><font size=1>\nx</font></pre>",
+     "<pre>\n\nx</pre>", false},
+    {"a blank after a removed comment needs none", kPre, "<pre><!-- c --> x</pre>", "<pre> x</pre>"},
+    {"a line feed inside the first element is text", kPre, "<pre><b>\nx</b></pre>", "<pre><b>\nx</b></pre>"},
+    {"comments go, text on both sides joins", kPre, "<pre>a <!-- b --> c<!--d-->e</pre>", "<pre>a  ce</pre>"},
+    {"a comment that keeps texts apart stays", kPre, "<pre>a&am<!-- x -->p;</pre>", "<pre>a&am<!-- x -->p;</pre>"},
+    {"a compressed comment keeps the white space around it", kPreCompressComments, "<pre>a <!--  b  --> c</pre>",
+     "<pre>a <!--b--> c</pre>"},
+    {"a pre inside a pre", kPre, "<div><pre>a  <pre class=\"x\">\n b  </pre>  c  </pre>  d</div>",
+     "<div><pre>a  <pre class=x>\n b  </pre>  c  </pre> d</div>"},
+    {"a pre in another element", kPreTags, "<ul>\n<li><pre  title=\"t\">\n a  b</pre>\n</li>\n</ul>",
+     "<ul>\n<li><pre title=t>\n a  b</pre>\n</li>\n</ul>"},
+    {"listing", kPre, "<listing title=\"t\"><!---->\nx  y</listing> a  b", "<listing title=t>\n\nx  y</listing> a b"},
+    {"a pre in svg's foreignObject", kPre,
+     "<svg><foreignObject><pre class=\"a\">\n x  &quot;y</pre></foreignObject></svg>",
+     "<svg><foreignObject><pre class=a>\n x  \"y</pre></foreignObject></svg>"},
+    {"a pre that breaks out of svg", kPre, "<svg><pre class=\"a\"> x  y</pre></svg>  z",
+     "<svg><pre class=a> x  y</pre></svg> z"},
+    {"white space inside a tag shrinks up to its end", kPre, "<pre></span  class=x  >  a</pre>",
+     "<pre></span class=x >  a</pre>"},
+    {"an end tag inside a tag ends nothing", kPre, "<pre><a title=x </pre>  a  b</pre>",
+     "<pre><a title=x </pre>  a  b</pre>"},
+    {"a script's text holds no end of the pre", kPre, "<pre><script>a(\"</pre>\")  </script>  x  y</pre> a  b",
+     "<pre><script>a(\"</pre>\")  </script>  x  y</pre> a b"},
+    {"nor a textarea's", kPre, "<pre><textarea> </pre> </textarea>  x </pre> a  b",
+     "<pre><textarea> </pre> </textarea>  x </pre> a b"},
+    {"nor one copied as it came", kPreScriptsVerbatim, "<pre><textarea class=\"a\"> </pre> </textarea>  x </pre> a  b",
+     "<pre><textarea class=\"a\"> </pre> </textarea>  x </pre> a b"},
+    {"end tags that touch no white space go", kPreTags, "<pre><ul><li>a</li><li>b</li></ul><p>c</p></pre>",
+     "<pre><ul><li>a<li>b</ul><p>c</pre>"},
+    {"those before white space stay", kPreTags, "<pre><ul><li>a</li>\n<li>b</li>\n</ul></pre>",
+     "<pre><ul><li>a</li>\n<li>b</li>\n</ul></pre>"},
+    {"and those before a comment", kPreTags, "<pre><p>a</p><!-- c -->\n</pre>", "<pre><p>a</p>\n</pre>"},
+    {"white space in a table in a pre stays", kPreTags, "<pre><table>\n<tr><td>a</td></tr>\n</table></pre>",
+     "<pre><table>\n<tr><td>a</tr>\n</table></pre>"},
+    {"an element the settings list keeps its white space", kPreListedDiv,
+     "<div class=\"x\">  a  <b class=\"y\"> b </b></div>  c", "<div class=x>  a  <b class=y> b </b></div> c"},
+    {"rule off: the pre goes out as it came", kPreOff, "<pre class=\"x\"><!-- c --><b title=\"t\">&quot;</b>  </pre>",
+     "<pre class=\"x\"><!-- c --><b title=\"t\">&quot;</b>  </pre>"},
+};
+
+TEST(OptimizingPassRulesTest, PreformattedMarkupShrinksAndItsWhiteSpaceStays) {
+  for (const RuleCase& c : kPreformattedCases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = optimize(c.setup, c.input);
+    EXPECT_EQ(output, c.output);
+    if (c.sameDocument) {
+      const auto result = trimlet::verify::compareHtml(c.input, output, {});
+      EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    }
+    EXPECT_EQ(optimize(c.setup, output), output) << "a second run changed the output";
+  }
+}
+
 // A comment compressed by a pass of its own holds markup that is no part of
 // the document's tree: nothing is left out inside it.
 TEST(OptimizingPassRulesTest, NothingIsLeftOutInsideComments) {
