@@ -140,6 +140,7 @@ class OptimizingPass {
     // Template fragments go out unread, so the model of open elements
     // cannot follow a page that has any: it keeps every tag there.
     if (!m_fragments.empty()) m_track = false;
+    m_watchTokens = !m_fragments.empty();
   }
 
   void run() {
@@ -153,17 +154,10 @@ class OptimizingPass {
       if (m_context.inVerbatim()) {
         if (m_pendingSpace != 0) writePendingSpace(token);
         token = passVerbatim(token);
-      } else if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
-        if (m_pendingSpace != 0) writePendingSpace(token);
-        token = passFragment(token);
+      } else if (m_watchTokens) [[unlikely]] {
+        token = passWatchedToken(token);
       } else {
-        // The outline's word on a waiting run, before the token is told to
-        // it.
-        if (m_pendingSpace != 0)
-          m_pendingOutlineKeeps = m_pendingRebuilds || (m_pendingInContent && outlineKeepsBefore(token));
-        // Comments and tags settle a run that waits for them themselves.
-        if (m_pendingSpace != 0 && !waitsForSpaceDecision(token->getId())) writePendingSpace(token);
-        token = passToken(token);
+        token = passContentToken(token);
       }
       if (opensText) token = passTextElement(token, textAt);
       m_atStart = false;
@@ -175,6 +169,34 @@ class OptimizingPass {
 
  private:
   static bool isTagEnd(unsigned id) { return id == S::TagEnd || id == S::EmptyTagEnd; }
+
+  // A token outside verbatim regions. `kWatched`: one of passWatchedToken().
+  template <bool kWatched = false>
+  TRIMLET_ALWAYS_INLINE Token* passContentToken(Token* token) {
+    // The outline's word on a waiting run, before the token is told to
+    // it.
+    if (m_pendingSpace != 0)
+      m_pendingOutlineKeeps = m_pendingRebuilds || (m_pendingInContent && outlineKeepsBefore(token));
+    // Comments and tags settle a run that waits for them themselves.
+    if (m_pendingSpace != 0 && !waitsForSpaceDecision(token->getId())) writePendingSpace(token);
+    return passToken<kWatched>(token);
+  }
+
+  // A token while template fragments lie ahead or a preformatted region is
+  // open (m_watchTokens): tokens that reach into a fragment, and the tags
+  // and white space of the region, need a look of their own. Apart from the
+  // loop, which most pages never leave.
+  [[gnu::noinline]] Token* passWatchedToken(Token* token) {
+    if (m_nextFragment < m_fragments.size() && startsFragment(token)) {
+      if (m_pendingSpace != 0) writePendingSpace(token);
+      token = passFragment(token);
+    } else {
+      if (m_context.inPreformatted()) followPreformatted(token);
+      token = passContentToken<true>(token);
+    }
+    m_watchTokens = m_nextFragment < m_fragments.size() || m_context.inPreformatted();
+    return token;
+  }
 
   // Where a token starts in the input; tokens without text keep where
   // their bytes lie.
@@ -219,6 +241,7 @@ class OptimizingPass {
 
   // Inlined into the loop above: most tokens take a few steps here, and a
   // call would cost as much.
+  template <bool kWatched>
   TRIMLET_ALWAYS_INLINE Token* passToken(Token* token) {
     m_content = false;
     // A model that stopped keeps every tag: it need not be fed any more.
@@ -234,6 +257,9 @@ class OptimizingPass {
     switch (token->getId()) {
       case S::Blanks:
       case S::LineBreaks:
+        if constexpr (kWatched) {
+          if (m_context.inPreformatted() && !inTagInPreformatted(token)) return passPreformattedSpace(token);
+        }
         return passWhiteSpace(token);
       case S::Word:
       case S::Quoted:
@@ -399,6 +425,7 @@ class OptimizingPass {
       m_inOpenTag = false;
       m_rawTextNext = ElementId::Other;
       S::f_spaceCRLFStore = true;
+      m_watchTokens = true;
     }
     if (name.id == ElementId::Pre || name.id == ElementId::Listing) {
       m_contentStart = positionOf(token) + (token->getId() == S::TagEnd ? 1 : 2);
@@ -425,7 +452,6 @@ class OptimizingPass {
   // A white-space run becomes one blank or line feed where it keeps two
   // tokens apart, and nothing elsewhere.
   Token* passWhiteSpace(Token* token) {
-    if (m_context.inPreformatted() && positionOf(token) >= m_tagEndInPreformatted) return passPreformattedSpace(token);
     char space = whiteSpaceChar(token->getId());
     // A run kept before a comment or tag that went on is one run with this
     // one in the output.
@@ -455,18 +481,50 @@ class OptimizingPass {
     return next;
   }
 
-  // A tag in a preformatted region: the white space up to its end, as a
-  // parser reads it, stands inside the tag and may shrink; the white space
-  // after it is text, whatever the scanner takes it for.
-  void followTagInPreformatted(Token* token) {
-    m_tagEndInPreformatted = std::max(m_tagEndInPreformatted, anyTagEnd(m_input, positionOf(token)));
+  // A token in a preformatted region, before it is passed: a start tag of
+  // the region's name opens one more, an end tag may end it.
+  void followPreformatted(Token* token) {
+    const unsigned id = token->getId();
+    if (id != S::TagOpen && id != S::TagClose) return;
+    const std::string_view text = token->getView();
+    m_tagInPreformatted = positionOf(token);
+    m_tagEndInPreformatted = 0;
+    // The states of a start tag are followed anyway; a parser reads "<!"
+    // and "<?" up to the first ">", and an end tag as markupEnd() does.
+    m_tagReadByStates = id == S::TagOpen && text.size() > 1 && isAsciiLetter(text[1]);
+    if (id == S::TagOpen) {
+      m_context.startTagInPreformatted(TagName(text.substr(1)));
+    } else if (!insideTag() && m_context.endsPreformatted(TagName(closeTagName(token->getView())))) {
+      // Inside a tag "</name" is an attribute's name, which ends nothing.
+      S::f_spaceCRLFStore = false;
+    }
   }
 
   // White space in the content of a preformatted region goes out as it
   // came. Where tags or comments that went would bring a line break right
   // after the start tag of a pre or listing, which a parser drops, one more
   // line break stands in for it.
-  Token* passPreformattedSpace(Token* token) {
+  // Whether a white-space run in a preformatted region stands inside a
+  // tag, where it may shrink, rather than in text: where the scanner reads
+  // it inside a tag, up to the tag's end as a parser reads it.
+  bool inTagInPreformatted(Token* token) {
+    const Token* prev = m_tokens.getPrevToken(0);
+    switch (prev->getId()) {
+      case S::Word:
+      case S::Quoted:
+      case S::QuotedSpaced:
+      case S::Equals:
+        break;
+      default:
+        if (!endsInOpenTagName(prev)) return false;
+    }
+    const std::size_t at = positionOf(token);
+    if (m_tagReadByStates) return m_tagStates.stateAt(at) != TagState::Outside;
+    if (m_tagEndInPreformatted == 0) m_tagEndInPreformatted = anyTagEnd(m_input, m_tagInPreformatted);
+    return at < m_tagEndInPreformatted;
+  }
+
+  [[gnu::noinline]] Token* passPreformattedSpace(Token* token) {
     if (m_pendingSpace != 0) writePendingSpace(token);
     if (m_output.written() == m_contentStartWritten && positionOf(token) != m_contentStart &&
         (token->getView().starts_with('\n') || token->getView().starts_with('\r')))
@@ -1166,10 +1224,6 @@ class OptimizingPass {
     // check reads it, and never shown to one read with them.
     m_tagInRawText = m_context.inRawText() && m_context.rawText() != ElementId::Noscript;
     m_context.startTag(tag);
-    if (m_context.inPreformatted()) {
-      m_context.startTagInPreformatted(tag);
-      followTagInPreformatted(token);
-    }
     // Inside a tag, "<name" is an attribute name to a parser: it starts no
     // element, so the rules that read elements leave it alone.
     const bool nested = insideTag();
@@ -1263,11 +1317,6 @@ class OptimizingPass {
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
-    // Inside a tag "</name" is an attribute's name, which ends nothing.
-    if (m_context.inPreformatted()) {
-      followTagInPreformatted(token);
-      if (!insideTag() && m_context.endsPreformatted(tag)) S::f_spaceCRLFStore = false;
-    }
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
       // text on its two sides would run together into markup.
@@ -1437,6 +1486,9 @@ class OptimizingPass {
   std::optional<TemplateFragmentFinder> m_finder;
   std::vector<FragmentSpan> m_fragments;
   std::size_t m_nextFragment = 0;
+  // Whether the tokens go through passWatchedToken(): while fragments lie
+  // ahead or a preformatted region is open.
+  bool m_watchTokens = false;
   // Whether character references are shortened, and read as UTF-8.
   bool m_charRefs = false;
   bool m_utf8 = false;
@@ -1505,7 +1557,11 @@ class OptimizingPass {
   const bool m_preMarkup;
   std::size_t m_contentStart = 0;
   std::size_t m_contentStartWritten = std::size_t(-1);
-  // Where the latest tag read in a preformatted region ends.
+  // Where the latest tag read in a preformatted region starts, whether a
+  // parser reads it as m_tagStates follows it, and else where it ends (0
+  // until asked).
+  std::size_t m_tagInPreformatted = 0;
+  bool m_tagReadByStates = false;
   std::size_t m_tagEndInPreformatted = 0;
   char m_pendingSpace = 0;
   std::size_t m_pendingFor = 0;
