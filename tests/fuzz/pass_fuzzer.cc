@@ -76,10 +76,14 @@ constexpr std::uint16_t kScriptAndStyleMask = 1u << 4 | 1u << 5;
 
 // The later rules, one bit each in the byte that switches them, in the order
 // of kRules (the seeds keep their meaning while new rules go at its end);
-// the rules past the eighth take the high bits of the byte of switches.
-constexpr unsigned kSwitchBitsForRules = 5;
-static_assert(trimlet::kRuleCount <= 8 + 8 - kSwitchBitsForRules, "the later rules fit in their bits");
+// the rules past the eighth take the spare high bits of the byte of
+// switches (5 and 6), then of the colours' byte and of the renaming's byte
+// (4 to 7 each: those bytes use their low four bits).
 constexpr unsigned kRulesInByte = 8;
+constexpr unsigned kRulesInSwitches = 2;
+constexpr unsigned kRulesInSpareNibble = 4;
+static_assert(trimlet::kRuleCount <= kRulesInByte + kRulesInSwitches + 2 * kRulesInSpareNibble,
+              "the later rules fit in their bits");
 constexpr std::uint8_t bitOf(trimlet::Rule rule) {
   return trimlet::ruleIndex(rule) < kRulesInByte ? std::uint8_t(1u << trimlet::ruleIndex(rule)) : 0;
 }
@@ -94,12 +98,25 @@ constexpr std::uint8_t kTextKeepingRules =
 constexpr std::size_t kExcerptBytes = 40;
 
 // Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space), as kTextKeepingRules asks.
-void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches) {
+// (it merges white space, keeps partials whole, or shrinks markup in pre
+// while its text reads the same), as kTextKeepingRules asks.
+struct RuleBytes {
+  std::uint8_t laterRules, switches, colours, renameTo;
+};
+void switchLaterRules(HTML::Trimcore& rules, const RuleBytes& bytes) {
   for (const trimlet::RuleRow& row : trimlet::kRules) {
     const std::size_t index = trimlet::ruleIndex(row.rule);
-    rules.setOn(row.rule, index < kRulesInByte ? (laterRules & bitOf(row.rule))
-                                               : (switches & (1u << (kSwitchBitsForRules + index - kRulesInByte))));
+    bool on;
+    if (index < kRulesInByte) {
+      on = bytes.laterRules & bitOf(row.rule);
+    } else if (index < kRulesInByte + kRulesInSwitches) {
+      on = bytes.switches & (1u << (5 + index - kRulesInByte));
+    } else {
+      const std::size_t spare = index - kRulesInByte - kRulesInSwitches;
+      const std::uint8_t byte = spare < kRulesInSpareNibble ? bytes.colours : bytes.renameTo;
+      on = byte & (1u << (4 + spare % kRulesInSpareNibble));
+    }
+    rules.setOn(row.rule, on);
   }
 }
 
@@ -390,7 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kVerbatimTags) rules.addNotCompressTag(name, true);
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
-  switchLaterRules(rules, laterRules, switches);
+  switchLaterRules(rules, {laterRules, switches, colours, renameTo});
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -435,7 +452,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const trimlet::RuleRow& row : trimlet::kRules) anyLaterRule = anyLaterRule || rules.isOn(row.rule);
   std::string without = output;
   if (anyLaterRule) {
-    switchLaterRules(rules, 0, 0);
+    switchLaterRules(rules, {});
     rules.process(html, trimlet_fuzz::scratchFile());
     without = trimlet_fuzz::readScratch();
   }
