@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kBlockWhiteSpace,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,14 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kBlockWhiteSpace, "block-space", "BlockWhiteSpace", true, "Remove white space between blocks",
+     "Removes white space between blocks such as <div>, <p> and <li> and at their starts and ends, with the end "
+     "tags that then become optional, only where the page's own style sheets (<style>, style=\"\" and local "
+     "linked sheets) cannot make it visible. A script that makes a block inline, or keeps white space, shows the "
+     "difference.",
+     "white space between blocks and at their edges, and the end tags that frees, where the page's style sheets "
+     "prove it invisible",
+     "scripts that restyle blocks as inline or keep white space"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);
