@@ -156,6 +156,8 @@ bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::R
 
 bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
+bool FileOptimizer::dropsBlockSpace() const { return m_rules->isOn(trimlet::Rule::kBlockWhiteSpace); }
+
 std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!m_rules->isOn(trimlet::Rule::kTemplateFragments)) return pairs;

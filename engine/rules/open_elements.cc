@@ -956,7 +956,9 @@ bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, cons
   if (id == E::Body) {
     const bool beforeBody = m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead ||
                             (m_phase == Phase::InHead && top() == E::Head) || m_phase == Phase::AfterHead;
-    if (!beforeBody || next.afterWhiteSpace) return false;
+    // White space after it stays in the body only where it goes as white
+    // space between blocks (see dropsWhiteSpaceAfterTag() above).
+    if (!beforeBody || (next.afterWhiteSpace && !m_dropsBlockSpace)) return false;
     if (start)
       return !hasTrait(nextId, Trait::HeadContent) && !isOneOf(nextId, {E::Frameset, E::Head, E::Html, E::Body});
     // An empty body is kept: the end tags after it may be left out too,

@@ -485,7 +485,10 @@ class OptimizingPass {
   // Whether the model of open elements lets a white-space run go before
   // `next`, without telling it of the run: keepsWhiteSpaceRun() did.
   bool modelDropsWhiteSpace(Token* next) {
-    if (!m_track || !m_dropWhiteSpace || m_tag.inside || !m_open.isReliable() || m_open.inRawText() ||
+    // A start tag after the run is begun already, but not yet told to the
+    // model.
+    const bool inTag = m_tag.inside && !(m_pendingInContent && next->getId() == S::TagOpen);
+    if (!m_track || !m_dropWhiteSpace || inTag || !m_open.isReliable() || m_open.inRawText() ||
         !m_open.mayDropWhiteSpace())
       return false;
     NextToken described = describe(next, false, false);

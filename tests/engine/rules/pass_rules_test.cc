@@ -415,6 +415,10 @@ const Setup kBlockTags = [](Trimcore& r) {
   r.setOn(Rule::kOptionalTags, true);
 };
 const Setup kBlockAlways = [](Trimcore& r) { r.setBlockSpaceAlways(true); };
+const Setup kBlockMerged = [](Trimcore& r) {
+  kMerge(r);
+  r.setOn(Rule::kBlockWhiteSpace, true);
+};
 const Setup kBlockPartials = [](Trimcore& r) {
   r.setOn(Rule::kBlockWhiteSpace, true);
   r.setOn(Rule::kPartials, true);
@@ -441,6 +445,8 @@ const RuleCase kBlockSpaceCases[] = {
     {"with a safe style sheet", kBlock,
      "<!DOCTYPE html><style>div{display:flex;white-space:nowrap}</style><div>\n<p>a</p>\n</div>",
      "<!DOCTYPE html><style>div{display:flex;white-space:nowrap}</style><div><p>a</p></div>"},
+    {"where a removed comment stood", kBlockMerged, "<!DOCTYPE html><div>a</div>\n<!-- c --><div>b</div>",
+     "<!DOCTYPE html><div>a</div><div>b</div>"},
     // The end tags that the white space kept.
     {"frees the ends of list items", kBlockTags, "<!DOCTYPE html><ul>\n  <li>a</li>\n  <li>b</li>\n</ul>",
      "<!DOCTYPE html><ul><li>a<li>b</ul>"},
@@ -450,6 +456,8 @@ const RuleCase kBlockSpaceCases[] = {
      "<!DOCTYPE html><div><p>a</div>"},
     {"frees a definition's end", kBlockTags, "<!DOCTYPE html><dl>\n<dt>a</dt>\n<dd>b</dd>\n</dl>",
      "<!DOCTYPE html><dl><dt>a<dd>b</dl>"},
+    {"frees the body's start tag", kBlockTags, "<!DOCTYPE html><title>t</title><body>\n<div>a</div>",
+     "<!DOCTYPE html><title>t</title><div>a</div>"},
     {"always: without the proof", kBlockAlways,
      "<!DOCTYPE html><style>div{display:inline}</style><div>\n<p>a</p>\n</div>",
      "<!DOCTYPE html><style>div{display:inline}</style><div><p>a</p></div>"},
