@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -39,7 +40,7 @@ bool isIdent(const Token& token, std::string_view lowerName) {
 // Whether every keyword of a value is one of `safe` (at least one, and
 // nothing else but "!important"): var(), numbers and the like are not.
 template <std::size_t N>
-bool onlyKeywords(const std::vector<Token>& value, const std::array<std::string_view, N>& safe) {
+bool onlyKeywords(std::span<const Token> value, const std::array<std::string_view, N>& safe) {
   bool any = false;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const Token& token = value[i];
@@ -134,11 +135,26 @@ class SheetReader {
 
   // A sheet found by `href` from `folder`, read and judged.
   V linked(std::string_view href, const std::filesystem::path* folder, int depth) {
+    std::filesystem::path path;
+    if (const V verdict = locate(href, folder, depth, path); verdict != V::Invisible) return verdict;
+    // A sheet read once is judged once, which also ends import cycles.
+    if (!m_read.insert(path.string()).second) return V::Invisible;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return V::UnreadableSheet;
+    const std::string css((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return V::UnreadableSheet;
+    const std::filesystem::path sheetFolder = path.parent_path();
+    return sheet(css, &sheetFolder, depth + 1);
+  }
+
+  // The file of a sheet found by `href` from `folder`, in `path`, or why
+  // there is none: an address with a scheme, from the site's root or a
+  // <base>, or of a file that is not there. Reads nothing.
+  V locate(std::string_view href, const std::filesystem::path* folder, int depth, std::filesystem::path& path) const {
     while (!href.empty() && trimlet::isHtmlSpace(href.front())) href.remove_prefix(1);
     while (!href.empty() && trimlet::isHtmlSpace(href.back())) href.remove_suffix(1);
     href = href.substr(0, href.find_first_of("?#"));
-    // An empty address is the page itself; one with a scheme or from the
-    // site's root is no file found from here.
+    // An empty address is the page itself.
     if (href.empty() || href.front() == '/' || href.front() == '\\' || depth > kMaxImportDepth || m_base)
       return V::UnreadableSheet;
     const std::size_t colon = href.find(':');
@@ -159,17 +175,9 @@ class SheetReader {
       i += 2;
     }
     if (decoded.find('\0') != std::string::npos) return V::UnreadableSheet;
-    const std::filesystem::path path = (*folder / decoded).lexically_normal();
+    path = (*folder / decoded).lexically_normal();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return V::UnreadableSheet;
-    // A sheet read once is judged once, which also ends import cycles.
-    if (!m_read.insert(path.string()).second) return V::Invisible;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return V::UnreadableSheet;
-    const std::string css((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return V::UnreadableSheet;
-    const std::filesystem::path sheetFolder = path.parent_path();
-    return sheet(css, &sheetFolder, depth + 1);
+    return std::filesystem::is_regular_file(path, error) ? V::Invisible : V::UnreadableSheet;
   }
 
   const std::filesystem::path* folder() const { return m_folder; }
@@ -236,7 +244,7 @@ class SheetReader {
     std::size_t colon = 1;
     while (colon < tokens.size() && isSpaceOrComment(tokens[colon])) ++colon;
     if (colon == tokens.size() || tokens[colon].type != TokenType::Colon) return V::Invisible;
-    const std::vector<Token> value(tokens.begin() + static_cast<std::ptrdiff_t>(colon) + 1, tokens.end());
+    const std::span<const Token> value = std::span<const Token>(tokens).subspan(colon + 1);
     if (trimlet::equalsLowerName(name, "display"))
       return onlyKeywords(value, kBlockDisplays) ? V::Invisible : V::InlineDisplay;
     if (trimlet::equalsLowerName(name, "white-space") || trimlet::equalsLowerName(name, "white-space-collapse"))
@@ -401,6 +409,11 @@ BlockSpaceVerdict proveBlockSpace(std::string_view page, const std::string* page
   if (pageFile) folder = std::filesystem::path(*pageFile).parent_path();
   if (pageFile && folder.empty()) folder = ".";
   SheetReader reader(pageFile ? &folder : nullptr, base);
+  // Linked sheets that cannot be found end the proof before any CSS is read.
+  for (std::string_view href : links) {
+    std::filesystem::path path;
+    if (const V verdict = reader.locate(href, reader.folder(), 0, path); verdict != V::Invisible) return verdict;
+  }
   for (std::string_view sheet : sheets)
     if (const V verdict = reader.sheet(sheet, reader.folder(), 0); verdict != V::Invisible) return verdict;
   // Every "style=" anywhere, as an attribute would be written: after white
