@@ -377,6 +377,11 @@ BlockSpaceVerdict proveBlockSpace(std::string_view page, const std::string* page
   std::vector<std::string_view> sheets, links;
   bool base = false;
   for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    // Most tags are none of the three: their first letter tells.
+    if (at + 1 < page.size()) {
+      const char first = static_cast<char>(page[at + 1] | 0x20);
+      if (first != 's' && first != 'l' && first != 'b') continue;
+    }
     std::size_t end = at + 1;
     while (end < page.size() && isNameByte(page[end])) ++end;
     const std::string_view name = page.substr(at + 1, end - at - 1);

@@ -331,11 +331,11 @@ void OpenElements::tokenInNoscript(std::string_view text) {
 
 void OpenElements::text(std::string_view text) {
   if (!m_reliable) return;
-  if (!inRawText() && !text.empty()) m_atBlockEdge = false;
   m_sectionEndOmitted = m_columnGroupEndOmitted = false;
   // Most text comes inside the body, outside raw text and foreign content.
   if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
     if (text.empty()) return;
+    m_atBlockEdge = false;
     const Mode current = mode();
     if (holdsMarkup(text) || current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown)
       m_reliable = false;
@@ -350,6 +350,7 @@ void OpenElements::textOutsideBody(std::string_view text) {
     return;
   }
   if (text.empty()) return;
+  m_atBlockEdge = false;
   if (holdsMarkup(text)) {
     // The scanner read a tag into another token.
     m_reliable = false;
