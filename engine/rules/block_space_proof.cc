@@ -398,6 +398,9 @@ BlockSpaceVerdict proveBlockSpace(std::string_view page, const std::string* page
       bool hasHref = false;
       readAttributes(page, end, [&](std::string_view attribute, std::string_view value) {
         if (trimlet::equalsLowerName(attribute, "rel")) styleSheet = styleSheet || namesStyleSheet(value);
+        // A sheet loaded ahead, which a script often makes the page's.
+        if (trimlet::equalsLowerName(attribute, "as"))
+          styleSheet = styleSheet || trimlet::equalsLowerName(value, "style");
         if (trimlet::equalsLowerName(attribute, "href") && !hasHref) {
           href = value;
           hasHref = true;

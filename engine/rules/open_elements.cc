@@ -794,8 +794,8 @@ void OpenElements::startAtBlockEdge(ElementId id) {
   const std::uint32_t traits = traitsOf(id);
   if (!m_foreign.empty() || (traits & Trait::ForeignRoot)) {
     m_atBlockEdge = false;
-  } else if ((id == E::Html || id == E::Body) && m_phase == Phase::InBody) {
-    // Lends the open element attributes: nothing opens.
+  } else if (((id == E::Html || id == E::Body) && m_phase == Phase::InBody) || (id == E::Form && m_formPointer)) {
+    // Lends the open element attributes, or is ignored: nothing opens.
   } else if (traits & Trait::Void) {
     // An hr is a block; a void element that renders nothing is looked
     // through; any other is content on a line.

@@ -152,6 +152,7 @@ TEST_F(BlockSpacePageTest, EverySheetOfThePageIsRead) {
       {"a sheet from the site's root", "<link rel=stylesheet href=/a.css>", true, V::UnreadableSheet},
       {"a sheet found from a base", "<base href=../><link rel=stylesheet href=a.css>", true, V::UnreadableSheet},
       {"another kind of link", "<link rel=icon href=missing.png>", true, V::Invisible},
+      {"a sheet loaded ahead", "<link rel=preload as=style href=missing.css>", true, V::UnreadableSheet},
       {"a linked sheet of a text from no file", "<link rel=stylesheet href=a.css>", false, V::NoFolder},
   };
   for (const auto& c : cases) {

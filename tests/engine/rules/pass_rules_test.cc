@@ -479,6 +479,8 @@ const RuleCase kBlockSpaceCases[] = {
      "<!DOCTYPE html><div><b>a</b>\n<script>x</script>\n<b>b</b></div>"},
     {"beside a noscript", kBlock, "<!DOCTYPE html><div>\n<noscript>x</noscript>\n</div>",
      "<!DOCTYPE html><div>\n<noscript>x</noscript>\n</div>"},
+    {"after a form start tag that is ignored", kBlock, "<!DOCTYPE html><form><div>a<form>\n<div>b</div></div>",
+     "<!DOCTYPE html><form><div>a<form>\n<div>b</div></div>"},
     {"beside a summary", kBlock, "<!DOCTYPE html><details>\n<summary>s</summary>\n<p>x</p></details>",
      "<!DOCTYPE html><details>\n<summary>s</summary><p>x</p></details>"},
     {"in pre", kBlock, "<!DOCTYPE html><pre>\n<div>\na\n</div>\n</pre>",
