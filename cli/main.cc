@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
   std::string ruleNames;
   for (const std::string& name : HTML::RuleOverrides::names()) ruleNames += (ruleNames.empty() ? "" : ", ") + name;
   app.add_option("--rule", ruleSwitches,
-                 "Turn one rule on or off over the settings in force (repeatable; later ones win): " + ruleNames)
+                 "Turn one rule on or off over the settings in force (repeatable; later ones win; block-space=always "
+                 "drops white space between blocks without the proof from the page's style sheets): " +
+                     ruleNames)
       ->type_name("NAME=on|off")
       ->allow_extra_args(false)
       ->check(CLI::Validator(

@@ -1,6 +1,7 @@
 #include "options/options_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -217,6 +218,23 @@ QWidget* TfOptions::BuildRulesTab() {
     layout->addWidget(SentenceLabel(QString::fromUtf8(rule.sentence), box));
     m_ruleBoxes.emplace_back(box, rule.rule);
     connect(box, &QCheckBox::toggled, this, [this, which = rule.rule](bool on) { m_values.laterRules[which] = on; });
+    if (rule.rule == trimlet::Rule::kBlockWhiteSpace) {
+      // Its third state: without the proof, for pages whose sheets the
+      // engine cannot read.
+      m_blockSpaceWhere = new QComboBox;
+      m_blockSpaceWhere->setObjectName(QStringLiteral("BlockWhiteSpaceWhere"));
+      m_blockSpaceWhere->addItem(QStringLiteral("Where the page's style sheets prove it invisible"));
+      m_blockSpaceWhere->addItem(QStringLiteral("Even where the page's style sheets cannot be read"));
+      auto* whereRow = new QHBoxLayout;
+      whereRow->setContentsMargins(layout->itemAt(layout->count() - 1)->widget()->contentsMargins().left(), 0, 0, 0);
+      whereRow->addWidget(m_blockSpaceWhere);
+      whereRow->addStretch();
+      layout->addLayout(whereRow);
+      m_blockSpaceWhere->setEnabled(false);
+      connect(box, &QCheckBox::toggled, m_blockSpaceWhere, &QWidget::setEnabled);
+      connect(m_blockSpaceWhere, &QComboBox::activated, this,
+              [this](int index) { m_values.blockSpaceAlways = index == 1; });
+    }
   }
   // The fragment delimiters belong to the last rule.
   auto* delimitersRow = new QHBoxLayout;
@@ -357,6 +375,7 @@ void TfOptions::ShowValues() {
   m_cbBackup->setChecked(m_values.backup);
   m_eDestFolder->setText(m_values.defaultDestination);
   for (const auto& [box, rule] : m_ruleBoxes) box->setChecked(m_values.laterRules[rule]);
+  m_blockSpaceWhere->setCurrentIndex(m_values.blockSpaceAlways ? 1 : 0);
   m_eTemplateDelimiters->setText(m_values.templateDelimiters);
   ShowDelimitersCheck();
   for (const ListPage& page : m_pages) page.model->Reload();

@@ -14,6 +14,7 @@
 #include "options/rule_list_model.h"
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -95,6 +96,9 @@ class TfOptions : public QDialog {
   QTimer* m_timer1;
   QScrollArea* m_rulesPage;
   std::vector<std::pair<QCheckBox*, trimlet::Rule>> m_ruleBoxes;
+  // Where the rule for white space between blocks acts: where the page's
+  // style sheets prove it invisible, or on every page.
+  QComboBox* m_blockSpaceWhere;
   QLineEdit* m_eTemplateDelimiters;
   QLabel* m_delimitersNote;
 };

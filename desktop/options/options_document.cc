@@ -67,6 +67,14 @@ bool ReadRuleSwitch(pugi::xml_node root, const char* element) {
   return node && HasAttribute(node, "value") && ReadBool(node, "value");
 }
 
+// Whether the element's value is the third one of the switch for white
+// space between blocks, "always", in any case.
+bool IsAlways(pugi::xml_node root, const char* element) {
+  const pugi::xml_node node = FindNode(root, element);
+  return node && HasAttribute(node, "value") &&
+         AttributeText(node, "value").trimmed().compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
+}
+
 // The blanks that separate delimiters, as the engine counts them.
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r'; }
 
@@ -105,7 +113,14 @@ void ReadDocument(pugi::xml_node root, OptionsValues& values) {
   values.changeColor = ReadSwitch(root, "ConvertColors");
   values.removeDoubleSpaces = ReadSwitch(root, "DeleteDoubleSpaces");
   values.removeCRLF = ReadSwitch(root, "DeleteCRLF");
-  for (const trimlet::RuleRow& row : trimlet::kRules) values.laterRules[row.rule] = ReadRuleSwitch(root, row.element);
+  values.blockSpaceAlways = false;
+  for (const trimlet::RuleRow& row : trimlet::kRules) {
+    if (row.rule == trimlet::Rule::kBlockWhiteSpace && IsAlways(root, row.element)) {
+      values.laterRules[row.rule] = values.blockSpaceAlways = true;
+      continue;
+    }
+    values.laterRules[row.rule] = ReadRuleSwitch(root, row.element);
+  }
   values.keptCommentPrefixes.reset();
   if (FindNode(root, "KeptCommentPrefixes")) {
     std::vector<NamedRule> prefixes;
@@ -263,7 +278,13 @@ QByteArray WriteOptionsText(const OptionsValues& values) {
   WriteSwitch(root, "ConvertColors", values.changeColor);
   WriteSwitch(root, "DeleteDoubleSpaces", values.removeDoubleSpaces);
   WriteSwitch(root, "DeleteCRLF", values.removeCRLF);
-  for (const trimlet::RuleRow& row : trimlet::kRules) WriteSwitch(root, row.element, values.laterRules[row.rule]);
+  for (const trimlet::RuleRow& row : trimlet::kRules) {
+    if (row.rule == trimlet::Rule::kBlockWhiteSpace && values.laterRules[row.rule] && values.blockSpaceAlways) {
+      root.append_child(row.element).append_attribute("value").set_value("always");
+      continue;
+    }
+    WriteSwitch(root, row.element, values.laterRules[row.rule]);
+  }
   SetAttribute(root.append_child("TemplateDelimiters"), "value", values.templateDelimiters);
   if (values.readFilesAs) SetAttribute(root.append_child("ReadFilesAs"), "value", *values.readFilesAs);
 

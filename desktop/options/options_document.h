@@ -56,6 +56,10 @@ struct OptionsValues {
   // The rules beyond the six switches (rules/rule_list.h); a document
   // without them leaves them off.
   trimlet::RuleSwitches laterRules;
+  // The rule for white space between blocks drops it on every page, without
+  // the proof from the page's style sheets (written as "always"); only
+  // while that rule is on.
+  bool blockSpaceAlways = false;
   QString templateDelimiters = QString::fromLatin1(kDefaultTemplateDelimiters);
   // Comment prefixes the engine keeps ("#", "[if", ...), carried through
   // unchanged; absent when the document has no such element, which is

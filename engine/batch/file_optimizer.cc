@@ -86,8 +86,12 @@ std::optional<std::string> RuleOverrides::add(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return "\"" + std::string(text) + "\" is not NAME=on or NAME=off";
   const std::string_view name = text.substr(0, equals), state = text.substr(equals + 1);
-  if (state != "on" && state != "off") {
-    return "\"" + std::string(text) + "\": the state is on or off, not \"" + std::string(state) + "\"";
+  const bool always =
+      state == "always" && name == trimlet::kRules[trimlet::ruleIndex(trimlet::Rule::kBlockWhiteSpace)].name;
+  if (state != "on" && state != "off" && !always) {
+    return "\"" + std::string(text) + "\": the state is on or off" +
+           (state == "always" ? std::string(" (always only for block-space)") : std::string()) + ", not \"" +
+           std::string(state) + "\"";
   }
   const std::vector<std::string> known = names();
   if (std::find(known.begin(), known.end(), name) == known.end()) {
@@ -95,7 +99,7 @@ std::optional<std::string> RuleOverrides::add(std::string_view text) {
     for (const std::string& each : known) list += (list.empty() ? "" : ", ") + each;
     return "\"" + std::string(name) + "\" names no rule; the rules are " + list;
   }
-  m_switches.emplace_back(std::string(name), state == "on");
+  m_switches.emplace_back(std::string(name), always ? State::Always : state == "on" ? State::On : State::Off);
   return std::nullopt;
 }
 
@@ -152,6 +156,8 @@ bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::R
 
 bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
+bool FileOptimizer::dropsBlockSpace() const { return m_rules->isOn(trimlet::Rule::kBlockWhiteSpace); }
+
 std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!m_rules->isOn(trimlet::Rule::kTemplateFragments)) return pairs;
@@ -160,9 +166,12 @@ std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimite
 }
 
 void FileOptimizer::overrideRules(const RuleOverrides& overrides) {
-  for (const auto& [name, on] : overrides.switches()) {
+  for (const auto& [name, state] : overrides.switches()) {
+    const bool on = state != RuleOverrides::State::Off;
     if (name == "all") {
       for (std::string_view each : Trimcore::ruleNames()) m_rules->setRuleByName(each, on);
+    } else if (state == RuleOverrides::State::Always) {
+      m_rules->setBlockSpaceAlways(true);
     } else {
       m_rules->setRuleByName(name, on);
     }

@@ -27,12 +27,15 @@ class Trimcore;
 // "--rule char-refs=off"; later ones win.
 class TRIMLET_API RuleOverrides {
  public:
-  // Reads "NAME=on" or "NAME=off"; NAME "all" names every rule. Returns why
-  // the text does not read, or nothing.
+  // A rule's state: block-space also takes "always", on without the proof
+  // from the page's style sheets.
+  enum class State : unsigned char { Off, On, Always };
+  // Reads "NAME=on" or "NAME=off" ("block-space=always" too); NAME "all"
+  // names every rule. Returns why the text does not read, or nothing.
   std::optional<std::string> add(std::string_view text);
   bool empty() const { return m_switches.empty(); }
   // The rule names, each with its state, in the order given.
-  const std::vector<std::pair<std::string, bool>>& switches() const { return m_switches; }
+  const std::vector<std::pair<std::string, State>>& switches() const { return m_switches; }
   // The names a switch may take, "all" first.
   static std::vector<std::string> names();
   // Reads every file as a fragment or as a page, whatever the settings say
@@ -41,7 +44,7 @@ class TRIMLET_API RuleOverrides {
   std::optional<trimlet::FileReading> fileReading() const { return m_fileReading; }
 
  private:
-  std::vector<std::pair<std::string, bool>> m_switches;
+  std::vector<std::pair<std::string, State>> m_switches;
   std::optional<trimlet::FileReading> m_fileReading;
 };
 
@@ -123,6 +126,8 @@ class TRIMLET_API FileOptimizer {
   bool dropsBooleanValues() const;
   // Whether attributes that repeat a browser's default may be left out.
   bool dropsRedundantAttributes() const;
+  // Whether the rules drop white space between blocks.
+  bool dropsBlockSpace() const;
   // The opening and closing delimiters of the template fragments the rule
   // set copies as they came; none when it does not.
   std::vector<std::pair<std::string, std::string>> templateDelimiters() const;

@@ -86,6 +86,14 @@ struct Trait {
     // fallback markup of iframe, noembed and noframes, which a parser reads
     // as text (xmp and plaintext keep theirs as KeepsWhiteSpace).
     KeepsRawText = 1u << 24,
+    // Block-level in the browsers' default style sheet, where the white
+    // space between it and a block sibling, or at the start or end of it as
+    // a container, renders nothing unless a style sheet says otherwise
+    // (details, not summary, whose marker is inline; body and html).
+    BlockLevel = 1u << 25,
+    // Hidden by the browsers' default style sheet (display: none): white
+    // space beside it is as if it were not there.
+    RendersNothing = 1u << 26,
   };
 };
 
@@ -94,58 +102,58 @@ struct Trait {
 // clang-format off
 #define TRIMLET_ELEMENTS(X) \
   X(A,             "a",              Trait::Formatting) \
-  X(Address,       "address",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Address,       "address",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(AnnotationXml, "annotation-xml", Trait::IntegrationPoint) \
   X(Applet,        "applet",         Trait::Special | Trait::ButtonScope) \
-  X(Area,          "area",           Trait::Void | Trait::Special) \
-  X(Article,       "article",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Aside,         "aside",          Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Area,          "area",           Trait::Void | Trait::Special | Trait::RendersNothing) \
+  X(Article,       "article",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Aside,         "aside",          Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(Audio,         "audio",          0) \
   X(B,             "b",              Trait::Formatting | Trait::LeavesForeign) \
-  X(Base,          "base",           Trait::Void | Trait::Special | Trait::HeadContent) \
-  X(Basefont,      "basefont",       Trait::Void | Trait::Special | Trait::HeadContent) \
+  X(Base,          "base",           Trait::Void | Trait::Special | Trait::HeadContent | Trait::RendersNothing) \
+  X(Basefont,      "basefont",       Trait::Void | Trait::Special | Trait::HeadContent | Trait::RendersNothing) \
   X(Bgsound,       "bgsound",        Trait::Void | Trait::Special | Trait::HeadContent) \
   X(Big,           "big",            Trait::Formatting | Trait::LeavesForeign) \
-  X(Blockquote,    "blockquote",     Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
-  X(Body,          "body",           Trait::Special | Trait::StopsModel | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::MayOmitStartTag) \
+  X(Blockquote,    "blockquote",     Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Body,          "body",           Trait::Special | Trait::StopsModel | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::MayOmitStartTag | Trait::BlockLevel) \
   X(Br,            "br",             Trait::Void | Trait::Special | Trait::LeavesForeign | Trait::SpaceBeforeGoes) \
   X(Button,        "button",         Trait::Special | Trait::ClosesImplied | Trait::ButtonScope) \
   X(Caption,       "caption",        Trait::Special | Trait::TableStructure | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
-  X(Center,        "center",         Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
+  X(Center,        "center",         Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
   X(Code,          "code",           Trait::Formatting | Trait::LeavesForeign) \
   X(Col,           "col",            Trait::Void | Trait::Special | Trait::TableStructure) \
   X(Colgroup,      "colgroup",       Trait::Special | Trait::TableStructure | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::MayOmitStartTag) \
-  X(Datalist,      "datalist",       0) \
-  X(Dd,            "dd",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
+  X(Datalist,      "datalist",       Trait::RendersNothing) \
+  X(Dd,            "dd",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::BlockLevel) \
   X(Desc,          "desc",           Trait::IntegrationPoint) \
-  X(Details,       "details",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Dialog,        "dialog",         Trait::ClosesParagraph | Trait::ClosesImplied) \
-  X(Dir,           "dir",            Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied) \
-  X(Div,           "div",            Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
-  X(Dl,            "dl",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
-  X(Dt,            "dt",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag) \
+  X(Details,       "details",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Dialog,        "dialog",         Trait::ClosesParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Dir,           "dir",            Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Div,           "div",            Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Dl,            "dl",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Dt,            "dt",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::BlockLevel) \
   X(Em,            "em",             Trait::Formatting | Trait::LeavesForeign) \
   X(Embed,         "embed",          Trait::Void | Trait::Special | Trait::LeavesForeign) \
-  X(Fieldset,      "fieldset",       Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Figcaption,    "figcaption",     Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Figure,        "figure",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Fieldset,      "fieldset",       Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Figcaption,    "figcaption",     Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Figure,        "figure",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(Font,          "font",           Trait::Formatting | Trait::LeavesForeign) \
-  X(Footer,        "footer",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Footer,        "footer",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(ForeignObject, "foreignobject",  Trait::IntegrationPoint) \
-  X(Form,          "form",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::RedundantAttributes) \
+  X(Form,          "form",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::RedundantAttributes | Trait::BlockLevel) \
   X(Frame,         "frame",          Trait::Void | Trait::Special | Trait::StopsModel | Trait::SpaceBeforeGoes) \
   X(Frameset,      "frameset",       Trait::Special | Trait::StopsModel) \
-  X(H1,            "h1",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(H2,            "h2",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(H3,            "h3",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(H4,            "h4",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(H5,            "h5",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(H6,            "h6",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
+  X(H1,            "h1",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(H2,            "h2",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(H3,            "h3",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(H4,            "h4",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(H5,            "h5",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(H6,            "h6",             Trait::Special | Trait::Heading | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
   X(Head,          "head",           Trait::Special | Trait::StopsModel | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::MayOmitStartTag) \
-  X(Header,        "header",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Hgroup,        "hgroup",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
-  X(Hr,            "hr",             Trait::Void | Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign) \
-  X(Html,          "html",           Trait::Special | Trait::StopsModel | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::MayOmitStartTag) \
+  X(Header,        "header",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Hgroup,        "hgroup",         Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
+  X(Hr,            "hr",             Trait::Void | Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Html,          "html",           Trait::Special | Trait::StopsModel | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::MayOmitStartTag | Trait::BlockLevel) \
   X(I,             "i",              Trait::Formatting | Trait::LeavesForeign) \
   X(Iframe,        "iframe",         Trait::RawText | Trait::KeepsRawText | Trait::Special) \
   X(Image,         "image",          Trait::StopsModel) \
@@ -153,70 +161,71 @@ struct Trait {
   X(Input,         "input",          Trait::Void | Trait::Special) \
   X(Isindex,       "isindex",        Trait::StopsModel) \
   X(Keygen,        "keygen",         Trait::Void | Trait::Special) \
-  X(Li,            "li",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
-  X(Link,          "link",           Trait::Void | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes) \
-  X(Listing,       "listing",        Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
-  X(Main,          "main",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Legend,        "legend",         Trait::BlockLevel) \
+  X(Li,            "li",             Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::BlockLevel) \
+  X(Link,          "link",           Trait::Void | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes | Trait::RendersNothing) \
+  X(Listing,       "listing",        Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Main,          "main",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(Marquee,       "marquee",        Trait::Special | Trait::ButtonScope) \
   X(Math,          "math",           Trait::ForeignRoot) \
-  X(Menu,          "menu",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
-  X(Meta,          "meta",           Trait::Void | Trait::Special | Trait::HeadContent | Trait::LeavesForeign) \
+  X(Menu,          "menu",           Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
+  X(Meta,          "meta",           Trait::Void | Trait::Special | Trait::HeadContent | Trait::LeavesForeign | Trait::RendersNothing) \
   X(Mi,            "mi",             Trait::IntegrationPoint) \
   X(Mn,            "mn",             Trait::IntegrationPoint) \
   X(Mo,            "mo",             Trait::IntegrationPoint) \
   X(Ms,            "ms",             Trait::IntegrationPoint) \
   X(Mtext,         "mtext",          Trait::IntegrationPoint) \
-  X(Nav,           "nav",            Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Nav,           "nav",            Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(Nobr,          "nobr",           Trait::Formatting | Trait::LeavesForeign) \
-  X(Noembed,       "noembed",        Trait::RawText | Trait::KeepsRawText | Trait::Special) \
-  X(Noframes,      "noframes",       Trait::RawText | Trait::KeepsRawText | Trait::Special | Trait::HeadContent) \
+  X(Noembed,       "noembed",        Trait::RawText | Trait::KeepsRawText | Trait::Special | Trait::RendersNothing) \
+  X(Noframes,      "noframes",       Trait::RawText | Trait::KeepsRawText | Trait::Special | Trait::HeadContent | Trait::RendersNothing) \
   X(Noscript,      "noscript",       Trait::RawText | Trait::Special | Trait::HeadContent) \
   X(Object,        "object",         Trait::Special | Trait::ButtonScope) \
-  X(Ol,            "ol",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
+  X(Ol,            "ol",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
   X(Optgroup,      "optgroup",       Trait::Implied | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
   X(Option,        "option",         Trait::Implied | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
-  X(P,             "p",              Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::SpaceBeforeGoes) \
-  X(Param,         "param",          Trait::Void | Trait::Special) \
+  X(P,             "p",              Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::Implied | Trait::LeavesForeign | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::SpaceBeforeGoes | Trait::BlockLevel) \
+  X(Param,         "param",          Trait::Void | Trait::Special | Trait::RendersNothing) \
   X(Plaintext,     "plaintext",      Trait::RawText | Trait::KeepsWhiteSpace | Trait::Special | Trait::StopsModel) \
-  X(Pre,           "pre",            Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
+  X(Pre,           "pre",            Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
   X(Rb,            "rb",             Trait::Implied | Trait::StopsModel) \
-  X(Rp,            "rp",             Trait::Implied | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
+  X(Rp,            "rp",             Trait::Implied | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::RendersNothing) \
   X(Rt,            "rt",             Trait::Implied | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
   X(Rtc,           "rtc",            Trait::Implied | Trait::StopsModel) \
   X(Ruby,          "ruby",           Trait::LeavesForeign) \
   X(S,             "s",              Trait::Formatting | Trait::LeavesForeign) \
-  X(Script,        "script",         Trait::RawText | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes) \
-  X(Search,        "search",         Trait::Special | Trait::ClosesParagraph) \
-  X(Section,       "section",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied) \
+  X(Script,        "script",         Trait::RawText | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes | Trait::RendersNothing) \
+  X(Search,        "search",         Trait::Special | Trait::ClosesParagraph | Trait::BlockLevel) \
+  X(Section,       "section",        Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::BlockLevel) \
   X(Select,        "select",         Trait::Special) \
   X(Small,         "small",          Trait::Formatting | Trait::LeavesForeign) \
   X(Source,        "source",         Trait::Void | Trait::Special) \
   X(Span,          "span",           Trait::LeavesForeign) \
   X(Strike,        "strike",         Trait::Formatting | Trait::LeavesForeign) \
   X(Strong,        "strong",         Trait::Formatting | Trait::LeavesForeign) \
-  X(Style,         "style",          Trait::RawText | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes) \
+  X(Style,         "style",          Trait::RawText | Trait::Special | Trait::HeadContent | Trait::RedundantAttributes | Trait::RendersNothing) \
   X(Sub,           "sub",            Trait::LeavesForeign) \
   X(Summary,       "summary",        Trait::Special | Trait::ClosesParagraph | Trait::ClosesImplied) \
   X(Sup,           "sup",            Trait::LeavesForeign) \
   X(Svg,           "svg",            Trait::ForeignRoot) \
-  X(Table,         "table",          Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ButtonScope | Trait::LeavesForeign | Trait::SpaceBeforeGoes) \
+  X(Table,         "table",          Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ButtonScope | Trait::LeavesForeign | Trait::SpaceBeforeGoes | Trait::BlockLevel) \
   X(Tbody,         "tbody",          Trait::Special | Trait::TableSection | Trait::TableStructure | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::MayOmitStartTag) \
   X(Td,            "td",             Trait::Special | Trait::TableStructure | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::SpaceBeforeGoes) \
-  X(Template,      "template",       Trait::Special | Trait::HeadContent | Trait::StopsModel | Trait::ButtonScope) \
+  X(Template,      "template",       Trait::Special | Trait::HeadContent | Trait::StopsModel | Trait::ButtonScope | Trait::RendersNothing) \
   X(Textarea,      "textarea",       Trait::EscapableRawText | Trait::Special) \
   X(Tfoot,         "tfoot",          Trait::Special | Trait::TableSection | Trait::TableStructure | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
   X(Th,            "th",             Trait::Special | Trait::TableStructure | Trait::ButtonScope | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd) \
   X(Thead,         "thead",          Trait::Special | Trait::TableSection | Trait::TableStructure | Trait::MayOmitEndTag) \
-  X(Title,         "title",          Trait::EscapableRawText | Trait::Special | Trait::HeadContent | Trait::IntegrationPoint) \
+  X(Title,         "title",          Trait::EscapableRawText | Trait::Special | Trait::HeadContent | Trait::IntegrationPoint | Trait::RendersNothing) \
   X(Tr,            "tr",             Trait::Special | Trait::TableStructure | Trait::MayOmitEndTag | Trait::OmitsEndAtEnd | Trait::SpaceBeforeGoes) \
   X(Track,         "track",          Trait::Void | Trait::Special) \
   X(Tt,            "tt",             Trait::Formatting | Trait::LeavesForeign) \
   X(U,             "u",              Trait::Formatting | Trait::LeavesForeign) \
-  X(Ul,            "ul",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign) \
+  X(Ul,            "ul",             Trait::Special | Trait::ClosesParagraph | Trait::EndsParagraph | Trait::ClosesImplied | Trait::LeavesForeign | Trait::BlockLevel) \
   X(Var,           "var",            Trait::LeavesForeign) \
   X(Video,         "video",          0) \
   X(Wbr,           "wbr",            Trait::Void | Trait::Special) \
-  X(Xmp,           "xmp",            Trait::RawText | Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph)
+  X(Xmp,           "xmp",            Trait::RawText | Trait::KeepsWhiteSpace | Trait::Special | Trait::ClosesParagraph | Trait::BlockLevel)
 // clang-format on
 
 enum class ElementId : std::uint8_t {

@@ -230,6 +230,7 @@ void OpenElements::comment(std::string_view text) {
     textInRaw(text);
     return;
   }
+  m_atBlockEdge = false;
   // The parser ends a comment at "--!>" too; the scanner reads on.
   if (text.find("--!>") != std::string_view::npos) m_reliable = false;
 }
@@ -241,6 +242,8 @@ void OpenElements::textInRaw(std::string_view text) {
   }
   const std::string_view rawText = elementName(m_rawText);
   if (isEndTagOf(text, rawText)) {
+    m_atBlockEdge =
+        hasTrait(m_rawText, Trait::RendersNothing) ? m_blockEdgeBeforeRawText : hasTrait(m_rawText, Trait::BlockLevel);
     m_rawText = E::Other;
     pop();
     return;
@@ -256,6 +259,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       m_reliable = false;
       return;
     }
+    m_atBlockEdge = false;
     m_rawText = E::Other;
     pop();
     return;
@@ -331,6 +335,7 @@ void OpenElements::text(std::string_view text) {
   // Most text comes inside the body, outside raw text and foreign content.
   if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
     if (text.empty()) return;
+    m_atBlockEdge = false;
     const Mode current = mode();
     if (holdsMarkup(text) || current == Mode::Table || current == Mode::ColumnGroup || current == Mode::Unknown)
       m_reliable = false;
@@ -345,6 +350,7 @@ void OpenElements::textOutsideBody(std::string_view text) {
     return;
   }
   if (text.empty()) return;
+  m_atBlockEdge = false;
   if (holdsMarkup(text)) {
     // The scanner read a tag into another token.
     m_reliable = false;
@@ -399,6 +405,7 @@ void OpenElements::startTag(const TagName& name, bool selfClosing) {
     return;
   }
   const ElementId id = name.id;
+  startAtBlockEdge(id);
   if (!m_foreign.empty()) {
     startInForeign(name, selfClosing);
     return;
@@ -658,6 +665,9 @@ void OpenElements::endTag(const TagName& name, bool omitted) {
     m_reliable = false;
     return;
   }
+  // The end of a block-level element is an edge, any other end is not (one
+  // that renders nothing may have held anything).
+  m_atBlockEdge = m_foreign.empty() && hasTrait(id, Trait::BlockLevel);
   if (!m_foreign.empty()) {
     if (m_foreign.backIs(name)) {
       m_foreign.pop_back();
@@ -780,14 +790,68 @@ void OpenElements::endInBody(const TagName& name) {
   m_reliable = false;
 }
 
+void OpenElements::startAtBlockEdge(ElementId id) {
+  const std::uint32_t traits = traitsOf(id);
+  if (!m_foreign.empty() || (traits & Trait::ForeignRoot)) {
+    m_atBlockEdge = false;
+  } else if (((id == E::Html || id == E::Body) && m_phase == Phase::InBody) || (id == E::Form && m_formPointer)) {
+    // Lends the open element attributes, or is ignored: nothing opens.
+  } else if (traits & Trait::Void) {
+    // An hr is a block; a void element that renders nothing is looked
+    // through; any other is content on a line.
+    if (!(traits & Trait::RendersNothing)) m_atBlockEdge = (traits & Trait::BlockLevel) != 0;
+  } else {
+    // A raw-text element's end decides from what held before it.
+    if (traits & kReadAsRawText) m_blockEdgeBeforeRawText = m_atBlockEdge;
+    // The start of the element it opens.
+    m_atBlockEdge = true;
+  }
+}
+
+bool OpenElements::blockSpaceMayGo() const {
+  if (!m_dropsBlockSpace || !m_atBlockEdge || !m_reliable || m_phase != Phase::InBody || !m_foreign.empty() ||
+      inRawText())
+    return false;
+  const Mode current = mode();
+  if (current != Mode::Body && current != Mode::Cell && current != Mode::Caption) return false;
+  // A block container: a block-level element that holds content whose
+  // white space folds. Inside one that keeps white space nothing goes.
+  const ElementId container = top();
+  if (!hasTrait(container, Trait::BlockLevel) || hasTrait(container, Trait::Void | Trait::KeepsWhiteSpace) ||
+      container == E::Table || container == E::Html)
+    return false;
+  for (std::size_t i = 0; i < m_stack.size(); ++i)
+    if (hasTrait(m_stack[i], Trait::KeepsWhiteSpace)) return false;
+  return true;
+}
+
+bool OpenElements::dropsBlockSpace(const NextToken& next) const {
+  switch (next.kind) {
+    case NextToken::Kind::StartTag:
+      // A block-level sibling, or one that renders nothing; a second html
+      // or body start tag opens nothing.
+      if (!hasTrait(next.id, Trait::BlockLevel | Trait::RendersNothing) || next.id == E::Html || next.id == E::Body)
+        return false;
+      break;
+    case NextToken::Kind::EndTag:
+      // The end of the container.
+      if (!belowIs(0, next.tagName())) return false;
+      break;
+    default:
+      return false;
+  }
+  return blockSpaceMayGo();
+}
+
 bool OpenElements::dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const {
   if (!next.afterWhiteSpace) return true;
-  if (!m_dropsWhiteSpace) return false;
+  if (!m_dropsWhiteSpace && !m_dropsBlockSpace) return false;
   // Inside the body, white space after the end tag of an element whose end
   // is implied stands in its parent, which never drops it: known without a
   // copy of the model. (Of these, rb and rtc never come here: the model
   // stops at them.)
-  if (endTag && m_phase == Phase::InBody && hasTrait(name.id, Trait::Implied)) return false;
+  // Between blocks the parent may drop it.
+  if (endTag && m_phase == Phase::InBody && hasTrait(name.id, Trait::Implied) && !m_dropsBlockSpace) return false;
   // The model as it stands after the tag, where the white space comes.
   OpenElements after(*this);
   if (endTag) {
@@ -893,7 +957,9 @@ bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, cons
   if (id == E::Body) {
     const bool beforeBody = m_phase == Phase::BeforeHtml || m_phase == Phase::BeforeHead ||
                             (m_phase == Phase::InHead && top() == E::Head) || m_phase == Phase::AfterHead;
-    if (!beforeBody || next.afterWhiteSpace) return false;
+    // White space after it stays in the body only where it goes as white
+    // space between blocks (see dropsWhiteSpaceAfterTag() above).
+    if (!beforeBody || (next.afterWhiteSpace && !m_dropsBlockSpace)) return false;
     if (start)
       return !hasTrait(nextId, Trait::HeadContent) && !isOneOf(nextId, {E::Frameset, E::Head, E::Html, E::Body});
     // An empty body is kept: the end tags after it may be left out too,
@@ -919,7 +985,7 @@ bool OpenElements::mayDropWhiteSpace() const {
       return top() == E::Body;
     case Phase::InBody: {
       const Mode current = mode();
-      return current == Mode::Table || current == Mode::ColumnGroup;
+      return current == Mode::Table || current == Mode::ColumnGroup || blockSpaceMayGo();
     }
     default:
       return true;
@@ -927,6 +993,9 @@ bool OpenElements::mayDropWhiteSpace() const {
 }
 
 bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
+  if (dropsBlockSpace(next)) return true;
+  // With only the white space between blocks dropped, nothing else goes.
+  if (m_dropsBlockSpace && !m_dropsWhiteSpace) return false;
   if (!m_reliable || inRawText() || inForeignContent() || next.kind == NextToken::Kind::Other) return false;
   if (m_fragment && (m_phase != Phase::InBody || next.kind == NextToken::Kind::EndOfInput)) return false;
   switch (m_phase) {

@@ -45,6 +45,11 @@ class TRIMLET_API OpenElements {
   // Whether the caller drops the white space that canDropWhiteSpace()
   // allows: only then may a tag be left out before such white space.
   void setDropsWhiteSpace(bool on) { m_dropsWhiteSpace = on; }
+  // Whether the caller drops the white space between block-level siblings
+  // and at the start and end of a block container (the page's style sheets
+  // proved it invisible): canDropWhiteSpace() allows it then, with or
+  // without the white space above.
+  void setDropsBlockSpace(bool on) { m_dropsBlockSpace = on; }
   // Whether the input is a fragment that a page includes somewhere in its
   // body: the page's own elements stay open around it, and its end is no
   // end of the page. Then nothing is left out at its end, white space
@@ -162,6 +167,13 @@ class TRIMLET_API OpenElements {
   // Whether white space between a tag and `next` is no obstacle to leaving
   // the tag out: there is none, or the caller drops it where it stands.
   bool dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const;
+  // Whether white space here stands between block-level siblings or at an
+  // edge of a block container, whatever comes next (see
+  // setDropsBlockSpace()), and whether it does before `next`.
+  bool blockSpaceMayGo() const;
+  bool dropsBlockSpace(const NextToken& next) const;
+  // What a start or end tag makes of m_atBlockEdge.
+  void startAtBlockEdge(ElementId id);
 
   // The open elements, each with the mode that holds while it is on top:
   // the mode is asked for at every piece of text.
@@ -173,7 +185,14 @@ class TRIMLET_API OpenElements {
   bool m_reliable = true;
   bool m_html5Doctype = false;
   bool m_dropsWhiteSpace = false;
+  bool m_dropsBlockSpace = false;
   bool m_fragment = false;
+  // Nothing but white space, and elements that render nothing, stands
+  // between here and the start of the top element or the end of a
+  // block-level element in it; and what held before the raw text being
+  // read, which a hidden element (script, style...) leaves as it was.
+  bool m_atBlockEdge = false;
+  bool m_blockEdgeBeforeRawText = false;
   // The raw-text element whose inside is being read, or Other.
   ElementId m_rawText = ElementId::Other;
   // Browsers read noscript as raw text, parsers without scripting as

@@ -15,6 +15,7 @@
 #include "ascii.h"
 #include "rules/attribute_plan.h"
 #include "rules/attribute_rules.h"
+#include "rules/block_space_proof.h"
 #include "rules/char_refs.h"
 #include "rules/comment_compression.h"
 #include "rules/css_minifier.h"
@@ -120,7 +121,17 @@ class OptimizingPass {
         m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
         m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)),
         m_preMarkup(rules.isOn(Rule::kPreformattedMarkup)) {
-    m_open.setDropsWhiteSpace(m_dropWhiteSpace);
+    // White space between blocks goes where the page's style sheets prove
+    // it invisible; a fragment's page, whose sheets are unknown, proves
+    // nothing, and the inside of a comment is no page.
+    if (rules.isOn(Rule::kBlockWhiteSpace) && rules.commentDepth == 0 &&
+        (rules.isBlockSpaceAlways() ||
+         (!m_fragment && proveBlockSpace(input, rules.pageFile) == BlockSpaceVerdict::Invisible))) {
+      m_open.setDropsBlockSpace(true);
+      m_dropWhiteSpace = true;
+      m_track = true;
+    }
+    m_open.setDropsWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace));
     m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
     // references.
@@ -584,7 +595,10 @@ class OptimizingPass {
   // Whether the model of open elements lets a white-space run go before
   // `next`, without telling it of the run: keepsWhiteSpaceRun() did.
   bool modelDropsWhiteSpace(Token* next) {
-    if (!m_track || !m_dropWhiteSpace || m_tag.inside || !m_open.isReliable() || m_open.inRawText() ||
+    // A start tag after the run is begun already, but not yet told to the
+    // model.
+    const bool inTag = m_tag.inside && !(m_pendingInContent && next->getId() == S::TagOpen);
+    if (!m_track || !m_dropWhiteSpace || inTag || !m_open.isReliable() || m_open.inRawText() ||
         !m_open.mayDropWhiteSpace())
       return false;
     NextToken described = describe(next, false, false);
@@ -1543,7 +1557,9 @@ class OptimizingPass {
   OpenElements m_open;
   bool m_track;
   const bool m_omitTags;
-  const bool m_dropWhiteSpace;
+  // Whether the model of open elements is asked which white space may go:
+  // the invisible-space rule or the block-space rule is on.
+  bool m_dropWhiteSpace;
   // The input is a fragment (see Trimcore::readsAsFragment()).
   const bool m_fragment;
   // Whether white-space runs that meet once a comment or tag between them
@@ -1629,10 +1645,28 @@ void Trimcore::passOverText(const std::string& text) {
   passOver(source);
 }
 
+namespace {
+
+// The file a pass reads, for the rules that look beside it, while the pass
+// runs.
+class PageFileScope {
+ public:
+  PageFileScope(const std::string*& pageFile, const std::string& name) : m_pageFile(pageFile) { m_pageFile = &name; }
+  ~PageFileScope() { m_pageFile = nullptr; }
+  PageFileScope(const PageFileScope&) = delete;
+  PageFileScope& operator=(const PageFileScope&) = delete;
+
+ private:
+  const std::string*& m_pageFile;
+};
+
+}  // namespace
+
 void Trimcore::process(cpp_ptk::FileStringProviderFullRead& source, const std::string& outputFileName) {
   refuseByteZero(source.data(), source.size());
   lib::FileSink file(outputFileName);
   file.open();
+  PageFileScope page(pageFile, source.getFileName());
   passInto(source, file);
 }
 
@@ -1664,6 +1698,7 @@ void Trimcore::processInto(cpp_ptk::FileStringProviderFullRead& source, std::str
   // string from growing, and copying itself, block by block.
   result.reserve(result.size() + source.size());
   lib::StringSink sink(result);
+  PageFileScope page(pageFile, source.getFileName());
   passInto(source, sink);
 }
 

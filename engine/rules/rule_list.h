@@ -29,6 +29,7 @@ enum class Rule : unsigned char {
   kPartials,
   kMergedWhiteSpace,
   kPreformattedMarkup,
+  kBlockWhiteSpace,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -108,6 +109,14 @@ inline constexpr RuleRow kRules[] = {
      "Turned off, such elements are copied untouched.",
      "tags, references and comments inside `<pre>` shrunk; its white space stays as it came",
      "nothing; the page builds the same document"},
+    {Rule::kBlockWhiteSpace, "block-space", "BlockWhiteSpace", true, "Remove white space between blocks",
+     "Removes white space between blocks such as <div>, <p> and <li> and at their starts and ends, with the end "
+     "tags that then become optional, only where the page's own style sheets (<style>, style=\"\" and local "
+     "linked sheets) cannot make it visible. A script that makes a block inline, or keeps white space, shows the "
+     "difference.",
+     "white space between blocks and at their edges, and the end tags that frees, where the page's style sheets "
+     "prove it invisible",
+     "scripts that restyle blocks as inline or keep white space"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

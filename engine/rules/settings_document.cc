@@ -39,6 +39,14 @@ std::optional<bool> switchValue(std::string_view text) {
   return digits.find_first_not_of('0') != std::string_view::npos;
 }
 
+// The third value of the switch for white space between blocks, in any
+// letter case and with white space around it.
+bool isAlways(std::string_view text) {
+  while (!text.empty() && trimlet::isHtmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && trimlet::isHtmlSpace(text.back())) text.remove_suffix(1);
+  return trimlet::equalsLowerName(text, "always");
+}
+
 // The attribute `attribute` of `element` read as a switch; `listName`
 // names the list that holds the element, if one does.
 bool readSwitch(const DXml::Node& element, const char* attribute, const char* listName = nullptr) {
@@ -149,6 +157,13 @@ void Trimcore::loadFromXML(DXml::Node* root) {
   // These rules came later: a document that does not name one leaves it off.
   for (const trimlet::RuleRow& row : trimlet::kRules) {
     DXml::Node* element = root->findChild(row.element, false);
+    // The rule for white space between blocks has a third value: on
+    // without the proof from the page's style sheets.
+    if (row.rule == trimlet::Rule::kBlockWhiteSpace && element && element->hasAttribute("value") &&
+        isAlways(element->getAttribute("value", ""))) {
+      setBlockSpaceAlways(true);
+      continue;
+    }
     setOn(row.rule, element && element->hasAttribute("value") && readSwitch(*element, "value"));
   }
   std::string error;
@@ -219,8 +234,10 @@ void Trimcore::toXML(DXml::Document* document) {
       {"DeleteCRLF", deleteCRLF},
   };
   for (const auto& [name, on] : switches) appendElement(root, name)->setAttribute("value", on ? "true" : "false");
-  for (const trimlet::RuleRow& row : trimlet::kRules)
-    appendElement(root, row.element)->setAttribute("value", isOn(row.rule) ? "true" : "false");
+  for (const trimlet::RuleRow& row : trimlet::kRules) {
+    const bool always = row.rule == trimlet::Rule::kBlockWhiteSpace && isBlockSpaceAlways();
+    appendElement(root, row.element)->setAttribute("value", always ? "always" : isOn(row.rule) ? "true" : "false");
+  }
   appendElement(root, "TemplateDelimiters")->setAttribute("value", getTemplateDelimitersText());
   appendElement(root, "ReadFilesAs")->setAttribute("value", kFileReadings[static_cast<std::size_t>(fileReading)]);
 }

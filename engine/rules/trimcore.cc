@@ -84,6 +84,7 @@ void Trimcore::copyFrom(const Trimcore& other) {
   deleteCRLF = other.deleteCRLF;
   deleteQuotesFromValues = other.deleteQuotesFromValues;
   laterRules = other.laterRules;
+  blockSpaceAlways = other.blockSpaceAlways;
   fileReading = other.fileReading;
   templateDelimiters = other.templateDelimiters;
   keptCommentPrefixes = other.keptCommentPrefixes;

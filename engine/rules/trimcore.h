@@ -89,7 +89,10 @@ class TRIMLET_API Trimcore {
   // The rules of kRules (rules/rule_list.h); each is off unless the
   // settings turn it on.
   bool isOn(trimlet::Rule rule) const { return laterRules[rule]; }
-  void setOn(trimlet::Rule rule, bool on) { laterRules[rule] = on; }
+  void setOn(trimlet::Rule rule, bool on) {
+    laterRules[rule] = on;
+    if (rule == trimlet::Rule::kBlockWhiteSpace) blockSpaceAlways = false;
+  }
 
   // The command-line names of those rules ("char-refs", ...), in the order
   // of the settings document.
@@ -97,6 +100,16 @@ class TRIMLET_API Trimcore {
   // Turns the rule of that command-line name on or off; false for a name
   // that names no rule.
   bool setRuleByName(std::string_view name, bool on);
+
+  // The rule for white space between blocks, turned on without the proof
+  // from the page's style sheets ("always"): it then drops that white space
+  // on every page. Turning the rule off, or on by setOn() or
+  // setRuleByName(), clears it.
+  bool isBlockSpaceAlways() const { return isOn(trimlet::Rule::kBlockWhiteSpace) && blockSpaceAlways; }
+  void setBlockSpaceAlways(bool always) {
+    setOn(trimlet::Rule::kBlockWhiteSpace, always || isOn(trimlet::Rule::kBlockWhiteSpace));
+    blockSpaceAlways = always;
+  }
 
   // How files are read: by the partials rule, or every one as a fragment or
   // as a page (see trimlet::FileReading).
@@ -273,6 +286,10 @@ class TRIMLET_API Trimcore {
   bool deleteCRLF = true;
   bool deleteQuotesFromValues = true;
   trimlet::RuleSwitches laterRules;
+  bool blockSpaceAlways = false;
+  // The file the pass in progress reads, whose folder linked style sheets
+  // are found from; null for a text that comes from no file.
+  const std::string* pageFile = nullptr;
   trimlet::FileReading fileReading = trimlet::FileReading::ByRule;
   std::vector<FragmentDelimiters> templateDelimiters;
   std::vector<std::string> keptCommentPrefixes;

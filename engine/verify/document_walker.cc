@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include "ascii.h"
+#include "rules/element_traits.h"
 #include "verify/html_document.h"
 
 namespace trimlet::verify {
@@ -111,9 +114,30 @@ bool styleKeepsWhiteSpace(const GumboElement& element) {
   }
 }
 
+// The engine's traits of an HTML element: those of the row of its name, by
+// Gumbo's tag, or by name for a tag Gumbo does not know.
+std::uint32_t engineTraits(const GumboElement& element) {
+  static const auto kByTag = [] {
+    std::array<std::uint32_t, GUMBO_TAG_LAST + 1> traits{};
+    for (const auto& row : HTML::element_table::kRows) {
+      if (row.name.empty()) continue;
+      const GumboTag tag = gumbo_tagn_enum(row.name.data(), static_cast<unsigned>(row.name.size()));
+      if (tag != GUMBO_TAG_UNKNOWN) traits[tag] = row.traits;
+    }
+    return traits;
+  }();
+  if (element.tag != GUMBO_TAG_UNKNOWN) return kByTag[element.tag];
+  const std::string name = elementName(element);
+  for (const auto& row : HTML::element_table::kRows)
+    if (!row.name.empty() && row.name == name) return row.traits;
+  return 0;
+}
+
 }  // namespace
 
-DocumentWalker::DocumentWalker(const GumboNode& document) { m_frames.push_back(Frame{&document}); }
+DocumentWalker::DocumentWalker(const GumboNode& document, bool blockSpace) : m_blockSpace(blockSpace) {
+  m_frames.push_back(Frame{&document});
+}
 
 DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Frame& parent) const {
   const GumboElement& element = node.v.element;
@@ -124,12 +148,26 @@ DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Fram
   Frame frame{&node};
   frame.inHead = parent.inHead || (html && element.tag == GUMBO_TAG_HEAD);
   frame.breaksLine = parent.inHead || (html && kLineBreaking[element.tag]);
+  if (m_blockSpace && html && !frame.breaksLine) {
+    const std::uint32_t traits = engineTraits(element);
+    frame.breaksLine = (traits & HTML::Trait::BlockLevel) != 0;
+    frame.hidden = !frame.breaksLine && (traits & HTML::Trait::RendersNothing) != 0;
+  }
   frame.wrapper = !frame.breaksLine && html && kInlineWrappers[element.tag];
   frame.exact = parent.exact || (html && kExactText[element.tag]) || svgCode || styleKeepsWhiteSpace(element);
   return frame;
 }
 
-bool DocumentWalker::crossBoundary(const Frame& element, bool opening) {
+bool DocumentWalker::crossBoundary(Frame& element, bool opening) {
+  if (element.hidden) {
+    // Whatever its text did to the line, the line is as it was before it.
+    if (opening) {
+      element.lineStartBefore = m_lineStart;
+    } else {
+      m_lineStart = element.lineStartBefore;
+    }
+    return false;
+  }
   if (element.breaksLine) {
     m_pendingBlank = false;
     m_lineStart = true;
@@ -199,7 +237,7 @@ Event DocumentWalker::next() {
     switch (child.type) {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
-        const Frame childFrame = frameFor(child, frame);
+        Frame childFrame = frameFor(child, frame);
         if (crossBoundary(childFrame, true)) return blank();
         ++frame.nextChild;
         m_frames.push_back(childFrame);

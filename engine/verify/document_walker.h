@@ -35,9 +35,14 @@ struct Event {
 // Inside elements whose white space counts (pre, textarea, script, style and
 // the other raw-text elements, or an inline style that preserves white space)
 // text is handed out exactly as Gumbo decoded it.
+//
+// With `blockSpace`, the engine's table of elements (rules/element_traits.h)
+// says what breaks the line beyond that list (every block-level element),
+// and elements that render nothing (script, style, link...) are looked
+// through: white space beside them folds as if they were not there.
 class DocumentWalker {
  public:
-  explicit DocumentWalker(const GumboNode& document);
+  explicit DocumentWalker(const GumboNode& document, bool blockSpace = false);
 
   // The next event; End, once the document is done, for every later call.
   Event next();
@@ -53,16 +58,19 @@ class DocumentWalker {
     bool exact = false;   // white space counts exactly
     bool inHead = false;  // the frame is head or lies inside it
     bool breaksLine = false;
-    bool wrapper = false;  // an inline element that shows only its content
+    bool wrapper = false;          // an inline element that shows only its content
+    bool hidden = false;           // renders nothing: looked through
+    bool lineStartBefore = false;  // m_lineStart where a hidden element began
   };
 
   Frame frameFor(const GumboNode& element, const Frame& parent) const;
   // Applies an element's start or end to the pending white space; returns
   // true when a blank must be handed out before it.
-  bool crossBoundary(const Frame& element, bool opening);
+  bool crossBoundary(Frame& element, bool opening);
   Event blank();
   bool nextTextPiece(Event& piece);
 
+  bool m_blockSpace = false;
   std::vector<Frame> m_frames;
   bool m_closed = false;  // the top frame's Close was handed out
 

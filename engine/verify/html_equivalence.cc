@@ -179,8 +179,8 @@ class Comparison {
   const HtmlDocument& m_original;
   const HtmlDocument& m_optimized;
   const CompareOptions& m_options;
-  DocumentWalker m_a{m_original.root()};
-  DocumentWalker m_b{m_optimized.root()};
+  DocumentWalker m_a{m_original.root(), m_options.blockSpaceMayGo};
+  DocumentWalker m_b{m_optimized.root(), m_options.blockSpaceMayGo};
 };
 
 std::optional<Difference> Comparison::run() {

@@ -37,6 +37,11 @@ struct CompareOptions {
   // script's JavaScript type, type="text/css", method="get") may be missing
   // from the optimized side: for a rule set that leaves those out.
   bool redundantAttributesMayGo = false;
+  // White space between block-level siblings and at the edges of a block
+  // container counts for nothing, with the engine's lists of what is
+  // block-level and of what renders nothing (looked through): for a rule
+  // set that drops it.
+  bool blockSpaceMayGo = false;
   // Template fragments that the rule set copies as they came: in style
   // sheets and style attributes each is one opaque token, and the white
   // space next to it counts.

@@ -166,6 +166,50 @@ TEST(TrimletTest, RuleSwitchesApplyOverTheSettingsInForce) {
   }
 }
 
+// White space between blocks goes where the page's sheets prove it
+// invisible: linked sheets are read from the page's folder; a missing one,
+// or one linked from standard input, which has no folder, proves nothing,
+// unless block-space=always; --verify accepts what the rule drops.
+TEST(TrimletTest, BlockSpaceReadsLinkedSheetsBesideThePage) {
+  TempDir dir;
+  writeFile(dir / "site/css/safe.css", "div { display: flex }");
+  writeFile(dir / "site/css/inline.css", "div { display: inline-block }");
+  const auto page = [](const char* sheet) {
+    return std::string("<!DOCTYPE html><link rel=stylesheet href=") + sheet + "><div>\n<div>a</div>\n</div>\n";
+  };
+  const std::string dropped = "<!DOCTYPE html><link rel=stylesheet href=css/safe.css><div><div>a</div></div>";
+  const std::string kept = "<div>\n<div>a</div>\n</div>";
+  writeFile(dir / "site/safe.html", page("css/safe.css"));
+  writeFile(dir / "site/inline.html", page("css/inline.css"));
+  writeFile(dir / "site/missing.html", page("css/missing.css"));
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string says;
+  } cases[] = {
+      {"a local sheet that proves it", {dir / "site/safe.html"}, "", dropped},
+      {"checked", {"--verify", dir / "site/safe.html"}, "", dropped},
+      {"a local sheet that shows it", {dir / "site/inline.html"}, "", kept},
+      {"a missing sheet", {dir / "site/missing.html"}, "", kept},
+      {"a missing sheet, always",
+       {"--rule", "block-space=always", dir / "site/missing.html"},
+       "",
+       "<div><div>a</div></div>"},
+      {"standard input has no folder", {"-"}, page("css/safe.css"), kept},
+      {"the rule off", {"--rule", "block-space=off", dir / "site/safe.html"}, "", kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult r = trimlet(c.args, c.input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+  }
+  const ProcessResult wrong = trimlet({"--rule", "char-refs=always", "-"}, "x");
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("always only for block-space"), std::string::npos) << wrong.err;
+}
+
 // A file without a doctype, html, head or body is a partial that a page
 // includes: its end stays as it is, unless told otherwise.
 TEST(TrimletTest, PartialsStayPartials) {

@@ -295,8 +295,10 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
 
 // The meaning check's options for the later rules in force, as --verify
 // sets them.
-trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules) {
+trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules,
+                                                  bool blockSpace) {
   trimlet::verify::CompareOptions options;
+  options.blockSpaceMayGo = blockSpace;
   options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
   options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
   if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
@@ -309,7 +311,8 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
 // The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
                        std::uint8_t laterRules) {
-  const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules));
+  const auto result = trimlet::verify::compareHtml(
+      html, output, compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kBlockWhiteSpace)));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
 }
@@ -408,6 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
   switchLaterRules(rules, {laterRules, switches, colours, renameTo});
+  const bool blockSpace = rules.isOn(trimlet::Rule::kBlockWhiteSpace);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -463,7 +467,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules));
+    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, blockSpace));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }

@@ -1,5 +1,6 @@
 // The options dialog and its editors: refusals, brackets, Cancel.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -223,6 +224,37 @@ class OptionsDialogTest : public QObject {
     file.close();
     QCOMPARE(dialog.LoadOptions(path), std::optional<QString>());
     QVERIFY(!box->isChecked());
+  }
+
+  // The rule for white space between blocks chooses where it acts: the
+  // choice follows its check box and is saved as "always".
+  void blockSpaceChoiceLoadsAndSaves() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfg.xml");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Trimlet><BlockWhiteSpace value='always'/></Trimlet>");
+    file.close();
+    TfOptions dialog;
+    auto* box = dialog.RulesPage()->findChild<QCheckBox*>(QStringLiteral("BlockWhiteSpace"));
+    auto* where = dialog.RulesPage()->findChild<QComboBox*>(QStringLiteral("BlockWhiteSpaceWhere"));
+    QVERIFY(box && where);
+    QCOMPARE(dialog.LoadOptions(path), std::optional<QString>());
+    QVERIFY(box->isChecked());
+    QVERIFY(where->isEnabled());
+    QCOMPARE(where->currentIndex(), 1);
+    where->setCurrentIndex(0);
+    emit where->activated(0);
+    QVERIFY(!dialog.SaveOptions(path));
+    QVERIFY(FileText(path).contains("<BlockWhiteSpace value=\"-1\" />"));
+    where->setCurrentIndex(1);
+    emit where->activated(1);
+    QVERIFY(!dialog.SaveOptions(path));
+    QVERIFY(FileText(path).contains("<BlockWhiteSpace value=\"always\" />"));
+    box->click();
+    QVERIFY(!where->isEnabled());
+    QVERIFY(!dialog.SaveOptions(path));
+    QVERIFY(FileText(path).contains("<BlockWhiteSpace value=\"0\" />"));
   }
 
   void templateDelimitersEdited_data() {

@@ -272,6 +272,39 @@ class OptionsDocumentTest : public QObject {
     QVERIFY(read == written);
   }
 
+  // The switch for white space between blocks has a third value, "always"
+  // (without the proof from the page's style sheets): read in any case and
+  // written back as the engine reads it.
+  void blockSpaceAlways_data() {
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("always");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("always") << QByteArray("<Trimlet><BlockWhiteSpace value='always'/></Trimlet>") << true << true
+                            << QByteArray("<BlockWhiteSpace value=\"always\" />");
+    QTest::newRow("in capitals with blanks") << QByteArray("<Trimlet><BlockWhiteSpace value=' ALWAYS '/></Trimlet>")
+                                             << true << true << QByteArray("<BlockWhiteSpace value=\"always\" />");
+    QTest::newRow("on") << QByteArray("<Trimlet><BlockWhiteSpace value='true'/></Trimlet>") << true << false
+                        << QByteArray("<BlockWhiteSpace value=\"-1\" />");
+    QTest::newRow("absent") << QByteArray("<Trimlet/>") << false << false
+                            << QByteArray("<BlockWhiteSpace value=\"0\" />");
+  }
+  void blockSpaceAlways() {
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, on);
+    QFETCH(bool, always);
+    QFETCH(QByteArray, written);
+    OptionsValues values = SampleValues();
+    values.blockSpaceAlways = true;
+    QCOMPARE(ReadOptionsText(xml, values), std::optional<QString>());
+    QCOMPARE(values.laterRules[trimlet::Rule::kBlockWhiteSpace], on);
+    QCOMPARE(values.blockSpaceAlways, always);
+    QVERIFY(WriteOptionsText(values).contains(written));
+    // Any other word is no switch.
+    OptionsValues refused;
+    QVERIFY(ReadOptionsText("<Trimlet><BlockWhiteSpace value='sometimes'/></Trimlet>", refused).has_value());
+  }
+
   // Kept comment prefixes have no editor yet: a save carries them through,
   // and a document without them stays without them.
   void keptCommentPrefixesSurviveASave() {

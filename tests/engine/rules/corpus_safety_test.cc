@@ -37,6 +37,13 @@ const RuleVariant kVariants[] = {
      [](Trimcore& r) {
        for (std::string_view name : Trimcore::ruleNames()) r.setRuleByName(name, true);
      }},
+    // White space between blocks dropped on every page, proof or not: the
+    // corpus's pages link remote sheets, which prove nothing.
+    {"every rule on, block space always",
+     [](Trimcore& r) {
+       for (std::string_view name : Trimcore::ruleNames()) r.setRuleByName(name, true);
+       r.setBlockSpaceAlways(true);
+     }},
     // Comments compressed through the nested pass instead of deleted.
     {"comments compressed",
      [](Trimcore& r) {
@@ -63,6 +70,7 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
     options.booleanAttributesByPresence = rules.isOn(Rule::kBooleanAttributes);
     options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
+    options.blockSpaceMayGo = rules.isOn(Rule::kBlockWhiteSpace);
     if (rules.isOn(Rule::kTemplateFragments)) {
       for (const auto& pair : rules.getTemplateDelimiters())
         options.templateDelimiters.push_back({pair.open, pair.close});
@@ -90,17 +98,22 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
 }
 
 // The output of a run is a fixed point: a second run over every page's
-// output, with the shipped settings and with every rule on, changes no byte.
+// output, with the shipped settings and with every rule on (block space
+// with and without the proof), changes no byte.
 TEST(CorpusSafetyTest, ASecondRunChangesNothing) {
   TRIMLET_NEEDS_CORPUS();
-  for (bool everyRule : {false, true}) {
+  for (int variant : {0, 1, 2}) {
+    const bool everyRule = variant != 0;
     Trimcore rules;
     rules.loadDefaults();
     if (everyRule)
       for (std::string_view name : Trimcore::ruleNames()) rules.setRuleByName(name, true);
+    if (variant == 2) rules.setBlockSpaceAlways(true);
     for (const auto& entry : fs::directory_iterator(TRIMLET_CORPUS_DIR)) {
       if (entry.path().extension() != ".html") continue;
-      SCOPED_TRACE(std::string(everyRule ? "every rule on: " : "shipped defaults: ") +
+      SCOPED_TRACE(std::string(variant == 2 ? "block space always: "
+                               : everyRule  ? "every rule on: "
+                                            : "shipped defaults: ") +
                    entry.path().filename().string());
       std::string once, twice;
       rules.processInto(trimlet_test::readFile(entry.path().string()), once);

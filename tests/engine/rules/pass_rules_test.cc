@@ -409,6 +409,109 @@ TEST(PassRulesTest, MergedWhiteSpace) {
   }
 }
 
+const Setup kBlock = [](Trimcore& r) { r.setOn(Rule::kBlockWhiteSpace, true); };
+const Setup kBlockTags = [](Trimcore& r) {
+  r.setOn(Rule::kBlockWhiteSpace, true);
+  r.setOn(Rule::kOptionalTags, true);
+};
+const Setup kBlockAlways = [](Trimcore& r) { r.setBlockSpaceAlways(true); };
+const Setup kBlockMerged = [](Trimcore& r) {
+  kMerge(r);
+  r.setOn(Rule::kBlockWhiteSpace, true);
+};
+const Setup kBlockPartials = [](Trimcore& r) {
+  r.setOn(Rule::kBlockWhiteSpace, true);
+  r.setOn(Rule::kPartials, true);
+};
+
+const RuleCase kBlockSpaceCases[] = {
+    // Between block-level siblings and at a block container's two edges.
+    {"between blocks", kBlock, "<!DOCTYPE html><div>\n<div>a</div>\n<div>b</div>\n</div>",
+     "<!DOCTYPE html><div><div>a</div><div>b</div></div>"},
+    {"at a container's start and end", kBlock, "<!DOCTYPE html><section>\n  <h1>T</h1>\n</section>",
+     "<!DOCTYPE html><section><h1>T</h1></section>"},
+    {"beside elements that render nothing", kBlock,
+     "<!DOCTYPE html><div>a</div>\n<script>x</script>\n<link rel=icon href=i>\n<div>b</div>",
+     "<!DOCTYPE html><div>a</div><script>x</script><link rel=icon href=i><div>b</div>"},
+    {"beside a rule", kBlock, "<!DOCTYPE html><main><p>a</p>\n<hr>\n<p>b</p>\n</main>",
+     "<!DOCTYPE html><main><p>a</p><hr><p>b</p></main>"},
+    {"in a fieldset around its legend", kBlock,
+     "<!DOCTYPE html><fieldset>\n<legend>L</legend>\n<div>x</div>\n</fieldset>",
+     "<!DOCTYPE html><fieldset><legend>L</legend><div>x</div></fieldset>"},
+    {"at the start of a list item", kBlock, "<!DOCTYPE html><ul><li>\n<div>a</div>\n</li></ul>",
+     "<!DOCTYPE html><ul><li><div>a</div></li></ul>"},
+    {"in a table cell's block", kBlock, "<!DOCTYPE html><table><tr><td><div>\n<p>a</p>\n</div></td></tr></table>",
+     "<!DOCTYPE html><table><tr><td><div><p>a</p></div></td></tr></table>"},
+    {"with a safe style sheet", kBlock,
+     "<!DOCTYPE html><style>div{display:flex;white-space:nowrap}</style><div>\n<p>a</p>\n</div>",
+     "<!DOCTYPE html><style>div{display:flex;white-space:nowrap}</style><div><p>a</p></div>"},
+    {"where a removed comment stood", kBlockMerged, "<!DOCTYPE html><div>a</div>\n<!-- c --><div>b</div>",
+     "<!DOCTYPE html><div>a</div><div>b</div>"},
+    // The end tags that the white space kept.
+    {"frees the ends of list items", kBlockTags, "<!DOCTYPE html><ul>\n  <li>a</li>\n  <li>b</li>\n</ul>",
+     "<!DOCTYPE html><ul><li>a<li>b</ul>"},
+    {"frees a paragraph's end before a block", kBlockTags, "<!DOCTYPE html><div><p>a</p>\n<div>b</div></div>",
+     "<!DOCTYPE html><div><p>a<div>b</div></div>"},
+    {"frees a paragraph's end at its container's end", kBlockTags, "<!DOCTYPE html><div><p>a</p>\n</div>",
+     "<!DOCTYPE html><div><p>a</div>"},
+    {"frees a definition's end", kBlockTags, "<!DOCTYPE html><dl>\n<dt>a</dt>\n<dd>b</dd>\n</dl>",
+     "<!DOCTYPE html><dl><dt>a<dd>b</dl>"},
+    {"frees the body's start tag", kBlockTags, "<!DOCTYPE html><title>t</title><body>\n<div>a</div>",
+     "<!DOCTYPE html><title>t</title><div>a</div>"},
+    {"always: without the proof", kBlockAlways,
+     "<!DOCTYPE html><style>div{display:inline}</style><div>\n<p>a</p>\n</div>",
+     "<!DOCTYPE html><style>div{display:inline}</style><div><p>a</p></div>"},
+    {"always: also beside a linked sheet of a text from no file", kBlockAlways,
+     "<!DOCTYPE html><link rel=stylesheet href=a.css><div>\n<div>a</div>\n</div>",
+     "<!DOCTYPE html><link rel=stylesheet href=a.css><div><div>a</div></div>"},
+    // Where the white space may show, or the proof fails.
+    {"beside inline siblings", kBlock, "<!DOCTYPE html><div><span>a</span>\n<span>b</span>\n</div>",
+     "<!DOCTYPE html><div><span>a</span>\n<span>b</span>\n</div>"},
+    {"after text", kBlock, "<!DOCTYPE html><div>a\n<div>b</div></div>", "<!DOCTYPE html><div>a\n<div>b</div></div>"},
+    {"before text", kBlock, "<!DOCTYPE html><div><div>b</div>\na</div>", "<!DOCTYPE html><div><div>b</div>\na</div>"},
+    {"in an inline container", kBlock, "<!DOCTYPE html><a href=x>\n<div>a</div>\n</a>",
+     "<!DOCTYPE html><a href=x>\n<div>a</div>\n</a>"},
+    {"in a button", kBlock, "<!DOCTYPE html><button>\n<div>a</div>\n</button>",
+     "<!DOCTYPE html><button>\n<div>a</div>\n</button>"},
+    {"in a table header cell itself", kBlock, "<!DOCTYPE html><table><tr><th>\n<div>a</div>\n</th></tr></table>",
+     "<!DOCTYPE html><table><tr><th>\n<div>a</div>\n</th></tr></table>"},
+    {"a script between inline content", kBlock, "<!DOCTYPE html><div><b>a</b>\n<script>x</script>\n<b>b</b></div>",
+     "<!DOCTYPE html><div><b>a</b>\n<script>x</script>\n<b>b</b></div>"},
+    {"beside a noscript", kBlock, "<!DOCTYPE html><div>\n<noscript>x</noscript>\n</div>",
+     "<!DOCTYPE html><div>\n<noscript>x</noscript>\n</div>"},
+    {"after a form start tag that is ignored", kBlock, "<!DOCTYPE html><form><div>a<form>\n<div>b</div></div>",
+     "<!DOCTYPE html><form><div>a<form>\n<div>b</div></div>"},
+    {"beside a summary", kBlock, "<!DOCTYPE html><details>\n<summary>s</summary>\n<p>x</p></details>",
+     "<!DOCTYPE html><details>\n<summary>s</summary><p>x</p></details>"},
+    {"in pre", kBlock, "<!DOCTYPE html><pre>\n<div>\na\n</div>\n</pre>",
+     "<!DOCTYPE html><pre>\n<div>\na\n</div>\n</pre>"},
+    {"in svg", kBlock, "<!DOCTYPE html><div><svg>\n<g></g>\n</svg></div>",
+     "<!DOCTYPE html><div><svg>\n<g></g>\n</svg></div>"},
+    {"a sheet that makes a box inline", kBlock,
+     "<!DOCTYPE html><style>@media print{.x{display:inline-block}}</style><div>\n<div>a</div>\n</div>",
+     "<!DOCTYPE html><style>@media print{.x{display:inline-block}}</style><div>\n<div>a</div>\n</div>"},
+    {"a style attribute that keeps white space", kBlock,
+     "<!DOCTYPE html><div>\n<div>a</div>\n</div><p STYLE='white-space:pre-line'>b",
+     "<!DOCTYPE html><div>\n<div>a</div>\n</div><p STYLE='white-space:pre-line'>b"},
+    {"a list marker inside", kBlock,
+     "<!DOCTYPE html><style>ul{list-style:square inside}</style><ul><li>\n<div>a</div></ul>",
+     "<!DOCTYPE html><style>ul{list-style:square inside}</style><ul><li>\n<div>a</div></ul>"},
+    {"a linked sheet of a text from no file", kBlock,
+     "<!DOCTYPE html><link rel=stylesheet href=a.css><div>\n<div>a</div>\n</div>",
+     "<!DOCTYPE html><link rel=stylesheet href=a.css><div>\n<div>a</div>\n</div>"},
+    {"a partial, whose page's sheets are unknown", kBlockPartials, "<div>\n<div>a</div>\n</div>",
+     "<div>\n<div>a</div>\n</div>"},
+    {"rule off", kOff, "<!DOCTYPE html><div>\n<div>a</div>\n</div>", "<!DOCTYPE html><div>\n<div>a</div>\n</div>"},
+};
+
+TEST(PassRulesTest, BlockWhiteSpace) {
+  runCases(kBlockSpaceCases);
+  for (const RuleCase& c : kBlockSpaceCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
+  }
+}
+
 TEST(PassRulesTest, TemplateFragmentsFollowTheDelimitersInForce) {
   Trimcore rules;
   trimlet_test::plainRules(rules);

@@ -278,6 +278,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <Partials value=\"false\" />\n"
             "  <MergedWhiteSpace value=\"false\" />\n"
             "  <PreformattedMarkup value=\"false\" />\n"
+            "  <BlockWhiteSpace value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -310,6 +311,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"Partials", "partials", Rule::kPartials},
       {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
       {"PreformattedMarkup", "pre-markup", Rule::kPreformattedMarkup},
+      {"BlockWhiteSpace", "block-space", Rule::kBlockWhiteSpace},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
@@ -336,6 +338,47 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
   Trimcore rules;
   EXPECT_FALSE(rules.setRuleByName("all", true));
   EXPECT_FALSE(rules.setRuleByName("CharacterReferences", true));
+}
+
+// The rule for white space between blocks reads a third value, "always":
+// on without the proof from the page's style sheets. It survives toXML; on
+// and off clear it; any other word is refused as for every switch.
+TEST(SettingsDocumentTest, BlockSpaceReadsAlwaysAsAThirdValue) {
+  const struct {
+    const char* name;
+    const char* value;
+    bool on;
+    bool always;
+    const char* written;
+  } rows[] = {
+      {"absent", nullptr, false, false, "false"}, {"off", "false", false, false, "false"},
+      {"on", "true", true, false, "true"},        {"on as a number", "-1", true, false, "true"},
+      {"always", "always", true, true, "always"}, {"always in capitals with blanks", " ALWAYS ", true, true, "always"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Trimcore rules;
+    load(rules, row.value ? std::string("<Trimlet><BlockWhiteSpace value=\"") + row.value + "\"/></Trimlet>"
+                          : std::string("<Trimlet/>"));
+    EXPECT_EQ(rules.isOn(Rule::kBlockWhiteSpace), row.on);
+    EXPECT_EQ(rules.isBlockSpaceAlways(), row.always);
+    DXml::Document document;
+    rules.toXML(&document);
+    EXPECT_NE(document.toString().find(std::string("<BlockWhiteSpace value=\"") + row.written + "\" />"),
+              std::string::npos);
+    Trimcore again;
+    again.loadFromXML(document.root());
+    EXPECT_EQ(again.isOn(Rule::kBlockWhiteSpace), row.on);
+    EXPECT_EQ(again.isBlockSpaceAlways(), row.always);
+    // Turned on or off by name, the proof is asked for again.
+    again.setRuleByName("block-space", true);
+    EXPECT_FALSE(again.isBlockSpaceAlways());
+  }
+  Trimcore refused;
+  EXPECT_THROW(load(refused, "<Trimlet><BlockWhiteSpace value=\"sometimes\"/></Trimlet>"), DXml::Exception);
+  // Only this rule has the third value.
+  Trimcore other;
+  EXPECT_THROW(load(other, "<Trimlet><OptionalTags value=\"always\"/></Trimlet>"), DXml::Exception);
 }
 
 // Without the element the partials rule decides; a value forces every

@@ -343,6 +343,44 @@ TEST(HtmlEquivalenceTest, BooleanAndRedundantAttributesWhenTheOptionsSaySo) {
   EXPECT_FALSE(compareHtml("<script type=module></script>", "<script></script>", options).equal());
 }
 
+// With blockSpaceMayGo, white space between blocks and at their edges may
+// go also where the blocks are known to the engine's table only (search,
+// dialog) and beside elements that render nothing; every other blank
+// counts as before.
+TEST(HtmlEquivalenceTest, BlockSpaceWhenTheOptionsSaySo) {
+  CompareOptions options;
+  options.blockSpaceMayGo = true;
+  const struct {
+    const char* original;
+    const char* optimized;
+  } accepted[] = {
+      {"<div>a</div>\n<script>x</script>\n<script>y</script>\n<div>b</div>",
+       "<div>a</div><script>x</script><script>y</script><div>b</div>"},
+      {"<section> <style>p{}</style> <link rel=icon href=i> <p>a</p></section>",
+       "<section><style>p{}</style><link rel=icon href=i><p>a</p></section>"},
+      {"<search><i>a</i> </search> <i>b</i>", "<search><i>a</i></search><i>b</i>"},
+      {"<dialog open><b>a</b> </dialog> <b>b</b>", "<dialog open><b>a</b></dialog><b>b</b>"},
+  };
+  for (const auto& c : accepted) {
+    SCOPED_TRACE(c.original);
+    EXPECT_TRUE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_FALSE(compareHtml(c.original, c.optimized).equal());
+  }
+  const struct {
+    const char* original;
+    const char* optimized;
+  } refused[] = {
+      {"<div><span>a</span> <span>b</span></div>", "<div><span>a</span><span>b</span></div>"},
+      {"<div><b>a</b> <script>x</script> <b>b</b></div>", "<div><b>a</b><script>x</script><b>b</b></div>"},
+      {"<div>a <script>x</script>b</div>", "<div>a<script>x</script>b</div>"},
+      {"<p>a <img src=i></p>", "<p>a<img src=i></p>"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.original);
+    EXPECT_FALSE(compareHtml(c.original, c.optimized, options).equal());
+  }
+}
+
 TEST(HtmlEquivalenceTest, EveryCorpusPageEqualsItself) {
   TRIMLET_NEEDS_CORPUS();
   int pages = 0;
