@@ -248,9 +248,10 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
-            m_tokens.getPrevToken(0)->getId() == S::Equals &&
-            trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+        if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
+            (isClosedSingleQuoted(token->getView()) ||
+             (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
+              trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")))) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
@@ -684,8 +685,9 @@ class OptimizingPass {
   // passAttributeValue() would minify to nothing.
   bool minifiesToNothing(Token* value) {
     const std::string_view text = value->getView();
-    if (!m_rules.isOn(Rule::kStyleSheets) || m_tagInRawText || text.size() <= 2 || text.front() != '"' ||
-        text.back() != '"' || (value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) ||
+    if (!m_rules.isOn(Rule::kStyleSheets) || m_tagInRawText || text.size() <= 2 ||
+        (text.front() != '"' && text.front() != '\'') || text.back() != text.front() ||
+        (value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) ||
         text.find('&') != std::string_view::npos ||
         !trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style"))
       return false;
@@ -1007,11 +1009,12 @@ class OptimizingPass {
 
   // An attribute value after "=". Quotes come off only where an HTML parser
   // reads the bare value back as the same value: so the decision waits for
-  // the token after the value, and for the white space after it.
+  // the token after the value, and for the white space after it. Values in
+  // single quotes go the same way as those in double quotes.
   Token* passAttributeValue(Token* token) {
     const std::string_view text = token->getView();
-    const bool quoted = !text.empty() && text[0] == '"';
-    if (m_inDeclaration || (quoted && (text.size() < 2 || text.back() != '"'))) {
+    const char quote = !text.empty() && (text[0] == '"' || text[0] == '\'') ? text[0] : 0;
+    if (m_inDeclaration || (quote != 0 && (text.size() < 2 || text.back() != quote))) {
       // A word of a doctype or a bogus comment, or a value cut off by the end
       // of input: written as it came.
       if (m_content) followText(text);
@@ -1022,15 +1025,19 @@ class OptimizingPass {
     // After a "=" in content, the value is text.
     if (m_content) followText(text);
     std::string_view value = text;
-    if (quoted) value = value.substr(1, value.size() - 2);
+    if (quote != 0) value = value.substr(1, value.size() - 2);
+    const CharRefPlace place = quote == '"'    ? CharRefPlace::DoubleQuotedValue
+                               : quote == '\'' ? CharRefPlace::SingleQuotedValue
+                                               : CharRefPlace::UnquotedValue;
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
+    if (quote != 0 && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText &&
+        value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      value = m_styles.minifiedDeclarations(value);
+      const std::string_view minified = m_styles.minifiedDeclarations(value);
+      if (minified.find(quote) == std::string_view::npos) value = minified;
     }
-    if (!text.empty() && text[0] != '\'')
-      value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
+    value = shortenedValue(value, place);
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
@@ -1042,25 +1049,24 @@ class OptimizingPass {
     // name opens a value whose quotes may go.
     const bool afterName =
         m_tokens.getPrevToken(1)->getId() == S::Word && m_tokens.getPrevToken(2)->getId() != S::Equals;
-    bool unquote =
-        quoted && !afterSecondEquals && afterName && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+    const bool opensValue = afterName && !afterSecondEquals;
 
     // The value token now sits in the history, so `value` stays valid. An
     // unquoted value would run on into a "=" after the white space.
     const LookAhead ahead =
-        readPastWhiteSpace([&](Token*, Token* after) { return !quoted && after->getId() == S::Equals; });
+        readPastWhiteSpace([&](Token*, Token* after) { return quote == 0 && after->getId() == S::Equals; });
     Token* next = ahead.next;
     const char space = ahead.spaceKept ? ahead.space : 0;
-    if (ahead.space != 0) {
-      unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
-    } else {
-      unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
-    }
+    // Whether a bare value would end where the value ends now.
+    bool endsBare = next->getId() == S::EndOfInput;
+    if (!endsBare) endsBare = ahead.space != 0 ? space != 0 : next->getId() == S::TagEnd;
+    char written = quote;
+    if (quote != 0 && opensValue && endsBare && m_rules.deleteQuotesFromValues && canStandUnquoted(value)) written = 0;
 
-    if (quoted && !unquote) {
-      m_output.write('"');
+    if (written != 0) {
+      m_output.write(written);
       m_output.write(value);
-      m_output.write('"');
+      m_output.write(written);
     } else {
       m_output.write(value);
     }
@@ -1069,6 +1075,11 @@ class OptimizingPass {
     if (blank) m_output.write(space);
     m_attributes.setBlankBeforeDropped(blank && m_attributes.drops(next));
     return next;
+  }
+
+  // Whether a value token is one in single quotes, with its closing quote.
+  static bool isClosedSingleQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
   }
 
   // Whether the word before the token just taken follows a "=": then it is

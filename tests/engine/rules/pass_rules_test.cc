@@ -60,6 +60,10 @@ const RuleCase kStyleSheetCases[] = {
     {"in any letter case", kStyle, "<STYLE>p { top: 0 }</Style>", "<STYLE>p{top:0}</Style>"},
     {"a style attribute is minified", kStyle, "<p style=\"color : red ; \">x", "<p style=\"color:red\">x"},
     {"and then loses its quotes as usual", kStyleUnquote, "<p style=\"color : red;\">x", "<p style=color:red>x"},
+    {"a style attribute in single quotes is minified", kStyle, "<p style='color : red ; '>x", "<p style='color:red'>x"},
+    {"and then loses its quotes as usual", kStyleUnquote, "<p style='color : red;'>x", "<p style=color:red>x"},
+    {"a style attribute in single quotes keeps its strings", kStyle, "<p style='font-family : \"a b\" '>x",
+     "<p style='font-family:\"a b\"'>x"},
     {"a style attribute with a reference stays", kStyle, "<p style=\"font-family : &quot;a&quot;\">",
      "<p style=\"font-family : &quot;a&quot;\">"},
     {"a style inside svg stays", kStyle, "<svg><style> a { b : c } </style></svg><style> a { b : c } </style>",
@@ -113,7 +117,7 @@ const RuleCase kEmptyStyleCases[] = {
     {"of blanks and semicolons, before another attribute", kEmptyStyle, "<p style=\" ; ; \" title=a>x",
      "<p style title=a>x"},
     {"of declarations it keeps", kEmptyStyle, "<p style=\"color : red\">x", "<p style=\"color:red\">x"},
-    {"in single quotes, which the minifier leaves", kEmptyStyle, "<p style=';'>x", "<p style=';'>x"},
+    {"in single quotes", kEmptyStyle, "<p style=' ; '>x", "<p style>x"},
     {"empty values off: the quotes stay", kStyle, "<p style=\";\">x", "<p style=\"\">x"},
 };
 
@@ -205,6 +209,7 @@ const RuleCase kAttributeCases[] = {
     {"a boolean attribute loses its value", kBooleans, "<input checked=\"checked\" type=checkbox>",
      "<input checked type=checkbox>"},
     {"also an empty one, before />", kBooleans, "<option selected=\"\"/>", "<option selected/>"},
+    {"in single quotes, with a reference", kBooleans, "<input checked='&#99;hecked'>", "<input checked>"},
     {"with white space around =", kBooleans, "<input disabled = disabled >", "<input disabled >"},
     {"not an attribute named twice", kBooleans, "<input checked=checked checked=x>",
      "<input checked=checked checked=x>"},
