@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ascii.h"
+#include "rules/attribute_plan.h"
 #include "rules/char_refs.h"
 #include "rules/element_traits.h"
 
@@ -234,6 +235,55 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
     if (method >= 0 && count("method") == 1 && equalsLowerName(valueOf(attributes[method]), "get"))
       actions[method] = AttributeAction::Drop;
   }
+}
+
+char shortestQuoting(std::string_view value, CharRefPlace from, bool mayUnquote, bool utf8, std::string& out) {
+  const char fromQuote = from == CharRefPlace::DoubleQuotedValue   ? '"'
+                         : from == CharRefPlace::SingleQuotedValue ? '\''
+                                                                   : 0;
+  // Tried in the order that wins a tie; a quote tried twice loses nothing.
+  const char order[] = {0, fromQuote, '"', '\''};
+  std::string requoted, candidate;
+  bool found = false;
+  char best = 0;
+  std::size_t bestLength = 0;
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    const char quote = order[i];
+    if (i != 0 && quote == 0) continue;
+    if (i == 0 && !mayUnquote) continue;
+    CharRefContext context;
+    context.utf8 = utf8;
+    context.beforeUnknown = false;
+    requoted.clear();
+    if (quote == 0) {
+      context.place = CharRefPlace::UnquotedValue;
+      context.openEnd = true;
+      requoted.assign(value);
+    } else {
+      context.place = quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue;
+      context.openEnd = false;
+      // The quote that would end the value stands as a reference: what
+      // comes before it reads the same before "&" as before the quote.
+      for (char c : value) {
+        if (c == quote) {
+          requoted += quote == '"' ? "&#34;" : "&#39;";
+        } else {
+          requoted += c;
+        }
+      }
+    }
+    candidate.clear();
+    shortenCharRefs(requoted, context, candidate);
+    if (quote == 0 && !canStandUnquoted(candidate)) continue;
+    const std::size_t length = candidate.size() + (quote != 0 ? 2 : 0);
+    if (!found || length < bestLength) {
+      found = true;
+      best = quote;
+      bestLength = length;
+      out.swap(candidate);
+    }
+  }
+  return best;
 }
 
 }  // namespace HTML

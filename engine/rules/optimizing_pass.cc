@@ -124,13 +124,16 @@ class OptimizingPass {
     // The inside of a comment is no text a reader sees, nor read with
     // references.
     m_charRefs = rules.isOn(Rule::kCharacterReferences) && rules.commentDepth == 0;
-    if (m_charRefs) {
+    m_valueRefs = rules.isOn(Rule::kAttributeValues) && rules.commentDepth == 0;
+    if (m_charRefs || m_valueRefs) {
       const PageCharset charset = sniffPageCharset(input);
-      m_charRefs = charset != PageCharset::Unsafe;
+      m_charRefs = m_charRefs && charset != PageCharset::Unsafe;
+      m_valueRefs = m_valueRefs && charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
-    m_context.setFollowsRawText(m_charRefs || rules.isOn(Rule::kEmptyValues) || rules.isOn(Rule::kStyleSheets) ||
-                                rules.isOn(Rule::kBooleanAttributes) || rules.isOn(Rule::kRedundantAttributes));
+    m_context.setFollowsRawText(m_charRefs || m_valueRefs || rules.isOn(Rule::kEmptyValues) ||
+                                rules.isOn(Rule::kStyleSheets) || rules.isOn(Rule::kBooleanAttributes) ||
+                                rules.isOn(Rule::kRedundantAttributes));
     if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty()) {
       m_finder.emplace(rules.templateDelimiters);
       m_fragments = m_finder->findAll(input);
@@ -211,7 +214,7 @@ class OptimizingPass {
   // Starts the region of an end tag or a bogus comment at `at` (its "</",
   // "<!" or "<?"), in which no character reference is read.
   void startMarkup(std::size_t at) {
-    if (m_charRefs && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
+    if ((m_charRefs || m_valueRefs) && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
   }
   // Whether the token starts inside such a region.
   bool inMarkup(const Token* token) const { return m_markupEnd != 0 && positionOf(token) < m_markupEnd; }
@@ -249,7 +252,7 @@ class OptimizingPass {
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
         if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
-            (isClosedSingleQuoted(token->getView()) ||
+            (isClosedSingleQuoted(token->getView()) || (m_valueRefs && !m_inDeclaration) ||
              (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
               trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")))) {
           return passAttributeValue(token);
@@ -1062,6 +1065,15 @@ class OptimizingPass {
     if (!endsBare) endsBare = ahead.space != 0 ? space != 0 : next->getId() == S::TagEnd;
     char written = quote;
     if (quote != 0 && opensValue && endsBare && m_rules.deleteQuotesFromValues && canStandUnquoted(value)) written = 0;
+    // The quotes that need the fewest references, or none. A bare value is
+    // requoted only where white space or ">" ended it for the parser too.
+    if (m_valueRefs && opensValue && !m_tagInRawText && (quote != 0 || ahead.space != 0 || endsBare) &&
+        mayRequote(value) && !inMarkup(token)) {
+      const bool mayUnquote = quote == 0 || (endsBare && m_rules.deleteQuotesFromValues);
+      m_valueScratch.clear();
+      written = shortestQuoting(value, place, mayUnquote, m_utf8, m_valueScratch);
+      value = m_valueScratch;
+    }
 
     if (written != 0) {
       m_output.write(written);
@@ -1075,6 +1087,13 @@ class OptimizingPass {
     if (blank) m_output.write(space);
     m_attributes.setBlankBeforeDropped(blank && m_attributes.drops(next));
     return next;
+  }
+
+  // Whether the quotes of a value, or its references, leave a choice.
+  static bool mayRequote(std::string_view value) {
+    for (char c : value)
+      if (c == '&' || c == '"' || c == '\'') return true;
+    return false;
   }
 
   // Whether a value token is one in single quotes, with its closing quote.
@@ -1198,7 +1217,7 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
-    if (m_charRefs && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
+    if ((m_charRefs || m_valueRefs) && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
@@ -1373,6 +1392,10 @@ class OptimizingPass {
   std::size_t m_nextFragment = 0;
   // Whether character references are shortened, and read as UTF-8.
   bool m_charRefs = false;
+  // Whether attribute values take the quotes that need the fewest
+  // references, theirs shortened (the attribute-value rule, in a page whose
+  // encoding is known well enough).
+  bool m_valueRefs = false;
   bool m_utf8 = false;
   // Verbatim regions, raw text and foreign content as the tags go by.
   TextContext m_context;
@@ -1391,6 +1414,7 @@ class OptimizingPass {
   // progress, to be copied as it came; Other for none.
   ElementId m_rawTextNext = ElementId::Other;
   std::string m_refScratch;
+  std::string m_valueScratch;
   // Whether the attributes of an opening tag come now, and its element,
   // with its lower-case name where it names none.
   bool m_inOpenTag = false;

@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kAttributeValues,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,13 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kAttributeValues, "attribute-values", "AttributeValues", true, "Shorten attribute values",
+     "Writes the character references of attribute values as the characters they stand for where a browser "
+     "reads the same value, and puts each value in the quotes that need the fewest references "
+     "(title=\"&#34;a&#34;\" becomes title='\"a\"'). If a server sends the page as another encoding, "
+     "characters beyond ASCII show wrongly.",
+     "`value=\"{&#34;a&#34;:1}\"` \u2192 `value='{\"a\":1}'`: references decoded, the quotes that need the fewest",
+     "a server that sends the page as another encoding"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -11,6 +11,7 @@
 
 #include "pass_runner.h"
 #include "rules/trimcore.h"
+#include "verify/html_equivalence.h"
 
 namespace {
 
@@ -30,6 +31,19 @@ void runCases(std::span<const RuleCase> cases) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(optimize(c.setup, c.input), c.output);
+  }
+}
+
+// The same, and a parser builds the same document from each output as from
+// its input (values compared as the parser reads them), and a second run
+// changes nothing.
+void runCasesKeepingTheDocument(std::span<const RuleCase> cases) {
+  runCases(cases);
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = trimlet::verify::compareHtml(c.input, c.output, {});
+    EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
   }
 }
 
@@ -247,6 +261,49 @@ const RuleCase kAttributeCases[] = {
 };
 
 TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
+
+const Setup kValues = [](Trimcore& r) { r.setOn(Rule::kAttributeValues, true); };
+const Setup kValuesUnquote = [](Trimcore& r) {
+  r.setOn(Rule::kAttributeValues, true);
+  r.setDeleteQuotes(true);
+};
+
+// Each value in the quotes that need the fewest references, or in none,
+// its references in their shortest form there.
+const RuleCase kAttributeValueCases[] = {
+    {"double-quote references take single quotes", kValues, "<a title=\"{&#34;a&#34;:1}\">", "<a title='{\"a\":1}'>"},
+    {"single-quote references take double quotes", kValues, "<a title='it&#39;s'>", "<a title=\"it's\">"},
+    {"with both, the fewer are references", kValues, "<a title=\"&quot;a&quot; it&#39;s\">",
+     "<a title='\"a\" it&#39;s'>"},
+    {"a quote written as itself becomes a reference", kValues, "<a title=\"a'b &quot;&quot;&quot;\">",
+     "<a title='a&#39;b \"\"\"'>"},
+    {"a tie keeps the value's own quotes", kValues, "<a title='a\"b' lang=\"a'b\">", "<a title='a\"b' lang=\"a'b\">"},
+    {"named references go where the parser reads the same", kValues, "<a href=\"?a=1&amp;b=2&amp;copy=3\">",
+     "<a href=\"?a=1&b=2&copy=3\">"},
+    {"not where the letters after them would make a reference", kValues, "<a href=\"?&amp;copy;&amp;lt\">",
+     "<a href=\"?&amp;copy;&amp;lt\">"},
+    {"a name without ; before a letter is read as text", kValues, "<a href=\"?&amp;copyx\">", "<a href=\"?&copyx\">"},
+    {"beyond ASCII in a UTF-8 page", kValues, "<meta charset=utf-8><a title=\"&eacute;&#65;\">",
+     "<meta charset=utf-8><a title=\"\xC3\xA9"
+     "A\">"},
+    {"only to punctuation in a page of another encoding", kValues, "<a title=\"&eacute;&#65;\">",
+     "<a title=\"&#233;&#65;\">"},
+    {"nothing in a page whose encoding reuses ASCII bytes", kValues,
+     "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">", "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">"},
+    {"quotes stay without quote removal", kValues, "<a title=\"&#47;\">", "<a title=\"/\">"},
+    {"and go with it", kValuesUnquote, "<a title=\"&#47;\" lang='it&#39;s'>", "<a title=/ lang=\"it's\">"},
+    {"a bare value takes quotes where they are shorter", kValues, "<a title=a&#39;b&#39;c>", "<a title=\"a'b'c\">"},
+    {"and stays bare where they are not", kValues, "<a title=a&amp;b. lang=a&amp;b>", "<a title=a&b. lang=\"a&b\">"},
+    {"not a bare value that runs on into a =", kValues, "<a title=a&#39;b&#39;c=d>", "<a title=a&#39;b&#39;c=d>"},
+    {"not after a second =", kValues, "<a href==\"&#34;\">", "<a href==\"&#34;\">"},
+    {"not inside an end tag", kValues, "<p>a</p title=\"&#34;\">", "<p>a</p title=\"&#34;\">"},
+    {"not in a declaration", kValues, "<!x a=\"&#34; b\"><p>x", "<!x a=\"&#34; b\"><p>x"},
+    {"a value with a blank", kValues, "<a title=\"&quot;a b&quot;\">", "<a title='\"a b\"'>"},
+    {"rule off: references and quotes stay", kOff, "<a title=\"{&#34;a&#34;:1}\" b=&#97;>",
+     "<a title=\"{&#34;a&#34;:1}\" b=&#97;>"},
+};
+
+TEST(PassRulesTest, AttributeValues) { runCasesKeepingTheDocument(kAttributeValueCases); }
 
 // Every rule, the classic ones that rewrite markup too.
 const Setup kEveryRuleAndQuotes = [](Trimcore& r) {
