@@ -131,6 +131,7 @@ class OptimizingPass {
       m_valueRefs = m_valueRefs && charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
+    m_voidSlashes = rules.isOn(Rule::kVoidSlashes) && rules.commentDepth == 0;
     m_context.setFollowsRawText(m_charRefs || m_valueRefs || rules.isOn(Rule::kEmptyValues) ||
                                 rules.isOn(Rule::kStyleSheets) || rules.isOn(Rule::kBooleanAttributes) ||
                                 rules.isOn(Rule::kRedundantAttributes));
@@ -275,7 +276,12 @@ class OptimizingPass {
         if (m_content) m_open.unknown();
         m_inDeclaration = false;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
-        writeAsItCame(m_output, token);
+        if (m_voidTag && dropsSlash(token)) {
+          m_output.write('>');
+        } else {
+          writeAsItCame(m_output, token);
+        }
+        m_voidTag = false;
         if (m_styles.sheetNext()) {
           beginStyleSheet();
         } else if (m_verbatimAtTagEnd) {
@@ -409,7 +415,8 @@ class OptimizingPass {
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
-    const bool dropped = m_attributes.drops(next);
+    // So does a "/>" that becomes ">".
+    const bool dropped = m_attributes.drops(next) || (m_voidTag && dropsSlash(next));
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
@@ -1059,9 +1066,11 @@ class OptimizingPass {
     const LookAhead ahead =
         readPastWhiteSpace([&](Token*, Token* after) { return quote == 0 && after->getId() == S::Equals; });
     Token* next = ahead.next;
-    const char space = ahead.spaceKept ? ahead.space : 0;
+    // A "/>" that becomes ">" ends a bare value, and needs no blank before it.
+    const bool slashGoes = m_voidTag && dropsSlash(next);
+    const char space = ahead.spaceKept && !slashGoes ? ahead.space : 0;
     // Whether a bare value would end where the value ends now.
-    bool endsBare = next->getId() == S::EndOfInput;
+    bool endsBare = slashGoes || next->getId() == S::EndOfInput;
     if (!endsBare) endsBare = ahead.space != 0 ? space != 0 : next->getId() == S::TagEnd;
     char written = quote;
     if (quote != 0 && opensValue && endsBare && m_rules.deleteQuotesFromValues && canStandUnquoted(value)) written = 0;
@@ -1099,6 +1108,28 @@ class OptimizingPass {
   // Whether a value token is one in single quotes, with its closing quote.
   static bool isClosedSingleQuoted(std::string_view text) {
     return text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
+  }
+
+  // Whether `token`, a "/>" that ends the start tag of a void element of
+  // HTML, is written as ">": where the parser reads its "/" as no part of a
+  // bare value (`<img src=a/>` has the value "a/").
+  bool dropsSlash(Token* token) {
+    if (token->getId() != S::EmptyTagEnd) return false;
+    // The token comes without its text, where its bytes lie.
+    const char* const slash = token->getView().data();
+    if (slash < m_input.data() || slash >= m_input.data() + m_input.size() || *slash != '/') return false;
+    const auto at = static_cast<std::size_t>(slash - m_input.data());
+    switch (m_tagStates.stateAt(at)) {
+      case TagState::TagName:
+      case TagState::BeforeName:
+      case TagState::Name:
+      case TagState::AfterName:
+      case TagState::AfterQuoted:
+      case TagState::SelfClosing:
+        return true;
+      default:
+        return false;
+    }
   }
 
   // Whether the word before the token just taken follows a "=": then it is
@@ -1146,6 +1177,8 @@ class OptimizingPass {
       // words may shrink.
       m_inDeclaration = !tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?');
       m_attributes.plan(token, tag.id, m_tagInRawText || m_inDeclaration, m_context.inForeignContent());
+      m_voidTag = m_voidSlashes && !m_tagInRawText && !m_inDeclaration && !m_context.inForeignContent() &&
+                  !info.deleting && hasTrait(info.change ? TagName(info.tagTo).id : tag.id, Trait::Void);
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
@@ -1221,6 +1254,7 @@ class OptimizingPass {
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
+    m_voidTag = false;
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
       // text on its two sides would run together into markup.
@@ -1396,6 +1430,10 @@ class OptimizingPass {
   // references, theirs shortened (the attribute-value rule, in a page whose
   // encoding is known well enough).
   bool m_valueRefs = false;
+  // Whether the "/" of "/>" goes from void elements of HTML, and whether
+  // the start tag in progress is one whose "/" goes.
+  bool m_voidSlashes = false;
+  bool m_voidTag = false;
   bool m_utf8 = false;
   // Verbatim regions, raw text and foreign content as the tags go by.
   TextContext m_context;

@@ -29,6 +29,7 @@ enum class Rule : unsigned char {
   kPartials,
   kMergedWhiteSpace,
   kAttributeValues,
+  kVoidSlashes,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -109,6 +110,10 @@ inline constexpr RuleRow kRules[] = {
      "characters beyond ASCII show wrongly.",
      "`value=\"{&#34;a&#34;:1}\"` \u2192 `value='{\"a\":1}'`: references decoded, the quotes that need the fewest",
      "a server that sends the page as another encoding"},
+    {Rule::kVoidSlashes, "void-slashes", "VoidSlashes", true, "Remove the slash of void elements",
+     "Writes <br/> and <img src=a.png /> as <br> and <img src=a.png>: HTML ignores that slash on elements that "
+     "never have content. It stays inside svg and math. Tools that read the page as XML refuse the short form.",
+     "`<br/>` \u2192 `<br>`, `<link \u2026 />` \u2192 `<link \u2026>` on HTML's void elements", "XML tools"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -305,6 +305,40 @@ const RuleCase kAttributeValueCases[] = {
 
 TEST(PassRulesTest, AttributeValues) { runCasesKeepingTheDocument(kAttributeValueCases); }
 
+const Setup kSlashes = [](Trimcore& r) { r.setOn(Rule::kVoidSlashes, true); };
+const Setup kSlashesUnquote = [](Trimcore& r) {
+  r.setOn(Rule::kVoidSlashes, true);
+  r.setDeleteQuotes(true);
+};
+const Setup kSlashesEmpty = [](Trimcore& r) {
+  r.setOn(Rule::kVoidSlashes, true);
+  r.setOn(Rule::kEmptyValues, true);
+};
+
+// The "/" of "/>" on HTML's void elements goes, with the white space
+// before it; never where the parser reads it as part of a bare value.
+const RuleCase kVoidSlashCases[] = {
+    {"a void element's slash goes", kSlashes, "<p>a<br/>b<br />c<hr  />", "<p>a<br>b<br>c<hr>"},
+    {"in any letter case", kSlashes, "<P>a<BR/>b", "<P>a<BR>b"},
+    {"after a name", kSlashes, "<input disabled />", "<input disabled>"},
+    {"after a quoted value", kSlashes, "<img src=\"a.png\"/><link href='a.css' />",
+     "<img src=\"a.png\"><link href='a.css'>"},
+    {"which then loses its quotes", kSlashesUnquote, "<img src=\"a.png\"/><img src=\"b.png\" />",
+     "<img src=a.png><img src=b.png>"},
+    {"after a bare value and white space", kSlashes, "<img src=a.png />", "<img src=a.png>"},
+    {"after an empty value that goes", kSlashesEmpty, "<img alt=\"\"/>", "<img alt>"},
+    {"not after a bare value, which holds it", kSlashes, "<img src=a.png/>", "<img src=a.png/>"},
+    {"not as a value of its own", kSlashes, "<img src= />", "<img src=/>"},
+    {"not on an element that has content", kSlashes, "<div/><p/><span />", "<div/><p/><span />"},
+    {"not in svg or math", kSlashes, "<svg><br/><path d=x /></svg><math><br/></math>",
+     "<svg><br/><path d=x /></svg><math><br/></math>"},
+    {"not in a tag inside raw text", kSlashes, "<iframe><br/></iframe>", "<iframe><br/></iframe>"},
+    {"not on an end tag", kSlashes, "<p>a</br/>", "<p>a</br/>"},
+    {"rule off: the slash stays", kOff, "<br/><img src=\"a\" />", "<br/><img src=\"a\" />"},
+};
+
+TEST(PassRulesTest, VoidSlashes) { runCasesKeepingTheDocument(kVoidSlashCases); }
+
 // Every rule, the classic ones that rewrite markup too.
 const Setup kEveryRuleAndQuotes = [](Trimcore& r) {
   kEveryRule(r);

@@ -278,6 +278,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <Partials value=\"false\" />\n"
             "  <MergedWhiteSpace value=\"false\" />\n"
             "  <AttributeValues value=\"false\" />\n"
+            "  <VoidSlashes value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -310,6 +311,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"Partials", "partials", Rule::kPartials},
       {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
       {"AttributeValues", "attribute-values", Rule::kAttributeValues},
+      {"VoidSlashes", "void-slashes", Rule::kVoidSlashes},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
