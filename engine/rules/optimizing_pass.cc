@@ -131,6 +131,7 @@ class OptimizingPass {
       m_valueRefs = m_valueRefs && charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
+    m_readsRefs = m_charRefs || m_valueRefs;
     m_voidSlashes = rules.isOn(Rule::kVoidSlashes) && rules.commentDepth == 0;
     m_context.setFollowsRawText(m_charRefs || m_valueRefs || rules.isOn(Rule::kEmptyValues) ||
                                 rules.isOn(Rule::kStyleSheets) || rules.isOn(Rule::kBooleanAttributes) ||
@@ -215,7 +216,7 @@ class OptimizingPass {
   // Starts the region of an end tag or a bogus comment at `at` (its "</",
   // "<!" or "<?"), in which no character reference is read.
   void startMarkup(std::size_t at) {
-    if ((m_charRefs || m_valueRefs) && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
+    if (m_readsRefs && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
   }
   // Whether the token starts inside such a region.
   bool inMarkup(const Token* token) const { return m_markupEnd != 0 && positionOf(token) < m_markupEnd; }
@@ -253,7 +254,7 @@ class OptimizingPass {
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
         if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
-            (isClosedSingleQuoted(token->getView()) || (m_valueRefs && !m_inDeclaration) ||
+            (isClosedSingleQuoted(token->getView()) ||
              (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
               trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")))) {
           return passAttributeValue(token);
@@ -276,12 +277,11 @@ class OptimizingPass {
         if (m_content) m_open.unknown();
         m_inDeclaration = false;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
-        if (m_voidTag && dropsSlash(token)) {
+        if (token->getId() == S::EmptyTagEnd && m_voidTag && dropsSlash(token)) {
           m_output.write('>');
         } else {
           writeAsItCame(m_output, token);
         }
-        m_voidTag = false;
         if (m_styles.sheetNext()) {
           beginStyleSheet();
         } else if (m_verbatimAtTagEnd) {
@@ -415,9 +415,10 @@ class OptimizingPass {
     Token* prev = m_tokens.getPrevToken(0);
     Token* next = skipWhiteSpace();
     // An attribute left out takes the white space before it along.
-    // So does a "/>" that becomes ">".
-    const bool dropped = m_attributes.drops(next) || (m_voidTag && dropsSlash(next));
+    const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
+    // So does a "/>" that becomes ">".
+    if (keep && m_voidTag && next->getId() == S::EmptyTagEnd && dropsSlash(next)) keep = false;
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
@@ -650,10 +651,19 @@ class OptimizingPass {
       m_output.write(text);
       return m_tokens.nextToken();
     }
-    m_output.write(quote);
-    m_output.write(shortenedValue(text.substr(1, text.size() - 2),
-                                  quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue));
-    m_output.write(quote);
+    const CharRefPlace place = quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue;
+    std::string_view value = shortenedValue(text.substr(1, text.size() - 2), place);
+    // A value with white space keeps quotes, the ones that need the fewest
+    // references.
+    char written = quote;
+    if (m_valueRefs && !m_tagInRawText && !m_inDeclaration && m_tokens.getPrevToken(1)->getId() == S::Word &&
+        m_tokens.getPrevToken(2)->getId() != S::Equals && mayRequote(value) && !inMarkup(token)) {
+      written = shortestQuoting(value, place, false, m_utf8, m_valueScratch);
+      value = m_valueScratch;
+    }
+    m_output.write(written);
+    m_output.write(value);
+    m_output.write(written);
     return m_tokens.nextToken();
   }
 
@@ -1074,12 +1084,10 @@ class OptimizingPass {
     if (!endsBare) endsBare = ahead.space != 0 ? space != 0 : next->getId() == S::TagEnd;
     char written = quote;
     if (quote != 0 && opensValue && endsBare && m_rules.deleteQuotesFromValues && canStandUnquoted(value)) written = 0;
-    // The quotes that need the fewest references, or none. A bare value is
-    // requoted only where white space or ">" ended it for the parser too.
-    if (m_valueRefs && opensValue && !m_tagInRawText && (quote != 0 || ahead.space != 0 || endsBare) &&
-        mayRequote(value) && !inMarkup(token)) {
-      const bool mayUnquote = quote == 0 || (endsBare && m_rules.deleteQuotesFromValues);
-      m_valueScratch.clear();
+    // The quotes that need the fewest references, or none. A bare value
+    // stays bare: the white space after it was judged for one.
+    if (m_valueRefs && quote != 0 && opensValue && !m_tagInRawText && mayRequote(value) && !inMarkup(token)) {
+      const bool mayUnquote = endsBare && m_rules.deleteQuotesFromValues;
       written = shortestQuoting(value, place, mayUnquote, m_utf8, m_valueScratch);
       value = m_valueScratch;
     }
@@ -1098,10 +1106,31 @@ class OptimizingPass {
     return next;
   }
 
-  // Whether the quotes of a value, or its references, leave a choice.
-  static bool mayRequote(std::string_view value) {
-    for (char c : value)
-      if (c == '&' || c == '"' || c == '\'') return true;
+  // Whether a quoted value's references leave a choice of quotes: with
+  // its references shortened already (the char-refs rule), only one that
+  // stands for a quote does (&#34; &#x27; &quot; &apos;...).
+  bool mayRequote(std::string_view value) const {
+    const char* at = static_cast<const char*>(std::memchr(value.data(), '&', value.size()));
+    if (at == nullptr || !m_charRefs) return at != nullptr;
+    const char* const end = value.data() + value.size();
+    while (at != nullptr) {
+      const std::string_view rest(at + 1, static_cast<std::size_t>(end - at - 1));
+      if (rest.starts_with("quot") || rest.starts_with("QUOT") || rest.starts_with("apos")) return true;
+      if (rest.starts_with('#')) {
+        const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+        unsigned number = 0;
+        for (std::size_t i = hex ? 2 : 1; i < rest.size() && number < 0x100; ++i) {
+          const char c = rest[i];
+          const int digit = c >= '0' && c <= '9'                            ? c - '0'
+                            : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                            : -1;
+          if (digit < 0) break;
+          number = number * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        }
+        if (number == '"' || number == '\'') return true;
+      }
+      at = static_cast<const char*>(std::memchr(at + 1, '&', static_cast<std::size_t>(end - at - 1)));
+    }
     return false;
   }
 
@@ -1177,8 +1206,9 @@ class OptimizingPass {
       // words may shrink.
       m_inDeclaration = !tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?');
       m_attributes.plan(token, tag.id, m_tagInRawText || m_inDeclaration, m_context.inForeignContent());
-      m_voidTag = m_voidSlashes && !m_tagInRawText && !m_inDeclaration && !m_context.inForeignContent() &&
-                  !info.deleting && hasTrait(info.change ? TagName(info.tagTo).id : tag.id, Trait::Void);
+      if (m_voidSlashes)
+        m_voidTag = !m_tagInRawText && !m_inDeclaration && !m_context.inForeignContent() && !info.deleting &&
+                    hasTrait(info.change ? TagName(info.tagTo).id : tag.id, Trait::Void);
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
@@ -1250,11 +1280,10 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
-    if ((m_charRefs || m_valueRefs) && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
+    if (m_readsRefs && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
-    m_voidTag = false;
     if (info.deleting) {
       // A removed tag leaves no trace in the history; it stays where the
       // text on its two sides would run together into markup.
@@ -1426,14 +1455,6 @@ class OptimizingPass {
   std::size_t m_nextFragment = 0;
   // Whether character references are shortened, and read as UTF-8.
   bool m_charRefs = false;
-  // Whether attribute values take the quotes that need the fewest
-  // references, theirs shortened (the attribute-value rule, in a page whose
-  // encoding is known well enough).
-  bool m_valueRefs = false;
-  // Whether the "/" of "/>" goes from void elements of HTML, and whether
-  // the start tag in progress is one whose "/" goes.
-  bool m_voidSlashes = false;
-  bool m_voidTag = false;
   bool m_utf8 = false;
   // Verbatim regions, raw text and foreign content as the tags go by.
   TextContext m_context;
@@ -1452,7 +1473,6 @@ class OptimizingPass {
   // progress, to be copied as it came; Other for none.
   ElementId m_rawTextNext = ElementId::Other;
   std::string m_refScratch;
-  std::string m_valueScratch;
   // Whether the attributes of an opening tag come now, and its element,
   // with its lower-case name where it names none.
   bool m_inOpenTag = false;
@@ -1479,6 +1499,18 @@ class OptimizingPass {
   std::size_t m_textEnd = 0;
   // Where the last end tag or bogus comment read for references ends.
   std::size_t m_markupEnd = 0;
+  // Whether attribute values take the quotes that need the fewest
+  // references, theirs shortened (the attribute-value rule, in a page whose
+  // encoding is known well enough), and whether references are read in
+  // values for either rule.
+  bool m_valueRefs = false;
+  bool m_readsRefs = false;
+  std::string m_valueScratch;
+  // Whether the "/" of "/>" goes from void elements of HTML, and whether
+  // the last start tag is one whose "/" goes (after its ">", no "/>" is
+  // read before the next start tag sets it again).
+  bool m_voidSlashes = false;
+  bool m_voidTag = false;
 
   // The open elements of the output, for the optional-tag and white-space
   // rules; followed only when one of them is on.

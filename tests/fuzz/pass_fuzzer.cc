@@ -9,11 +9,12 @@
 //   0 in the input (code 1). The store flag is as it was before the pass.
 // - No text is lost. For a rule set that removes and renames no tag and
 //   converts no colour (every other switch and list drawn freely), the pass
-//   drops only white space, comments and double quotes around values, so
+//   drops only white space, comments and quotes around values, so
 //       significant(output) == significant(input)
 //   where significant() scans a text, leaves out its white-space and comment
-//   tokens, joins the texts of the others and removes every blank, TAB, CR,
-//   LF and double quote from the result. A comment that the pass rewrites
+//   tokens and the single quotes around values, joins the texts of the
+//   others and removes every blank, TAB, CR, LF and double quote from the
+//   result. A comment that the pass rewrites
 //   must still scan as a comment, and no text may turn into one. (Input
 //   where a script's or a style's text is cut by the automaton otherwise
 //   than by a parser is left out: the pass reads on from the parser's end
@@ -76,10 +77,13 @@ constexpr std::uint16_t kScriptAndStyleMask = 1u << 4 | 1u << 5;
 
 // The later rules, one bit each in the byte that switches them, in the order
 // of kRules (the seeds keep their meaning while new rules go at its end);
-// the rules past the eighth take the high bits of the byte of switches.
+// the rules past the eighth take the high bits of the byte of switches, and
+// those past the eleventh the high bits of the byte of colour attributes.
 constexpr unsigned kSwitchBitsForRules = 5;
-static_assert(trimlet::kRuleCount <= 8 + 8 - kSwitchBitsForRules, "the later rules fit in their bits");
+constexpr unsigned kColourBitsForRules = 4;
 constexpr unsigned kRulesInByte = 8;
+constexpr unsigned kRulesInSwitches = kRulesInByte + 8 - kSwitchBitsForRules;
+static_assert(trimlet::kRuleCount <= kRulesInSwitches + 8 - kColourBitsForRules, "the later rules fit in their bits");
 constexpr std::uint8_t bitOf(trimlet::Rule rule) {
   return trimlet::ruleIndex(rule) < kRulesInByte ? std::uint8_t(1u << trimlet::ruleIndex(rule)) : 0;
 }
@@ -93,14 +97,26 @@ constexpr std::uint8_t kTextKeepingRules =
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
 
-// Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space), as kTextKeepingRules asks.
-void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches) {
+void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches, std::uint8_t colours) {
   for (const trimlet::RuleRow& row : trimlet::kRules) {
     const std::size_t index = trimlet::ruleIndex(row.rule);
-    rules.setOn(row.rule, index < kRulesInByte ? (laterRules & bitOf(row.rule))
-                                               : (switches & (1u << (kSwitchBitsForRules + index - kRulesInByte))));
+    bool on;
+    if (index < kRulesInByte) {
+      on = laterRules & bitOf(row.rule);
+    } else if (index < kRulesInSwitches) {
+      on = switches & (1u << (kSwitchBitsForRules + index - kRulesInByte));
+    } else {
+      on = colours & (1u << (kColourBitsForRules + index - kRulesInSwitches));
+    }
+    rules.setOn(row.rule, on);
   }
+}
+
+// Whether the rules past the eighth that are on leave the significant text
+// as it is, as kTextKeepingRules asks: partials and merged white space do;
+// attribute values (references, quotes) and void slashes change it.
+bool laterRulesKeepText(const HTML::Trimcore& rules) {
+  return !rules.isOn(trimlet::Rule::kAttributeValues) && !rules.isOn(trimlet::Rule::kVoidSlashes);
 }
 
 // A second run over the output of a first changes nothing, with the shipped
@@ -187,7 +203,11 @@ std::string significant(const Scan& scanned) {
   std::string out;
   for (const Token& token : scanned.tokens) {
     if (token.id == S::Blanks || token.id == S::LineBreaks || token.id == S::Comment) continue;
-    for (char c : token.text)
+    // Quote removal takes single quotes off a value as it takes double ones.
+    std::string_view text = token.text;
+    if (token.id == S::QuotedSpaced && text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+      text = text.substr(1, text.size() - 2);
+    for (char c : text)
       if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"') out += c;
   }
   return out;
@@ -380,6 +400,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addNames(toDelete, [&](const char* name) { rules.addDeletingTag(name, true); });
     addNames(toRename, [&](const char* name) { rules.addChangeTag(name, kTagNames[renameTo % kTagNameCount], true); });
   }
+  static_assert(sizeof kColorAttributes / sizeof kColorAttributes[0] <= kColourBitsForRules);
   for (unsigned i = 0; i < sizeof kColorAttributes / sizeof kColorAttributes[0]; ++i)
     if (colours & (1u << i)) rules.addColorAttribute(kColorAttributes[i], true);
   for (const ColorDef& def : kColorDefs) rules.addColorDef(def.name, def.value, true);
@@ -390,7 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : kVerbatimTags) rules.addNotCompressTag(name, true);
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
-  switchLaterRules(rules, laterRules, switches);
+  switchLaterRules(rules, laterRules, switches, colours);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -416,7 +437,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
   if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
-  if ((laterRules & ~kTextKeepingRules) == 0 && textElementsReadAsAParserDoes(html, scanned)) {
+  if ((laterRules & ~kTextKeepingRules) == 0 && laterRulesKeepText(rules) &&
+      textElementsReadAsAParserDoes(html, scanned)) {
     const std::string before = significant(scanned), after = significant(rescanned);
     if (before != after) {
       const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
@@ -435,7 +457,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const trimlet::RuleRow& row : trimlet::kRules) anyLaterRule = anyLaterRule || rules.isOn(row.rule);
   std::string without = output;
   if (anyLaterRule) {
-    switchLaterRules(rules, 0, 0);
+    switchLaterRules(rules, 0, 0, 0);
     rules.process(html, trimlet_fuzz::scratchFile());
     without = trimlet_fuzz::readScratch();
   }

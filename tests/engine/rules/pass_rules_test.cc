@@ -292,9 +292,11 @@ const RuleCase kAttributeValueCases[] = {
      "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">", "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">"},
     {"quotes stay without quote removal", kValues, "<a title=\"&#47;\">", "<a title=\"/\">"},
     {"and go with it", kValuesUnquote, "<a title=\"&#47;\" lang='it&#39;s'>", "<a title=/ lang=\"it's\">"},
-    {"a bare value takes quotes where they are shorter", kValues, "<a title=a&#39;b&#39;c>", "<a title=\"a'b'c\">"},
-    {"and stays bare where they are not", kValues, "<a title=a&amp;b. lang=a&amp;b>", "<a title=a&b. lang=\"a&b\">"},
-    {"not a bare value that runs on into a =", kValues, "<a title=a&#39;b&#39;c=d>", "<a title=a&#39;b&#39;c=d>"},
+    // The white space after a bare value was judged for one: requoted, a
+    // second run would judge it again.
+    {"a bare value stays bare", kValues, "<a title=a&#39;b&#39;c lang=a&amp;b >",
+     "<a title=a&#39;b&#39;c lang=a&amp;b >"},
+    {"a bare value with stray quotes too", kValues, "<a href=x\"\" <p>", "<a href=x\"\" <p>"},
     {"not after a second =", kValues, "<a href==\"&#34;\">", "<a href==\"&#34;\">"},
     {"not inside an end tag", kValues, "<p>a</p title=\"&#34;\">", "<p>a</p title=\"&#34;\">"},
     {"not in a declaration", kValues, "<!x a=\"&#34; b\"><p>x", "<!x a=\"&#34; b\"><p>x"},
