@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ascii.h"
+#include "rules/attribute_plan.h"
 #include "rules/char_refs.h"
 #include "rules/element_traits.h"
 
@@ -234,6 +235,57 @@ void decideAttributes(std::string_view element, std::span<const TagAttribute> at
     if (method >= 0 && count("method") == 1 && equalsLowerName(valueOf(attributes[method]), "get"))
       actions[method] = AttributeAction::Drop;
   }
+}
+
+char shortestQuoting(std::string_view value, CharRefPlace from, bool mayUnquote, bool utf8, std::string& out) {
+  const char fromQuote = from == CharRefPlace::DoubleQuotedValue   ? '"'
+                         : from == CharRefPlace::SingleQuotedValue ? '\''
+                                                                   : 0;
+  // Tried in the order that wins a tie; a quote tried twice loses nothing.
+  const char order[] = {0, fromQuote, '"', '\''};
+  thread_local std::string requoted, candidate;
+  bool found = false;
+  char best = 0;
+  std::size_t bestLength = 0;
+  for (std::size_t i = 0; i < std::size(order); ++i) {
+    const char quote = order[i];
+    if (quote == 0 && (i != 0 || !mayUnquote)) continue;
+    if (i > 1 && quote == fromQuote) continue;
+    CharRefContext context;
+    context.utf8 = utf8;
+    context.beforeUnknown = false;
+    std::string_view written = value;
+    if (quote == 0) {
+      context.place = CharRefPlace::UnquotedValue;
+      context.openEnd = true;
+    } else {
+      context.place = quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue;
+      context.openEnd = false;
+      // The quote that would end the value stands as a reference: what
+      // comes before it reads the same before "&" as before the quote.
+      if (value.find(quote) != std::string_view::npos) {
+        requoted.clear();
+        for (std::size_t at = 0; at < value.size();) {
+          const std::size_t next = std::min(value.find(quote, at), value.size());
+          requoted.append(value.substr(at, next - at));
+          if (next < value.size()) requoted += quote == '"' ? "&#34;" : "&#39;";
+          at = next + 1;
+        }
+        written = requoted;
+      }
+    }
+    candidate.clear();
+    shortenCharRefs(written, context, candidate);
+    if (quote == 0 && !canStandUnquoted(candidate)) continue;
+    const std::size_t length = candidate.size() + (quote != 0 ? 2 : 0);
+    if (!found || length < bestLength) {
+      found = true;
+      best = quote;
+      bestLength = length;
+      out.assign(candidate);
+    }
+  }
+  return best;
 }
 
 }  // namespace HTML

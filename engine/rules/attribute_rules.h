@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/char_refs.h"
 #include "trimlet_export.h"
 
 namespace HTML {
@@ -67,5 +68,15 @@ TRIMLET_API void decideAttributes(std::string_view element, std::span<const TagA
 // Whether a script type, with white space at its ends, names JavaScript as
 // HTML's list of JavaScript MIME types does (any letter case).
 TRIMLET_API bool isJavaScriptMimeType(std::string_view type);
+
+// The shortest way to write an attribute value that stands as `value` in
+// `from` (what is between its quotes, if any): in double quotes, in single
+// quotes or, where `mayUnquote`, without quotes, each with the value's
+// character references in their shortest form there (characters beyond
+// ASCII only where `utf8`). Sets `out` to what goes between the quotes
+// and returns the quote: '"', '\'' or 0 for none. Of equal lengths, no
+// quotes win, then `from`'s quotes, then double quotes.
+TRIMLET_API char shortestQuoting(std::string_view value, CharRefPlace from, bool mayUnquote, bool utf8,
+                                 std::string& out);
 
 }  // namespace HTML

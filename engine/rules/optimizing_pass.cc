@@ -136,13 +136,18 @@ class OptimizingPass {
     // The inside of a comment is no text a reader sees, nor read with
     // references.
     m_charRefs = rules.isOn(Rule::kCharacterReferences) && rules.commentDepth == 0;
-    if (m_charRefs) {
+    m_valueRefs = rules.isOn(Rule::kAttributeValues) && rules.commentDepth == 0;
+    if (m_charRefs || m_valueRefs) {
       const PageCharset charset = sniffPageCharset(input);
-      m_charRefs = charset != PageCharset::Unsafe;
+      m_charRefs = m_charRefs && charset != PageCharset::Unsafe;
+      m_valueRefs = m_valueRefs && charset != PageCharset::Unsafe;
       m_utf8 = charset == PageCharset::Utf8;
     }
-    m_context.setFollowsRawText(m_charRefs || rules.isOn(Rule::kEmptyValues) || rules.isOn(Rule::kStyleSheets) ||
-                                rules.isOn(Rule::kBooleanAttributes) || rules.isOn(Rule::kRedundantAttributes));
+    m_readsRefs = m_charRefs || m_valueRefs;
+    m_voidSlashes = rules.isOn(Rule::kVoidSlashes) && rules.commentDepth == 0;
+    m_context.setFollowsRawText(m_charRefs || m_valueRefs || rules.isOn(Rule::kEmptyValues) ||
+                                rules.isOn(Rule::kStyleSheets) || rules.isOn(Rule::kBooleanAttributes) ||
+                                rules.isOn(Rule::kRedundantAttributes));
     if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty()) {
       m_finder.emplace(rules.templateDelimiters);
       m_fragments = m_finder->findAll(input);
@@ -245,7 +250,7 @@ class OptimizingPass {
   // Starts the region of an end tag or a bogus comment at `at` (its "</",
   // "<!" or "<?"), in which no character reference is read.
   void startMarkup(std::size_t at) {
-    if (m_charRefs && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
+    if (m_readsRefs && at >= m_markupEnd) m_markupEnd = markupEnd(m_input, at);
   }
   // Whether the token starts inside such a region.
   bool inMarkup(const Token* token) const { return m_markupEnd != 0 && positionOf(token) < m_markupEnd; }
@@ -286,9 +291,10 @@ class OptimizingPass {
       case S::QuotedSpaced:
         // Content the model does not read: it stops.
         if (m_content) m_open.unknown();
-        if (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
-            m_tokens.getPrevToken(0)->getId() == S::Equals &&
-            trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+        if (m_tokens.getPrevToken(0)->getId() == S::Equals &&
+            (isClosedSingleQuoted(token->getView()) ||
+             (m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && !m_inDeclaration &&
+              trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")))) {
           return passAttributeValue(token);
         }
         return passSpacedValue(token);
@@ -309,7 +315,11 @@ class OptimizingPass {
         if (m_content) m_open.unknown();
         m_inDeclaration = false;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
-        writeAsItCame(m_output, token);
+        if (token->getId() == S::EmptyTagEnd && m_voidTag && dropsSlash(token)) {
+          m_output.write('>');
+        } else {
+          writeAsItCame(m_output, token);
+        }
         if (m_styles.sheetNext()) {
           beginStyleSheet();
         } else if (m_verbatimAtTagEnd) {
@@ -472,6 +482,8 @@ class OptimizingPass {
     // An attribute left out takes the white space before it along.
     const bool dropped = m_attributes.drops(next);
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
+    // So does a "/>" that becomes ">".
+    if (keep && m_voidTag && next->getId() == S::EmptyTagEnd && dropsSlash(next)) keep = false;
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
     if (keep && m_content) keep = keepsWhiteSpaceRun(next);
@@ -763,10 +775,19 @@ class OptimizingPass {
       m_output.write(text);
       return m_tokens.nextToken();
     }
-    m_output.write(quote);
-    m_output.write(shortenedValue(text.substr(1, text.size() - 2),
-                                  quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue));
-    m_output.write(quote);
+    const CharRefPlace place = quote == '"' ? CharRefPlace::DoubleQuotedValue : CharRefPlace::SingleQuotedValue;
+    std::string_view value = shortenedValue(text.substr(1, text.size() - 2), place);
+    // A value with white space keeps quotes, the ones that need the fewest
+    // references.
+    char written = quote;
+    if (m_valueRefs && !m_tagInRawText && !m_inDeclaration && m_tokens.getPrevToken(1)->getId() == S::Word &&
+        m_tokens.getPrevToken(2)->getId() != S::Equals && mayRequote(value) && !inMarkup(token)) {
+      written = shortestQuoting(value, place, false, m_utf8, m_valueScratch);
+      value = m_valueScratch;
+    }
+    m_output.write(written);
+    m_output.write(value);
+    m_output.write(written);
     return m_tokens.nextToken();
   }
 
@@ -808,8 +829,9 @@ class OptimizingPass {
   // passAttributeValue() would minify to nothing.
   bool minifiesToNothing(Token* value) {
     const std::string_view text = value->getView();
-    if (!m_rules.isOn(Rule::kStyleSheets) || m_tagInRawText || text.size() <= 2 || text.front() != '"' ||
-        text.back() != '"' || (value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) ||
+    if (!m_rules.isOn(Rule::kStyleSheets) || m_tagInRawText || text.size() <= 2 ||
+        (text.front() != '"' && text.front() != '\'') || text.back() != text.front() ||
+        (value->getId() != S::Quoted && value->getId() != S::QuotedSpaced) ||
         text.find('&') != std::string_view::npos ||
         !trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style"))
       return false;
@@ -1138,11 +1160,12 @@ class OptimizingPass {
 
   // An attribute value after "=". Quotes come off only where an HTML parser
   // reads the bare value back as the same value: so the decision waits for
-  // the token after the value, and for the white space after it.
+  // the token after the value, and for the white space after it. Values in
+  // single quotes go the same way as those in double quotes.
   Token* passAttributeValue(Token* token) {
     const std::string_view text = token->getView();
-    const bool quoted = !text.empty() && text[0] == '"';
-    if (m_inDeclaration || (quoted && (text.size() < 2 || text.back() != '"'))) {
+    const char quote = !text.empty() && (text[0] == '"' || text[0] == '\'') ? text[0] : 0;
+    if (m_inDeclaration || (quote != 0 && (text.size() < 2 || text.back() != quote))) {
       // A word of a doctype or a bogus comment, or a value cut off by the end
       // of input: written as it came.
       if (m_content) followText(text);
@@ -1153,15 +1176,19 @@ class OptimizingPass {
     // After a "=" in content, the value is text.
     if (m_content) followText(text);
     std::string_view value = text;
-    if (quoted) value = value.substr(1, value.size() - 2);
+    if (quote != 0) value = value.substr(1, value.size() - 2);
+    const CharRefPlace place = quote == '"'    ? CharRefPlace::DoubleQuotedValue
+                               : quote == '\'' ? CharRefPlace::SingleQuotedValue
+                                               : CharRefPlace::UnquotedValue;
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
+    if (quote != 0 && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText &&
+        value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      value = m_styles.minifiedDeclarations(value);
+      const std::string_view minified = m_styles.minifiedDeclarations(value);
+      if (minified.find(quote) == std::string_view::npos) value = minified;
     }
-    if (!text.empty() && text[0] != '\'')
-      value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
+    value = shortenedValue(value, place);
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
       value = m_rules.shortenColor(value, m_scratch);
     }
@@ -1173,25 +1200,33 @@ class OptimizingPass {
     // name opens a value whose quotes may go.
     const bool afterName =
         m_tokens.getPrevToken(1)->getId() == S::Word && m_tokens.getPrevToken(2)->getId() != S::Equals;
-    bool unquote =
-        quoted && !afterSecondEquals && afterName && m_rules.deleteQuotesFromValues && canStandUnquoted(value);
+    const bool opensValue = afterName && !afterSecondEquals;
 
     // The value token now sits in the history, so `value` stays valid. An
     // unquoted value would run on into a "=" after the white space.
     const LookAhead ahead =
-        readPastWhiteSpace([&](Token*, Token* after) { return !quoted && after->getId() == S::Equals; });
+        readPastWhiteSpace([&](Token*, Token* after) { return quote == 0 && after->getId() == S::Equals; });
     Token* next = ahead.next;
-    const char space = ahead.spaceKept ? ahead.space : 0;
-    if (ahead.space != 0) {
-      unquote = unquote && (space != 0 || next->getId() == S::EndOfInput);
-    } else {
-      unquote = unquote && (next->getId() == S::TagEnd || next->getId() == S::EndOfInput);
+    // A "/>" that becomes ">" ends a bare value, and needs no blank before it.
+    const bool slashGoes = m_voidTag && dropsSlash(next);
+    const char space = ahead.spaceKept && !slashGoes ? ahead.space : 0;
+    // Whether a bare value would end where the value ends now.
+    bool endsBare = slashGoes || next->getId() == S::EndOfInput;
+    if (!endsBare) endsBare = ahead.space != 0 ? space != 0 : next->getId() == S::TagEnd;
+    char written = quote;
+    if (quote != 0 && opensValue && endsBare && m_rules.deleteQuotesFromValues && canStandUnquoted(value)) written = 0;
+    // The quotes that need the fewest references, or none. A bare value
+    // stays bare: the white space after it was judged for one.
+    if (m_valueRefs && quote != 0 && opensValue && !m_tagInRawText && mayRequote(value) && !inMarkup(token)) {
+      const bool mayUnquote = endsBare && m_rules.deleteQuotesFromValues;
+      written = shortestQuoting(value, place, mayUnquote, m_utf8, m_valueScratch);
+      value = m_valueScratch;
     }
 
-    if (quoted && !unquote) {
-      m_output.write('"');
+    if (written != 0) {
+      m_output.write(written);
       m_output.write(value);
-      m_output.write('"');
+      m_output.write(written);
     } else {
       m_output.write(value);
     }
@@ -1200,6 +1235,61 @@ class OptimizingPass {
     if (blank) m_output.write(space);
     m_attributes.setBlankBeforeDropped(blank && m_attributes.drops(next));
     return next;
+  }
+
+  // Whether a quoted value's references leave a choice of quotes: with
+  // its references shortened already (the char-refs rule), only one that
+  // stands for a quote does (&#34; &#x27; &quot; &apos;...).
+  bool mayRequote(std::string_view value) const {
+    const char* at = static_cast<const char*>(std::memchr(value.data(), '&', value.size()));
+    if (at == nullptr || !m_charRefs) return at != nullptr;
+    const char* const end = value.data() + value.size();
+    while (at != nullptr) {
+      const std::string_view rest(at + 1, static_cast<std::size_t>(end - at - 1));
+      if (rest.starts_with("quot") || rest.starts_with("QUOT") || rest.starts_with("apos")) return true;
+      if (rest.starts_with('#')) {
+        const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+        unsigned number = 0;
+        for (std::size_t i = hex ? 2 : 1; i < rest.size() && number < 0x100; ++i) {
+          const char c = rest[i];
+          const int digit = c >= '0' && c <= '9'                            ? c - '0'
+                            : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                            : -1;
+          if (digit < 0) break;
+          number = number * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        }
+        if (number == '"' || number == '\'') return true;
+      }
+      at = static_cast<const char*>(std::memchr(at + 1, '&', static_cast<std::size_t>(end - at - 1)));
+    }
+    return false;
+  }
+
+  // Whether a value token is one in single quotes, with its closing quote.
+  static bool isClosedSingleQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
+  }
+
+  // Whether `token`, a "/>" that ends the start tag of a void element of
+  // HTML, is written as ">": where the parser reads its "/" as no part of a
+  // bare value (`<img src=a/>` has the value "a/").
+  bool dropsSlash(Token* token) {
+    if (token->getId() != S::EmptyTagEnd) return false;
+    // The token comes without its text, where its bytes lie.
+    const char* const slash = token->getView().data();
+    if (slash < m_input.data() || slash >= m_input.data() + m_input.size() || *slash != '/') return false;
+    const auto at = static_cast<std::size_t>(slash - m_input.data());
+    switch (m_tagStates.stateAt(at)) {
+      case TagState::TagName:
+      case TagState::BeforeName:
+      case TagState::Name:
+      case TagState::AfterName:
+      case TagState::AfterQuoted:
+      case TagState::SelfClosing:
+        return true;
+      default:
+        return false;
+    }
   }
 
   // Whether the word before the token just taken follows a "=": then it is
@@ -1247,6 +1337,9 @@ class OptimizingPass {
       // words may shrink.
       m_inDeclaration = !tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?');
       m_attributes.plan(token, tag.id, m_tagInRawText || m_inDeclaration, m_context.inForeignContent());
+      if (m_voidSlashes)
+        m_voidTag = !m_tagInRawText && !m_inDeclaration && !m_context.inForeignContent() && !info.deleting &&
+                    hasTrait(info.change ? TagName(info.tagTo).id : tag.id, Trait::Void);
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
@@ -1327,7 +1420,7 @@ class OptimizingPass {
 
   Token* passTagClose(Token* token) {
     const std::string_view text = token->getView();
-    if (m_charRefs && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
+    if (m_readsRefs && !m_context.inRawText() && !insideTag()) startMarkup(positionOf(token));
     const TagName tag(closeTagName(text));
     const Trimcore::TagInfo& info = m_rules.findTag(tag, m_scratch);
     m_context.endTag(tag);
@@ -1551,6 +1644,18 @@ class OptimizingPass {
   std::size_t m_textEnd = 0;
   // Where the last end tag or bogus comment read for references ends.
   std::size_t m_markupEnd = 0;
+  // Whether attribute values take the quotes that need the fewest
+  // references, theirs shortened (the attribute-value rule, in a page whose
+  // encoding is known well enough), and whether references are read in
+  // values for either rule.
+  bool m_valueRefs = false;
+  bool m_readsRefs = false;
+  std::string m_valueScratch;
+  // Whether the "/" of "/>" goes from void elements of HTML, and whether
+  // the last start tag is one whose "/" goes (after its ">", no "/>" is
+  // read before the next start tag sets it again).
+  bool m_voidSlashes = false;
+  bool m_voidTag = false;
 
   // The open elements of the output, for the optional-tag and white-space
   // rules; followed only when one of them is on.

@@ -30,6 +30,8 @@ enum class Rule : unsigned char {
   kMergedWhiteSpace,
   kPreformattedMarkup,
   kBlockWhiteSpace,
+  kAttributeValues,
+  kVoidSlashes,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -117,6 +119,17 @@ inline constexpr RuleRow kRules[] = {
      "white space between blocks and at their edges, and the end tags that frees, where the page's style sheets "
      "prove it invisible",
      "scripts that restyle blocks as inline or keep white space"},
+    {Rule::kAttributeValues, "attribute-values", "AttributeValues", true, "Shorten attribute values",
+     "Writes the character references of attribute values as the characters they stand for where a browser "
+     "reads the same value, and puts each value in the quotes that need the fewest references "
+     "(title=\"&#34;a&#34;\" becomes title='\"a\"'). If a server sends the page as another encoding, "
+     "characters beyond ASCII show wrongly.",
+     "`value=\"{&#34;a&#34;:1}\"` \u2192 `value='{\"a\":1}'`: references decoded, the quotes that need the fewest",
+     "a server that sends the page as another encoding"},
+    {Rule::kVoidSlashes, "void-slashes", "VoidSlashes", true, "Remove the slash of void elements",
+     "Writes <br/> and <img src=a.png /> as <br> and <img src=a.png>: HTML ignores that slash on elements that "
+     "never have content. It stays inside svg and math. Tools that read the page as XML refuse the short form.",
+     "`<br/>` \u2192 `<br>`, `<link \u2026 />` \u2192 `<link \u2026>` on HTML's void elements", "XML tools"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -9,11 +9,12 @@
 //   0 in the input (code 1). The store flag is as it was before the pass.
 // - No text is lost. For a rule set that removes and renames no tag and
 //   converts no colour (every other switch and list drawn freely), the pass
-//   drops only white space, comments and double quotes around values, so
+//   drops only white space, comments and quotes around values, so
 //       significant(output) == significant(input)
 //   where significant() scans a text, leaves out its white-space and comment
-//   tokens, joins the texts of the others and removes every blank, TAB, CR,
-//   LF and double quote from the result. A comment that the pass rewrites
+//   tokens and the single quotes around values, joins the texts of the
+//   others and removes every blank, TAB, CR, LF and double quote from the
+//   result. A comment that the pass rewrites
 //   must still scan as a comment, and no text may turn into one. (Input
 //   where a script's or a style's text is cut by the automaton otherwise
 //   than by a parser is left out: the pass reads on from the parser's end
@@ -120,6 +121,13 @@ void switchLaterRules(HTML::Trimcore& rules, const RuleBytes& bytes) {
   }
 }
 
+// Whether the rules past the eighth that are on leave the significant text
+// as it is, as kTextKeepingRules asks: partials and merged white space do;
+// attribute values (references, quotes) and void slashes change it.
+bool laterRulesKeepText(const HTML::Trimcore& rules) {
+  return !rules.isOn(trimlet::Rule::kAttributeValues) && !rules.isOn(trimlet::Rule::kVoidSlashes);
+}
+
 // A second run over the output of a first changes nothing, with the shipped
 // settings, or with those and every later rule on.
 void checkFixedPoint(const std::string& html, bool everyRule) {
@@ -204,7 +212,11 @@ std::string significant(const Scan& scanned) {
   std::string out;
   for (const Token& token : scanned.tokens) {
     if (token.id == S::Blanks || token.id == S::LineBreaks || token.id == S::Comment) continue;
-    for (char c : token.text)
+    // Quote removal takes single quotes off a value as it takes double ones.
+    std::string_view text = token.text;
+    if (token.id == S::QuotedSpaced && text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+      text = text.substr(1, text.size() - 2);
+    for (char c : text)
       if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '"') out += c;
   }
   return out;
@@ -400,6 +412,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addNames(toDelete, [&](const char* name) { rules.addDeletingTag(name, true); });
     addNames(toRename, [&](const char* name) { rules.addChangeTag(name, kTagNames[renameTo % kTagNameCount], true); });
   }
+  static_assert(sizeof kColorAttributes / sizeof kColorAttributes[0] <= kColourBitsForRules);
   for (unsigned i = 0; i < sizeof kColorAttributes / sizeof kColorAttributes[0]; ++i)
     if (colours & (1u << i)) rules.addColorAttribute(kColorAttributes[i], true);
   for (const ColorDef& def : kColorDefs) rules.addColorDef(def.name, def.value, true);
@@ -437,7 +450,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Scan rescanned = scan<cpp_ptk::SimpleStringProvider>(output);
   if (rescanned.errorCode != 0) trimlet_fuzz::fail("the output does not scan");
-  if ((laterRules & ~kTextKeepingRules) == 0 && textElementsReadAsAParserDoes(html, scanned)) {
+  if ((laterRules & ~kTextKeepingRules) == 0 && laterRulesKeepText(rules) &&
+      textElementsReadAsAParserDoes(html, scanned)) {
     const std::string before = significant(scanned), after = significant(rescanned);
     if (before != after) {
       const auto at = std::mismatch(before.begin(), before.end(), after.begin(), after.end());

@@ -211,7 +211,16 @@ const PassCase kCases[] = {
     {"a value before a line break", kUnquote, "<a b=\"x\"\nc=\"y\">", "<a b=x\nc=y>"},
     {"a value cut off by the end of input stays", kUnquote, "<a b=\"x", "<a b=\"x"},
     {"a value across lines is written unchanged", kUnquote, "<a b=\"x\r\n y\">", "<a b=\"x\r\n y\">"},
-    {"single-quoted values are written unchanged", kUnquote, "<a b='x'>", "<a b='x'>"},
+    // Single quotes come off as double quotes do.
+    {"a single-quoted value loses its quotes", kUnquote, "<a b='x' c='y'>", "<a b=x c=y>"},
+    {"a single-quoted value keeps them without the switch", kNone, "<a b='x'>", "<a b='x'>"},
+    {"a single-quoted value with a blank keeps its quotes", kUnquote, "<a b='x y'>", "<a b='x y'>"},
+    {"a single-quoted value holding a double quote keeps its quotes", kUnquote, "<a b='x\"'>", "<a b='x\"'>"},
+    {"a single-quoted value before /> keeps its quotes", kUnquote, "<img src='a.png'/>", "<img src='a.png'/>"},
+    {"a single-quoted value glued to the next word keeps its quotes", kUnquote, "<a b='x'c>", "<a b='x'c>"},
+    {"a single-quoted value after a second = keeps its quotes", kUnquote, "<a href=='x'>", "<a href=='x'>"},
+    {"a single-quoted value cut off by the end of input stays", kUnquote, "<a b='x", "<a b='x"},
+    {"an empty single-quoted value keeps its quotes", kUnquote, "<img alt='' src='a.png'>", "<img alt='' src=a.png>"},
     {"a value after a second = keeps its quotes", kUnquote, "<a href==\"x\">", "<a href==\"x\">"},
     {"a value after = and = keeps its quotes", kUnquote, "<a href= =\"x\">", "<a href==\"x\">"},
     // Found by the pass fuzzer: quotes after a "=" that opens no value are
@@ -233,6 +242,8 @@ const PassCase kCases[] = {
     {"a name of a colour attribute's length and first letter is none", kColors, "<a class=#FF0000>",
      "<a class=#FF0000>"},
     {"a colour cut off by the end of input stays", kColors, "<font color=\"#FF0000", "<font color=\"#FF0000"},
+    {"a colour in single quotes", kColors, "<font color='#FF0000'>", "<font color='red'>"},
+    {"a colour in single quotes, unquoted", kColorsUnquoted, "<font color='#ff0000'>", "<font color=red>"},
 
     // Removed and renamed tags.
     {"removed tags keep the blanks beside them", kDeleteFont, "a <font size=2>b</font> c", "a b c"},

@@ -11,6 +11,7 @@
 
 #include "pass_runner.h"
 #include "rules/trimcore.h"
+#include "verify/html_equivalence.h"
 
 namespace {
 
@@ -30,6 +31,19 @@ void runCases(std::span<const RuleCase> cases) {
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(optimize(c.setup, c.input), c.output);
+  }
+}
+
+// The same, and a parser builds the same document from each output as from
+// its input (values compared as the parser reads them), and a second run
+// changes nothing.
+void runCasesKeepingTheDocument(std::span<const RuleCase> cases) {
+  runCases(cases);
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = trimlet::verify::compareHtml(c.input, c.output, {});
+    EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+    EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
   }
 }
 
@@ -60,6 +74,10 @@ const RuleCase kStyleSheetCases[] = {
     {"in any letter case", kStyle, "<STYLE>p { top: 0 }</Style>", "<STYLE>p{top:0}</Style>"},
     {"a style attribute is minified", kStyle, "<p style=\"color : red ; \">x", "<p style=\"color:red\">x"},
     {"and then loses its quotes as usual", kStyleUnquote, "<p style=\"color : red;\">x", "<p style=color:red>x"},
+    {"a style attribute in single quotes is minified", kStyle, "<p style='color : red ; '>x", "<p style='color:red'>x"},
+    {"and then loses its quotes as usual", kStyleUnquote, "<p style='color : red;'>x", "<p style=color:red>x"},
+    {"a style attribute in single quotes keeps its strings", kStyle, "<p style='font-family : \"a b\" '>x",
+     "<p style='font-family:\"a b\"'>x"},
     {"a style attribute with a reference stays", kStyle, "<p style=\"font-family : &quot;a&quot;\">",
      "<p style=\"font-family : &quot;a&quot;\">"},
     {"a style inside svg stays", kStyle, "<svg><style> a { b : c } </style></svg><style> a { b : c } </style>",
@@ -113,7 +131,7 @@ const RuleCase kEmptyStyleCases[] = {
     {"of blanks and semicolons, before another attribute", kEmptyStyle, "<p style=\" ; ; \" title=a>x",
      "<p style title=a>x"},
     {"of declarations it keeps", kEmptyStyle, "<p style=\"color : red\">x", "<p style=\"color:red\">x"},
-    {"in single quotes, which the minifier leaves", kEmptyStyle, "<p style=';'>x", "<p style=';'>x"},
+    {"in single quotes", kEmptyStyle, "<p style=' ; '>x", "<p style>x"},
     {"empty values off: the quotes stay", kStyle, "<p style=\";\">x", "<p style=\"\">x"},
 };
 
@@ -205,6 +223,7 @@ const RuleCase kAttributeCases[] = {
     {"a boolean attribute loses its value", kBooleans, "<input checked=\"checked\" type=checkbox>",
      "<input checked type=checkbox>"},
     {"also an empty one, before />", kBooleans, "<option selected=\"\"/>", "<option selected/>"},
+    {"in single quotes, with a reference", kBooleans, "<input checked='&#99;hecked'>", "<input checked>"},
     {"with white space around =", kBooleans, "<input disabled = disabled >", "<input disabled >"},
     {"not an attribute named twice", kBooleans, "<input checked=checked checked=x>",
      "<input checked=checked checked=x>"},
@@ -242,6 +261,85 @@ const RuleCase kAttributeCases[] = {
 };
 
 TEST(PassRulesTest, BooleanAndRedundantAttributes) { runCases(kAttributeCases); }
+
+const Setup kValues = [](Trimcore& r) { r.setOn(Rule::kAttributeValues, true); };
+const Setup kValuesUnquote = [](Trimcore& r) {
+  r.setOn(Rule::kAttributeValues, true);
+  r.setDeleteQuotes(true);
+};
+
+// Each value in the quotes that need the fewest references, or in none,
+// its references in their shortest form there.
+const RuleCase kAttributeValueCases[] = {
+    {"double-quote references take single quotes", kValues, "<a title=\"{&#34;a&#34;:1}\">", "<a title='{\"a\":1}'>"},
+    {"single-quote references take double quotes", kValues, "<a title='it&#39;s'>", "<a title=\"it's\">"},
+    {"with both, the fewer are references", kValues, "<a title=\"&quot;a&quot; it&#39;s\">",
+     "<a title='\"a\" it&#39;s'>"},
+    {"a quote written as itself becomes a reference", kValues, "<a title=\"a'b &quot;&quot;&quot;\">",
+     "<a title='a&#39;b \"\"\"'>"},
+    {"a tie keeps the value's own quotes", kValues, "<a title='a\"b' lang=\"a'b\">", "<a title='a\"b' lang=\"a'b\">"},
+    {"named references go where the parser reads the same", kValues, "<a href=\"?a=1&amp;b=2&amp;copy=3\">",
+     "<a href=\"?a=1&b=2&copy=3\">"},
+    {"not where the letters after them would make a reference", kValues, "<a href=\"?&amp;copy;&amp;lt\">",
+     "<a href=\"?&amp;copy;&amp;lt\">"},
+    {"a name without ; before a letter is read as text", kValues, "<a href=\"?&amp;copyx\">", "<a href=\"?&copyx\">"},
+    {"beyond ASCII in a UTF-8 page", kValues, "<meta charset=utf-8><a title=\"&eacute;&#65;\">",
+     "<meta charset=utf-8><a title=\"\xC3\xA9"
+     "A\">"},
+    {"only to punctuation in a page of another encoding", kValues, "<a title=\"&eacute;&#65;\">",
+     "<a title=\"&#233;&#65;\">"},
+    {"nothing in a page whose encoding reuses ASCII bytes", kValues,
+     "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">", "<meta charset=utf-7><a title=\"{&#34;a&#34;:1}\">"},
+    {"quotes stay without quote removal", kValues, "<a title=\"&#47;\">", "<a title=\"/\">"},
+    {"and go with it", kValuesUnquote, "<a title=\"&#47;\" lang='it&#39;s'>", "<a title=/ lang=\"it's\">"},
+    // The white space after a bare value was judged for one: requoted, a
+    // second run would judge it again.
+    {"a bare value stays bare", kValues, "<a title=a&#39;b&#39;c lang=a&amp;b >",
+     "<a title=a&#39;b&#39;c lang=a&amp;b >"},
+    {"a bare value with stray quotes too", kValues, "<a href=x\"\" <p>", "<a href=x\"\" <p>"},
+    {"not after a second =", kValues, "<a href==\"&#34;\">", "<a href==\"&#34;\">"},
+    {"not inside an end tag", kValues, "<p>a</p title=\"&#34;\">", "<p>a</p title=\"&#34;\">"},
+    {"not in a declaration", kValues, "<!x a=\"&#34; b\"><p>x", "<!x a=\"&#34; b\"><p>x"},
+    {"a value with a blank", kValues, "<a title=\"&quot;a b&quot;\">", "<a title='\"a b\"'>"},
+    {"rule off: references and quotes stay", kOff, "<a title=\"{&#34;a&#34;:1}\" b=&#97;>",
+     "<a title=\"{&#34;a&#34;:1}\" b=&#97;>"},
+};
+
+TEST(PassRulesTest, AttributeValues) { runCasesKeepingTheDocument(kAttributeValueCases); }
+
+const Setup kSlashes = [](Trimcore& r) { r.setOn(Rule::kVoidSlashes, true); };
+const Setup kSlashesUnquote = [](Trimcore& r) {
+  r.setOn(Rule::kVoidSlashes, true);
+  r.setDeleteQuotes(true);
+};
+const Setup kSlashesEmpty = [](Trimcore& r) {
+  r.setOn(Rule::kVoidSlashes, true);
+  r.setOn(Rule::kEmptyValues, true);
+};
+
+// The "/" of "/>" on HTML's void elements goes, with the white space
+// before it; never where the parser reads it as part of a bare value.
+const RuleCase kVoidSlashCases[] = {
+    {"a void element's slash goes", kSlashes, "<p>a<br/>b<br />c<hr  />", "<p>a<br>b<br>c<hr>"},
+    {"in any letter case", kSlashes, "<P>a<BR/>b", "<P>a<BR>b"},
+    {"after a name", kSlashes, "<input disabled />", "<input disabled>"},
+    {"after a quoted value", kSlashes, "<img src=\"a.png\"/><link href='a.css' />",
+     "<img src=\"a.png\"><link href='a.css'>"},
+    {"which then loses its quotes", kSlashesUnquote, "<img src=\"a.png\"/><img src=\"b.png\" />",
+     "<img src=a.png><img src=b.png>"},
+    {"after a bare value and white space", kSlashes, "<img src=a.png />", "<img src=a.png>"},
+    {"after an empty value that goes", kSlashesEmpty, "<img alt=\"\"/>", "<img alt>"},
+    {"not after a bare value, which holds it", kSlashes, "<img src=a.png/>", "<img src=a.png/>"},
+    {"not as a value of its own", kSlashes, "<img src= />", "<img src=/>"},
+    {"not on an element that has content", kSlashes, "<div/><p/><span />", "<div/><p/><span />"},
+    {"not in svg or math", kSlashes, "<svg><br/><path d=x /></svg><math><br/></math>",
+     "<svg><br/><path d=x /></svg><math><br/></math>"},
+    {"not in a tag inside raw text", kSlashes, "<iframe><br/></iframe>", "<iframe><br/></iframe>"},
+    {"not on an end tag", kSlashes, "<p>a</br/>", "<p>a</br/>"},
+    {"rule off: the slash stays", kOff, "<br/><img src=\"a\" />", "<br/><img src=\"a\" />"},
+};
+
+TEST(PassRulesTest, VoidSlashes) { runCasesKeepingTheDocument(kVoidSlashCases); }
 
 // Every rule, the classic ones that rewrite markup too.
 const Setup kEveryRuleAndQuotes = [](Trimcore& r) {

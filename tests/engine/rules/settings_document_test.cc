@@ -279,6 +279,8 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <MergedWhiteSpace value=\"false\" />\n"
             "  <PreformattedMarkup value=\"false\" />\n"
             "  <BlockWhiteSpace value=\"false\" />\n"
+            "  <AttributeValues value=\"false\" />\n"
+            "  <VoidSlashes value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -312,6 +314,8 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
       {"PreformattedMarkup", "pre-markup", Rule::kPreformattedMarkup},
       {"BlockWhiteSpace", "block-space", Rule::kBlockWhiteSpace},
+      {"AttributeValues", "attribute-values", Rule::kAttributeValues},
+      {"VoidSlashes", "void-slashes", Rule::kVoidSlashes},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
