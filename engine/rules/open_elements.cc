@@ -222,10 +222,11 @@ void OpenElements::doctype(bool html5) {
   m_html5Doctype = html5;
 }
 
-void OpenElements::whiteSpace() {}
+void OpenElements::whiteSpace() { m_eatsLineFeed = false; }
 
 void OpenElements::comment(std::string_view text) {
   if (!m_reliable) return;
+  m_eatsLineFeed = false;
   if (inRawText()) {
     textInRaw(text);
     return;
@@ -331,6 +332,7 @@ void OpenElements::tokenInNoscript(std::string_view text) {
 
 void OpenElements::text(std::string_view text) {
   if (!m_reliable) return;
+  m_eatsLineFeed = false;
   m_sectionEndOmitted = m_columnGroupEndOmitted = m_rawTextEnded = false;
   // Most text comes inside the body, outside raw text and foreign content.
   if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
@@ -393,6 +395,7 @@ void OpenElements::textOutsideBody(std::string_view text) {
 
 void OpenElements::startTag(const TagName& name, bool selfClosing) {
   if (!m_reliable) return;
+  m_eatsLineFeed = name.id == E::Pre || name.id == E::Listing;
   if (inRawText()) {
     m_reliable = false;
     return;
@@ -657,6 +660,7 @@ void OpenElements::startInTable(const TagName& name) {
 
 void OpenElements::endTag(const TagName& name, bool omitted) {
   if (!m_reliable) return;
+  m_eatsLineFeed = false;
   const ElementId id = name.id;
   if (inRawText()) {
     textInRaw("</" + trimlet::asciiLower(name.text) + ">");
@@ -857,8 +861,8 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
   if (id == E::Html || id == E::Body) {
     // Neither closes an element: only a comment after them lands elsewhere.
     // White space after them goes to the same open element either way.
-    return (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body && holds(E::Body) &&
-           next.kind != K::Comment;
+    return !m_eatsLineFeed && (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body &&
+           holds(E::Body) && next.kind != K::Comment;
   }
   if (id == E::Head) {
     if (m_phase != Phase::InHead || top() != E::Head) return false;

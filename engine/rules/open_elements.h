@@ -209,6 +209,10 @@ class TRIMLET_API OpenElements {
   // The last token ended a raw-text element (a script, a style sheet),
   // until the next tag or text.
   bool m_rawTextEnded = false;
+  // The last token was the start tag of a pre or listing: the parser drops
+  // a line feed that comes right after it, so a tag left out there would
+  // hand it the line feed that follows the tag.
+  bool m_eatsLineFeed = false;
 };
 
 }  // namespace HTML

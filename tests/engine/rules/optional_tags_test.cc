@@ -350,6 +350,7 @@ const OmissionCase kCases[] = {
     {"html start tag inside the head", "<head><html> <p>x", "<head><p>x"},
     {"a second html start tag goes", "<html><html><head><title>T</title></head><p>x", "<title>T</title><p>x"},
     {"a second html start tag in the body goes", "<p>a</p><html><p>b</p>", "<p>a</p><p>b"},
+    {"end of the document right after a pre start tag", "<body><pre></body>\nx</pre>", "<pre></body>\nx</pre>"},
     {"a second html start tag with attributes stays", "<p>a</p><html lang=en><p>b</p>", "<p>a</p><html lang=en><p>b"},
     {"a second html start tag after the body goes", "<body><p>a</p></body><html></html>", "<p>a</p>"},
     {"empty body before a stray end tag", "<body></body></pre>\n<h1>x", "<body></pre>\n<h1>x"},
@@ -670,7 +671,13 @@ TEST(OptionalTagsTest, TagSoupKeepsItsDocument) {
                                 "<button>",
                                 "</button>",
                                 "<pre>",
-                                "</pre>"};
+                                "</pre>",
+                                "<nobr>",
+                                "</nobr>",
+                                "<em>",
+                                "</em>",
+                                "<label>",
+                                "</label>"};
   constexpr std::size_t kPieces = sizeof(pieces) / sizeof(pieces[0]);
   std::uint32_t state = 12345;
   auto next = [&state] {
