@@ -222,10 +222,11 @@ void OpenElements::doctype(bool html5) {
   m_html5Doctype = html5;
 }
 
-void OpenElements::whiteSpace() {}
+void OpenElements::whiteSpace() { m_eatsLineFeed = false; }
 
 void OpenElements::comment(std::string_view text) {
   if (!m_reliable) return;
+  m_eatsLineFeed = false;
   if (inRawText()) {
     textInRaw(text);
     return;
@@ -246,6 +247,7 @@ void OpenElements::textInRaw(std::string_view text) {
         hasTrait(m_rawText, Trait::RendersNothing) ? m_blockEdgeBeforeRawText : hasTrait(m_rawText, Trait::BlockLevel);
     m_rawText = E::Other;
     pop();
+    m_rawTextEnded = true;
     return;
   }
   // The end of the raw text hides inside another token.
@@ -300,7 +302,10 @@ void OpenElements::tokenInNoscript(std::string_view text) {
       return;
     }
     const bool nested = inside.open.contains(name);
-    if (hasTrait(id, Trait::StopsModel | Trait::TableStructure | Trait::ForeignRoot) || id == E::Table ||
+    // A table's parts are followed inside a table of the noscript's own,
+    // which keeps them from closing anything around the noscript.
+    if (hasTrait(id, Trait::StopsModel | Trait::ForeignRoot) ||
+        (hasTrait(id, Trait::TableStructure) && !inside.open.contains(TagName(E::Table, "table"))) ||
         id == E::Noscript || (hasTrait(id, Trait::ClosesParagraph) && inside.paragraphInScope) ||
         (isOneOf(id, {E::Li, E::Dd, E::Dt}) && nested) ||
         (hasTrait(id, Trait::Heading) && !inside.open.empty() && hasTrait(inside.open.back(), Trait::Heading)) ||
@@ -331,7 +336,8 @@ void OpenElements::tokenInNoscript(std::string_view text) {
 
 void OpenElements::text(std::string_view text) {
   if (!m_reliable) return;
-  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  m_eatsLineFeed = false;
+  m_sectionEndOmitted = m_columnGroupEndOmitted = m_rawTextEnded = false;
   // Most text comes inside the body, outside raw text and foreign content.
   if (m_phase == Phase::InBody && !inRawText() && m_foreign.empty()) [[likely]] {
     if (text.empty()) return;
@@ -395,11 +401,12 @@ void OpenElements::textOutsideBody(std::string_view text) {
 
 void OpenElements::startTag(const TagName& name, bool selfClosing) {
   if (!m_reliable) return;
+  m_eatsLineFeed = name.id == E::Pre || name.id == E::Listing;
   if (inRawText()) {
     m_reliable = false;
     return;
   }
-  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  m_sectionEndOmitted = m_columnGroupEndOmitted = m_rawTextEnded = false;
   if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
@@ -595,7 +602,12 @@ void OpenElements::startInBody(const TagName& name) {
     return;
   }
   if (id == E::A || id == E::Nobr || id == E::Button || id == E::Select) {
-    if (holds(id)) {
+    if (top() == id && id != E::Select) {
+      // Left open right before another of its kind, it is closed by it
+      // and nothing else is (a cell's end clears the formatting elements
+      // opened inside it).
+      pop();
+    } else if (holds(id)) {
       m_reliable = false;
       return;
     }
@@ -655,12 +667,13 @@ void OpenElements::startInTable(const TagName& name) {
 
 void OpenElements::endTag(const TagName& name, bool omitted) {
   if (!m_reliable) return;
+  m_eatsLineFeed = false;
   const ElementId id = name.id;
   if (inRawText()) {
     textInRaw("</" + trimlet::asciiLower(name.text) + ">");
     return;
   }
-  m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+  m_sectionEndOmitted = m_columnGroupEndOmitted = m_rawTextEnded = false;
   if (name.id == E::Other && !isPlainName(name.text)) {
     m_reliable = false;
     return;
@@ -787,6 +800,11 @@ void OpenElements::endInBody(const TagName& name) {
       return;
     }
   }
+  if (current != Mode::Select &&
+      (hasTrait(id, Trait::Formatting) || !hasTrait(id, Trait::Special | Trait::ClosesImplied | Trait::Heading))) {
+    endOther(name);
+    return;
+  }
   m_reliable = false;
 }
 
@@ -843,6 +861,39 @@ bool OpenElements::dropsBlockSpace(const NextToken& next) const {
   return blockSpaceMayGo();
 }
 
+void OpenElements::endOther(const TagName& name) {
+  const bool formatting = hasTrait(name.id, Trait::Formatting);
+  bool specialAbove = false;
+  bool formattingAbove = false;
+  for (std::size_t depth = 0; depth < m_stack.size(); ++depth) {
+    if (belowIs(depth, name)) {
+      // The elements above it close with it; a formatting one among them
+      // the parser would open again, and past a special one a formatting
+      // element's end tag moves elements around.
+      if (specialAbove || formattingAbove) {
+        m_reliable = false;
+        return;
+      }
+      for (std::size_t i = 0; i <= depth; ++i) popBack();
+      return;
+    }
+    const ElementId node = below(depth);
+    // Parsers disagree on whether these are special.
+    if (node == E::Search || (node == E::Other && belowIs(depth, TagName("menuitem")))) {
+      m_reliable = false;
+      return;
+    }
+    if (hasTrait(node, Trait::Special)) {
+      // Any other end tag is ignored at the first special element; a
+      // formatting element's at the cell, caption or object that holds it,
+      // outside which the parser looks for none.
+      if (!formatting || isOneOf(node, {E::Td, E::Th, E::Caption, E::Applet, E::Object, E::Marquee, E::Html})) return;
+      specialAbove = true;
+    }
+    if (hasTrait(node, Trait::Formatting)) formattingAbove = true;
+  }
+}
+
 bool OpenElements::dropsWhiteSpaceAfterTag(const TagName& name, bool endTag, const NextToken& next) const {
   if (!next.afterWhiteSpace) return true;
   if (!m_dropsWhiteSpace && !m_dropsBlockSpace) return false;
@@ -874,8 +925,8 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
   if (id == E::Html || id == E::Body) {
     // Neither closes an element: only a comment after them lands elsewhere.
     // White space after them goes to the same open element either way.
-    return (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body && holds(E::Body) &&
-           next.kind != K::Comment;
+    return !m_eatsLineFeed && (m_phase == Phase::InBody || m_phase == Phase::AfterBody) && current == Mode::Body &&
+           holds(E::Body) && next.kind != K::Comment;
   }
   if (id == E::Head) {
     if (m_phase != Phase::InHead || top() != E::Head) return false;
@@ -886,11 +937,15 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
     return eof;
   }
 
-  if (m_phase != Phase::InBody || !mayOmitEndTag(id) || top() != id) return false;
+  if (m_phase != Phase::InBody || !mayOmitEndTag(id)) return false;
+  // How far below the top the element stands: a cell's end closes what is
+  // still open inside it as the next cell's start or the row's end does.
+  const std::size_t depth = id == E::Td || id == E::Th ? cellDepth() : 0;
+  if (below(depth) != id) return false;
   if (!dropsWhiteSpaceAfterTag(name, true, next)) return false;
-  const ElementId parent = below(1);
-  // The end tag closes `parent` (or the element `depth` below the top).
-  const auto closes = [&](std::size_t depth) { return end && belowIs(depth, next.tagName()); };
+  const ElementId parent = below(depth + 1);
+  // The end tag closes `parent` (or the element `up` above the element).
+  const auto closes = [&](std::size_t up) { return end && belowIs(depth + up, next.tagName()); };
   // At the end of the input every open element stays open as it is.
   if (eof) return hasTrait(id, Trait::OmitsEndAtEnd);
 
@@ -930,8 +985,15 @@ bool OpenElements::canOmitEndTag(const TagName& name, const NextToken& next) con
     return (start && nextId == E::Tr) || closes(1) || (end && nextId == E::Table && below(2) == E::Table);
   if (id == E::Td || id == E::Th)
     return (start && (nextId == E::Td || nextId == E::Th)) || closes(1) || closes(2) ||
-           (end && nextId == E::Table && below(3) == E::Table);
+           (end && nextId == E::Table && below(depth + 3) == E::Table);
   return false;
+}
+
+std::size_t OpenElements::cellDepth() const {
+  if (mode() != Mode::Cell) return 0;
+  std::size_t depth = 0;
+  while (depth + 1 < m_stack.size() && below(depth) != E::Td && below(depth) != E::Th) ++depth;
+  return depth;
 }
 
 bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, const NextToken& next) const {
@@ -1014,8 +1076,11 @@ bool OpenElements::canDropWhiteSpace(const NextToken& next) const {
     case Phase::InBody:
       switch (mode()) {
         case Mode::Table:
-          // White space next to other text is moved out of the table with it.
-          return next.kind != NextToken::Kind::Text;
+          // White space next to other text is moved out of the table with
+          // it. Between two scripts or style sheets it is text of its own,
+          // next to no part of the table.
+          return next.kind != NextToken::Kind::Text &&
+                 !(m_rawTextEnded && next.kind == NextToken::Kind::StartTag && isOneOf(next.id, {E::Script, E::Style}));
         case Mode::ColumnGroup:
           return true;
         default:

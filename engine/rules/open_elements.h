@@ -85,7 +85,7 @@ class TRIMLET_API OpenElements {
   void textInRawText(std::string_view text) {
     if (m_reliable && m_rawText != ElementId::Other && m_rawText != ElementId::Noscript &&
         text.find('<') == std::string_view::npos) {
-      m_sectionEndOmitted = m_columnGroupEndOmitted = false;
+      m_sectionEndOmitted = m_columnGroupEndOmitted = m_rawTextEnded = false;
       return;
     }
     this->text(text);
@@ -139,6 +139,9 @@ class TRIMLET_API OpenElements {
   // Whether the element `depth` below the top is `name`, in any letter case.
   bool belowIs(std::size_t depth, const TagName& name) const;
   bool holds(ElementId id) const;
+  // How far below the top the innermost table cell stands, in a cell's
+  // mode; 0 elsewhere.
+  std::size_t cellDepth() const;
   // The mode with `id` pushed on top of an element whose mode is `below`.
   static constexpr Mode modeAfterPush(Mode below, ElementId id);
   // Defined where it is used, in open_elements.cc.
@@ -158,6 +161,9 @@ class TRIMLET_API OpenElements {
   void startInBody(const TagName& name);
   void startInTable(const TagName& name);
   void endInBody(const TagName& name);
+  // An end tag that only closes an element of its name, if any (what the
+  // parser calls "any other end tag"), or a formatting element's.
+  void endOther(const TagName& name);
   // text() where the model follows neither the body nor plain text.
   [[gnu::noinline]] void textOutsideBody(std::string_view text);
   void textInRaw(std::string_view text);
@@ -219,6 +225,13 @@ class TRIMLET_API OpenElements {
   // out, until the next tag: the start tag of the next one must stay.
   bool m_sectionEndOmitted = false;
   bool m_columnGroupEndOmitted = false;
+  // The last token ended a raw-text element (a script, a style sheet),
+  // until the next tag or text.
+  bool m_rawTextEnded = false;
+  // The last token was the start tag of a pre or listing: the parser drops
+  // a line feed that comes right after it, so a tag left out there would
+  // hand it the line feed that follows the tag.
+  bool m_eatsLineFeed = false;
 };
 
 }  // namespace HTML
