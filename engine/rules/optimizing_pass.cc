@@ -28,6 +28,7 @@
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
 #include "rules/space_outline.h"
+#include "rules/svg_path.h"
 #include "rules/tag_states.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
@@ -97,6 +98,10 @@ class SinkScope {
 
 }  // namespace
 
+// An svg element whose shape an attribute holds: a path's d, or the points
+// of a polygon or polyline.
+enum class SvgShape : unsigned char { None, Path, Points };
+
 // One run of the pass over a token stream. Every handler writes the token
 // it is given (and any it consumes on the way) and returns the token to go
 // on with.
@@ -113,12 +118,15 @@ class OptimizingPass {
         m_tagStates(input),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
-        m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
+        // The SVG rule reads where a drawing stands from the model too.
+        m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace) ||
+                                            rules.isOn(Rule::kSvgData))),
         m_omitTags(rules.isOn(Rule::kOptionalTags)),
         m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)),
         // The inside of a comment is no file of its own.
         m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
-        m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)) {
+        m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)),
+        m_svgData(rules.commentDepth == 0 && rules.isOn(Rule::kSvgData)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
@@ -253,6 +261,8 @@ class OptimizingPass {
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
+        if (m_svgShape != SvgShape::None && token->getView().starts_with('"') && isShapeDataAttribute())
+          return passAttributeValue(token);
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
@@ -270,6 +280,7 @@ class OptimizingPass {
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
         m_inDeclaration = false;
+        m_svgShape = SvgShape::None;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) {
@@ -409,7 +420,7 @@ class OptimizingPass {
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
-    if (keep && m_content) keep = keepsWhiteSpaceRun(next);
+    if (keep && m_content) keep = keepsWhiteSpaceRun(next) && !dropsSvgSpace(prev, next);
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     // A byte order mark after white space at the start is text: without
@@ -425,6 +436,26 @@ class OptimizingPass {
     if (keep) writeSpace(space, next, isContentBefore(prev));
     m_nextAfterWhiteSpace = true;
     return next;
+  }
+
+  // Whether a white-space run in content between `prev` and `next` is a
+  // text node of its own inside an svg drawing, outside its text content,
+  // where it draws nothing.
+  bool dropsSvgSpace(const Token* prev, const Token* next) const {
+    if (!m_svgData || !m_open.inSvgGraphics()) return false;
+    const unsigned nextId = next->getId();
+    return isContentBefore(prev) && prev->getId() != S::Text &&
+           (nextId == S::TagOpen || nextId == S::TagClose || nextId == S::Comment);
+  }
+
+  // Whether the attribute whose value comes now holds the shape of the svg
+  // element whose start tag is in progress: the d of a path, the points of
+  // a polygon or polyline.
+  bool isShapeDataAttribute() {
+    if (m_tagInRawText || m_tokens.getPrevToken(0)->getId() != S::Equals ||
+        m_tokens.getPrevToken(1)->getId() != S::Word || m_tokens.getPrevToken(2)->getId() == S::Equals)
+      return false;
+    return trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), m_svgShape == SvgShape::Path ? "d" : "points");
   }
 
   // The one character that two runs of white space side by side become: a
@@ -1028,6 +1059,11 @@ class OptimizingPass {
     if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
         trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
       value = m_styles.minifiedDeclarations(value);
+    } else if (quoted && m_svgShape != SvgShape::None && value.find('&') == std::string_view::npos &&
+               isShapeDataAttribute()) {
+      m_svgScratch.clear();
+      if (m_svgShape == SvgShape::Path ? shortenPathData(value, m_svgScratch) : shortenPoints(value, m_svgScratch))
+        value = m_svgScratch;
     }
     if (!text.empty() && text[0] != '\'')
       value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
@@ -1069,6 +1105,16 @@ class OptimizingPass {
     if (blank) m_output.write(space);
     m_attributes.setBlankBeforeDropped(blank && m_attributes.drops(next));
     return next;
+  }
+
+  // The shape element a start tag opens where the model knows it is in an
+  // svg drawing's graphics.
+  SvgShape svgShape(const TagName& tag) const {
+    if (tag.id != ElementId::Other || !m_track || !m_open.inSvgGraphics()) return SvgShape::None;
+    if (trimlet::equalsLowerName(tag.text, "path")) return SvgShape::Path;
+    if (trimlet::equalsLowerName(tag.text, "polygon") || trimlet::equalsLowerName(tag.text, "polyline"))
+      return SvgShape::Points;
+    return SvgShape::None;
   }
 
   // Whether the word before the token just taken follows a "=": then it is
@@ -1121,6 +1167,7 @@ class OptimizingPass {
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
       if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
       m_tagStates.startTag(offsetIn(m_input, token));
+      m_svgShape = m_svgData && !m_tagInRawText ? svgShape(tag) : SvgShape::None;
     }
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
@@ -1432,6 +1479,11 @@ class OptimizingPass {
   bool m_atStart = true;
   // The tag the model follows, between its "<name" and its end.
   FollowedTag m_tag;
+  // Whether the SVG rule is on, and the svg element with shape data whose
+  // start tag is in progress.
+  const bool m_svgData;
+  SvgShape m_svgShape = SvgShape::None;
+  std::string m_svgScratch;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {

@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kSvgData,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,14 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kSvgData, "svg-data", "SvgData", true, "Shrink inline SVG",
+     "Writes the path data of inline SVG drawings in its shortest form with the same numbers (M10 20L30 40 as "
+     "M10 20 30 40, 0.5 as .5), and removes the white space between their shapes, which draws nothing; text, "
+     "titles, styles and scripts keep theirs. A script that reads a path's d as text, or counts a drawing's text "
+     "nodes, finds them shorter.",
+     "shortest path data with the same numbers (`M10 20L30 40` \u2192 `M10 20 30 40`), white space between SVG "
+     "shapes",
+     "scripts that read `d` as text or count text nodes"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -113,7 +113,9 @@ bool styleKeepsWhiteSpace(const GumboElement& element) {
 
 }  // namespace
 
-DocumentWalker::DocumentWalker(const GumboNode& document) { m_frames.push_back(Frame{&document}); }
+DocumentWalker::DocumentWalker(const GumboNode& document, bool svgSpaceGoes) : m_svgSpaceGoes(svgSpaceGoes) {
+  m_frames.push_back(Frame{&document});
+}
 
 DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Frame& parent) const {
   const GumboElement& element = node.v.element;
@@ -126,10 +128,22 @@ DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Fram
   frame.breaksLine = parent.inHead || (html && kLineBreaking[element.tag]);
   frame.wrapper = !frame.breaksLine && html && kInlineWrappers[element.tag];
   frame.exact = parent.exact || (html && kExactText[element.tag]) || svgCode || styleKeepsWhiteSpace(element);
+  frame.svgText = parent.svgText;
+  if (m_svgSpaceGoes && element.tag_namespace == GUMBO_NAMESPACE_SVG) {
+    const std::string name = elementName(element);
+    frame.svgText = frame.svgText || name == "text" || name == "tspan" || name == "textpath" || name == "title" ||
+                    name == "desc" || name == "metadata" || name == "style" || name == "script" ||
+                    name == "foreignobject";
+    frame.svgGraphics = !frame.svgText;
+  }
   return frame;
 }
 
-bool DocumentWalker::crossBoundary(const Frame& element, bool opening) {
+bool DocumentWalker::crossBoundary(const Frame& element, const Frame& parent, bool opening) {
+  // White space in svg graphics before the boundary goes, and so does white
+  // space after it that stands in svg graphics.
+  if (opening ? parent.svgGraphics : element.svgGraphics) m_pendingBlank = false;
+  m_svgEdge = opening ? element.svgGraphics : parent.svgGraphics;
   if (element.breaksLine) {
     m_pendingBlank = false;
     m_lineStart = true;
@@ -159,7 +173,7 @@ bool DocumentWalker::nextTextPiece(Event& piece) {
     const std::size_t start = m_textPos;
     if (isHtmlSpace(m_text[m_textPos])) {
       while (m_textPos < m_text.size() && isHtmlSpace(m_text[m_textPos])) ++m_textPos;
-      if (!m_lineStart && !m_pendingBlank) {
+      if (!m_lineStart && !m_pendingBlank && !m_svgEdge) {
         m_pendingBlank = true;
         m_blankNode = m_textNode;
         m_blankOffset = start;
@@ -172,6 +186,7 @@ bool DocumentWalker::nextTextPiece(Event& piece) {
     }
     while (m_textPos < m_text.size() && !isHtmlSpace(m_text[m_textPos])) ++m_textPos;
     m_lineStart = false;
+    m_svgEdge = false;
     piece = {EventKind::Text, m_textNode, m_text.substr(start, m_textPos - start), start, false};
     return true;
   }
@@ -191,7 +206,7 @@ Event DocumentWalker::next() {
     if (frame.nextChild == children.length) {
       // The document frame stays, so that End repeats.
       if (frame.node->type == GUMBO_NODE_DOCUMENT) return {};
-      if (crossBoundary(frame, false)) return blank();
+      if (crossBoundary(frame, m_frames[m_frames.size() - 2], false)) return blank();
       m_closed = true;
       return elementEvent(EventKind::Close, *frame.node);
     }
@@ -200,7 +215,7 @@ Event DocumentWalker::next() {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         const Frame childFrame = frameFor(child, frame);
-        if (crossBoundary(childFrame, true)) return blank();
+        if (crossBoundary(childFrame, frame, true)) return blank();
         ++frame.nextChild;
         m_frames.push_back(childFrame);
         return elementEvent(EventKind::Open, child);

@@ -35,9 +35,14 @@ struct Event {
 // Inside elements whose white space counts (pre, textarea, script, style and
 // the other raw-text elements, or an inline style that preserves white space)
 // text is handed out exactly as Gumbo decoded it.
+//
+// With `svgSpaceGoes`, white space inside inline svg next to the start or end
+// of an element goes too, outside the svg's text content (text, tspan,
+// textPath, title, desc, metadata, style, script, foreignObject and all they
+// hold): it draws nothing there.
 class DocumentWalker {
  public:
-  explicit DocumentWalker(const GumboNode& document);
+  explicit DocumentWalker(const GumboNode& document, bool svgSpaceGoes = false);
 
   // The next event; End, once the document is done, for every later call.
   Event next();
@@ -53,13 +58,15 @@ class DocumentWalker {
     bool exact = false;   // white space counts exactly
     bool inHead = false;  // the frame is head or lies inside it
     bool breaksLine = false;
-    bool wrapper = false;  // an inline element that shows only its content
+    bool wrapper = false;      // an inline element that shows only its content
+    bool svgText = false;      // an svg element whose text counts, or inside one
+    bool svgGraphics = false;  // an svg element whose white space goes
   };
 
   Frame frameFor(const GumboNode& element, const Frame& parent) const;
   // Applies an element's start or end to the pending white space; returns
   // true when a blank must be handed out before it.
-  bool crossBoundary(const Frame& element, bool opening);
+  bool crossBoundary(const Frame& element, const Frame& parent, bool opening);
   Event blank();
   bool nextTextPiece(Event& piece);
 
@@ -78,6 +85,11 @@ class DocumentWalker {
   std::size_t m_blankOffset = 0;
   // Nothing but white space since the last line-breaking boundary.
   bool m_lineStart = true;
+  // Whether svg white space goes, and whether the text being read follows
+  // the start or end of an element inside svg graphics, with nothing but
+  // white space since.
+  bool m_svgSpaceGoes = false;
+  bool m_svgEdge = false;
 };
 
 }  // namespace trimlet::verify

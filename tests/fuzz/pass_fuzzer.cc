@@ -93,14 +93,19 @@ constexpr std::uint8_t kTextKeepingRules =
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
 
+// Whether the bytes switch a later rule on.
+bool laterRuleOn(trimlet::Rule rule, std::uint8_t laterRules, std::uint8_t switches) {
+  const std::size_t index = trimlet::ruleIndex(rule);
+  return index < kRulesInByte ? (laterRules & bitOf(rule))
+                              : (switches & (1u << (kSwitchBitsForRules + index - kRulesInByte)));
+}
+
 // Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space), as kTextKeepingRules asks.
+// (it merges white space, or drops it between svg shapes), as
+// kTextKeepingRules asks.
 void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches) {
-  for (const trimlet::RuleRow& row : trimlet::kRules) {
-    const std::size_t index = trimlet::ruleIndex(row.rule);
-    rules.setOn(row.rule, index < kRulesInByte ? (laterRules & bitOf(row.rule))
-                                               : (switches & (1u << (kSwitchBitsForRules + index - kRulesInByte))));
-  }
+  for (const trimlet::RuleRow& row : trimlet::kRules)
+    rules.setOn(row.rule, laterRuleOn(row.rule, laterRules, switches));
 }
 
 // A second run over the output of a first changes nothing, with the shipped
@@ -278,10 +283,12 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
 
 // The meaning check's options for the later rules in force, as --verify
 // sets them.
-trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules) {
+trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules,
+                                                  std::uint8_t switches) {
   trimlet::verify::CompareOptions options;
   options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
   options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+  options.svgData = laterRuleOn(trimlet::Rule::kSvgData, laterRules, switches);
   if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
     for (const auto& pair : rules.getTemplateDelimiters())
       options.templateDelimiters.push_back({pair.open, pair.close});
@@ -291,8 +298,8 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
 
 // The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
-                       std::uint8_t laterRules) {
-  const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules));
+                       std::uint8_t laterRules, std::uint8_t switches) {
+  const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules, switches));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
 }
@@ -430,7 +437,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!tagsReadAsAParserDoes(scanned)) return 0;
   const bool keepsShippedText = laterRules != 0 || ((notCompress & kVerbatimMask) == kVerbatimMask &&
                                                     (keepComments & kScriptAndStyleMask) == kScriptAndStyleMask);
-  if (keepsShippedText) checkSameDocument(rules, html, output, laterRules);
+  if (keepsShippedText) checkSameDocument(rules, html, output, laterRules, switches);
   bool anyLaterRule = false;
   for (const trimlet::RuleRow& row : trimlet::kRules) anyLaterRule = anyLaterRule || rules.isOn(row.rule);
   std::string without = output;
@@ -446,7 +453,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules));
+    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, switches));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }
