@@ -287,44 +287,45 @@ class PathShortener {
     const std::string_view kinds = argumentKinds(s.command);
     // The first moveto is absolute either way.
     const bool relative = s.relative && !m_first;
-    // The other form's arguments, where every coordinate is exact.
-    bool convertible = s.command != 'Z';
-    for (std::size_t i = 0; i < s.count && convertible; ++i) {
+    // The other form of each coordinate, where it is exact; the other form
+    // of the segment where every coordinate has one.
+    std::array<bool, kMaxArgs> hasOther{};
+    bool convertible = s.command != 'Z' && !m_first;
+    for (std::size_t i = 0; i < s.count; ++i) {
       if (kinds[i] != 'x' && kinds[i] != 'y') continue;
       const Coordinate& current = kinds[i] == 'x' ? m_current.x : m_current.y;
-      if (!current.integer || !s.args[i].integer) {
-        convertible = false;
-        break;
-      }
       const std::int64_t other = relative ? s.args[i].value + current.value : s.args[i].value - current.value;
-      if (other <= -kExactLimit || other >= kExactLimit) convertible = false;
-      m_converted[i] = integerNumber(other);
+      hasOther[i] = current.integer && s.args[i].integer && other > -kExactLimit && other < kExactLimit && !m_first;
+      if (hasOther[i]) m_converted[i] = integerNumber(other);
+      convertible = convertible && hasOther[i];
     }
     std::array<Form, 6> forms;
     std::size_t formCount = 0;
     Form& original = forms[formCount++];
     original.letter = s.relative ? lower(s.command) : s.command;
     original.count = s.count;
-    std::array<const Number*, kMaxArgs> other{};
-    for (std::size_t i = 0; i < s.count; ++i) {
-      original.args[i] = &s.args[i];
-      other[i] = kinds[i] == 'x' || kinds[i] == 'y' ? &m_converted[i] : &s.args[i];
-    }
-    if (convertible && !m_first) {
+    for (std::size_t i = 0; i < s.count; ++i) original.args[i] = &s.args[i];
+    if (convertible) {
       Form& converted = forms[formCount++];
       converted.letter = relative ? s.command : lower(s.command);
       converted.count = s.count;
-      converted.args = other;
+      for (std::size_t i = 0; i < s.count; ++i)
+        converted.args[i] = kinds[i] == 'x' || kinds[i] == 'y' ? &m_converted[i] : &s.args[i];
     }
     if (s.command == 'L') {
-      const std::array<const Number*, kMaxArgs>& absolute = relative ? other : original.args;
-      const std::array<const Number*, kMaxArgs>& offsets = relative ? original.args : other;
-      const bool hasAbsolute = !relative || convertible;
-      const bool hasOffsets = relative || convertible;
-      if (hasAbsolute && sameAs(*absolute[1], m_current.y)) forms[formCount++] = {'H', 1, {absolute[0]}};
-      if (hasAbsolute && sameAs(*absolute[0], m_current.x)) forms[formCount++] = {'V', 1, {absolute[1]}};
-      if (hasOffsets && offsets[1]->zero) forms[formCount++] = {'h', 1, {offsets[0]}};
-      if (hasOffsets && offsets[0]->zero) forms[formCount++] = {'v', 1, {offsets[1]}};
+      // A line that keeps one coordinate is horizontal or vertical.
+      const auto absolute = [&](std::size_t i) -> const Number* {
+        return !relative ? &s.args[i] : hasOther[i] ? &m_converted[i] : nullptr;
+      };
+      const auto offset = [&](std::size_t i) -> const Number* {
+        return relative ? &s.args[i] : hasOther[i] ? &m_converted[i] : nullptr;
+      };
+      const bool keepsX = relative ? s.args[0].zero : sameAs(s.args[0], m_current.x);
+      const bool keepsY = relative ? s.args[1].zero : sameAs(s.args[1], m_current.y);
+      if (keepsY && absolute(0)) forms[formCount++] = {'H', 1, {absolute(0)}};
+      if (keepsY && offset(0)) forms[formCount++] = {'h', 1, {offset(0)}};
+      if (keepsX && absolute(1)) forms[formCount++] = {'V', 1, {absolute(1)}};
+      if (keepsX && offset(1)) forms[formCount++] = {'v', 1, {offset(1)}};
     }
     std::size_t best = 0;
     std::size_t bestCost = m_writer.cost(forms[0]);

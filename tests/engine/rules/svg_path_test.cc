@@ -56,6 +56,8 @@ const PathCase kPathCases[] = {
     {"horizontal where y stays", "M 10 10 L 20 10", "M10 10H20"},
     {"vertical where x stays", "M 10 10 L 10 20", "M10 10V20"},
     {"h from a relative line", "M 1.5 2.5 l 3.25 0", "M1.5 2.5h3.25"},
+    {"v where only y is exact", "M 11.5 -35 L 11.5 -40", "M11.5-35v-5"},
+    {"V kept where only y is exact", "M 11.5 -35 V -40", "M11.5-35v-5"},
     {"H where y is written alike", "M 1.5 2.5 L 3.25 2.50", "M1.5 2.5H3.25"},
     {"no H where y is not known exactly", "M 1.5 2.5 l .1 .1 L 3 2.6", "M1.5 2.5l.1.1L3 2.6"},
     {"fractions keep their form", "M 0.1 0.2 L 0.3 0.4", "M.1.2.3.4"},
