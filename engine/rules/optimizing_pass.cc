@@ -126,7 +126,8 @@ class OptimizingPass {
         // The inside of a comment is no file of its own.
         m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
         m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)),
-        m_svgData(rules.commentDepth == 0 && rules.isOn(Rule::kSvgData)) {
+        m_svgData(rules.commentDepth == 0 && rules.isOn(Rule::kSvgData)),
+        m_valueRules((rules.isOn(Rule::kStyleSheets) ? kStyleValues : 0) | (m_svgData ? kShapeValues : 0)) {
     m_open.setDropsWhiteSpace(m_dropWhiteSpace);
     m_open.setFragment(m_fragment);
     // The inside of a comment is no text a reader sees, nor read with
@@ -261,8 +262,6 @@ class OptimizingPass {
             trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
           return passAttributeValue(token);
         }
-        if (m_svgShape != SvgShape::None && token->getView().starts_with('"') && isShapeDataAttribute())
-          return passAttributeValue(token);
         return passSpacedValue(token);
       case S::Equals:
         if (m_content) followText("=");
@@ -280,7 +279,6 @@ class OptimizingPass {
       case S::EmptyTagEnd:
         if (m_content) m_open.unknown();
         m_inDeclaration = false;
-        m_svgShape = SvgShape::None;
         if (token->getId() == S::EmptyTagEnd) m_outline.selfClosed();
         writeAsItCame(m_output, token);
         if (m_styles.sheetNext()) {
@@ -420,7 +418,7 @@ class OptimizingPass {
     bool keep = !dropped && (needsSpace(m_rules, prev, space, next) || keepsAlso(prev, next));
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
-    if (keep && m_content) keep = keepsWhiteSpaceRun(next) && !dropsSvgSpace(prev, next);
+    if (keep && m_content) keep = keepsWhiteSpaceRun(next) && !(m_svgData && dropsSvgSpace(prev, next));
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     // A byte order mark after white space at the start is text: without
@@ -441,21 +439,34 @@ class OptimizingPass {
   // Whether a white-space run in content between `prev` and `next` is a
   // text node of its own inside an svg drawing, outside its text content,
   // where it draws nothing.
-  bool dropsSvgSpace(const Token* prev, const Token* next) const {
-    if (!m_svgData || !m_open.inSvgGraphics()) return false;
+  // Apart, so that the common path of the loop stays as small as without it.
+  [[gnu::noinline, gnu::cold]] bool dropsSvgSpace(const Token* prev, const Token* next) const {
+    if (!m_open.inSvgGraphics()) return false;
     const unsigned nextId = next->getId();
     return isContentBefore(prev) && prev->getId() != S::Text &&
            (nextId == S::TagOpen || nextId == S::TagClose || nextId == S::Comment);
   }
 
-  // Whether the attribute whose value comes now holds the shape of the svg
-  // element whose start tag is in progress: the d of a path, the points of
-  // a polygon or polyline.
-  bool isShapeDataAttribute() {
-    if (m_tagInRawText || m_tokens.getPrevToken(0)->getId() != S::Equals ||
-        m_tokens.getPrevToken(1)->getId() != S::Word || m_tokens.getPrevToken(2)->getId() == S::Equals)
-      return false;
-    return trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), m_svgShape == SvgShape::Path ? "d" : "points");
+  // The svg shape element whose shape data the attribute value that comes
+  // now holds (the d of a path, the points of a polygon or polyline), read
+  // from the start tag the model follows, where the model knows the tag
+  // stands in an svg drawing's graphics; None elsewhere.
+  [[gnu::noinline, gnu::cold]] SvgShape shapeHere() {
+    if (!m_track || !m_tag.inside || m_tagInRawText || m_tokens.getPrevToken(0)->getId() != S::Equals ||
+        m_tokens.getPrevToken(1)->getId() != S::Word || m_tokens.getPrevToken(2)->getId() == S::Equals ||
+        !m_open.inSvgGraphics())
+      return SvgShape::None;
+    const std::size_t at = m_tagStates.start();
+    if (at == std::string_view::npos || at >= m_input.size() || m_input[at] != '<') return SvgShape::None;
+    std::size_t end = at + 1;
+    while (end < m_input.size() && isAsciiLetter(m_input[end])) ++end;
+    const std::string_view name = m_input.substr(at + 1, end - at - 1);
+    const std::string_view attribute = m_tokens.getPrevToken(1)->getView();
+    if (trimlet::equalsLowerName(name, "path"))
+      return trimlet::equalsLowerName(attribute, "d") ? SvgShape::Path : SvgShape::None;
+    if (trimlet::equalsLowerName(name, "polygon") || trimlet::equalsLowerName(name, "polyline"))
+      return trimlet::equalsLowerName(attribute, "points") ? SvgShape::Points : SvgShape::None;
+    return SvgShape::None;
   }
 
   // The one character that two runs of white space side by side become: a
@@ -664,6 +675,8 @@ class OptimizingPass {
   // A quoted value that holds white space, or one in single quotes.
   Token* passSpacedValue(Token* token) {
     const std::string_view text = token->getView();
+    // Path data goes the way of other values, to its shortest form.
+    if (m_svgData && text.starts_with('"') && shapeHere() != SvgShape::None) return passAttributeValue(token);
     const char quote = text.empty() ? 0 : text[0];
     if (m_tokens.getPrevToken(0)->getId() != S::Equals || text.size() < 2 || (quote != '"' && quote != '\'') ||
         text.back() != quote) {
@@ -1056,14 +1069,13 @@ class OptimizingPass {
     if (quoted) value = value.substr(1, value.size() - 2);
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quoted && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
-        trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      value = m_styles.minifiedDeclarations(value);
-    } else if (quoted && m_svgShape != SvgShape::None && value.find('&') == std::string_view::npos &&
-               isShapeDataAttribute()) {
-      m_svgScratch.clear();
-      if (m_svgShape == SvgShape::Path ? shortenPathData(value, m_svgScratch) : shortenPoints(value, m_svgScratch))
-        value = m_svgScratch;
+    if (quoted && m_valueRules != 0) {
+      if ((m_valueRules & kStyleValues) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
+          trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+        value = m_styles.minifiedDeclarations(value);
+      } else if (m_valueRules & kShapeValues) {
+        value = shapeData(value);
+      }
     }
     if (!text.empty() && text[0] != '\'')
       value = shortenedValue(value, quoted ? CharRefPlace::DoubleQuotedValue : CharRefPlace::UnquotedValue);
@@ -1107,14 +1119,16 @@ class OptimizingPass {
     return next;
   }
 
-  // The shape element a start tag opens where the model knows it is in an
-  // svg drawing's graphics.
-  SvgShape svgShape(const TagName& tag) const {
-    if (tag.id != ElementId::Other || !m_track || !m_open.inSvgGraphics()) return SvgShape::None;
-    if (trimlet::equalsLowerName(tag.text, "path")) return SvgShape::Path;
-    if (trimlet::equalsLowerName(tag.text, "polygon") || trimlet::equalsLowerName(tag.text, "polyline"))
-      return SvgShape::Points;
-    return SvgShape::None;
+  // A quoted value of an svg shape element in its shortest form, where it
+  // is the element's shape data and holds no character reference.
+  [[gnu::noinline, gnu::cold]] std::string_view shapeData(std::string_view value) {
+    if (value.find('&') != std::string_view::npos) return value;
+    const SvgShape shape = shapeHere();
+    if (shape == SvgShape::None) return value;
+    m_svgScratch.clear();
+    const bool shorter =
+        shape == SvgShape::Path ? shortenPathData(value, m_svgScratch) : shortenPoints(value, m_svgScratch);
+    return shorter ? std::string_view(m_svgScratch) : value;
   }
 
   // Whether the word before the token just taken follows a "=": then it is
@@ -1167,7 +1181,6 @@ class OptimizingPass {
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
       if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
       m_tagStates.startTag(offsetIn(m_input, token));
-      m_svgShape = m_svgData && !m_tagInRawText ? svgShape(tag) : SvgShape::None;
     }
     m_styles.setSheetNext(false);
     if (m_rules.isOn(Rule::kStyleSheets) && !nested && !m_tagInRawText && !m_context.inForeignContent() &&
@@ -1479,10 +1492,11 @@ class OptimizingPass {
   bool m_atStart = true;
   // The tag the model follows, between its "<name" and its end.
   FollowedTag m_tag;
-  // Whether the SVG rule is on, and the svg element with shape data whose
-  // start tag is in progress.
+  // Whether the SVG rule is on; the rules that rewrite quoted values by
+  // what they are (kStyleValues, kShapeValues), asked once per value.
   const bool m_svgData;
-  SvgShape m_svgShape = SvgShape::None;
+  static constexpr unsigned char kStyleValues = 1, kShapeValues = 2;
+  const unsigned char m_valueRules;
   std::string m_svgScratch;
 };
 

@@ -101,7 +101,8 @@ class Reader {
       if (!isDigit(peek())) return false;
       while (isDigit(peek())) {
         exponent = exponent * 10 + (peek() - '0');
-        if (exponent > 1000) return false;
+        // Browsers refuse exponents past a float's range, either way.
+        if (exponent > kMaxMagnitude) return false;
         ++m_at;
       }
       if (exponentNegative) exponent = -exponent;

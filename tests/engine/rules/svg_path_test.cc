@@ -89,6 +89,7 @@ const PathCase kPathCases[] = {
     {"an unknown letter", "M 0 0 X 1 1", nullptr},
     {"a form feed", "M 0\f0 L 1 1", nullptr},
     {"a huge number", "M 1e39 0 L 0 0", nullptr},
+    {"an exponent past a float's range", "M 1.5e-1000 0 L 0 0", nullptr},
     {"too many digits", "M 0.0000000000000000000000000000001 0 L 0 0", nullptr},
 };
 
