@@ -79,6 +79,7 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   options.booleanAttributesByPresence = rules.dropsBooleanValues();
   options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
   options.blockSpaceMayGo = rules.dropsBlockSpace();
+  options.svgData = rules.shrinksSvg();
   for (auto& [open, close] : rules.templateDelimiters()) options.templateDelimiters.push_back({open, close});
   return options;
 }

@@ -157,6 +157,7 @@ bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::R
 bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
 bool FileOptimizer::dropsBlockSpace() const { return m_rules->isOn(trimlet::Rule::kBlockWhiteSpace); }
+bool FileOptimizer::shrinksSvg() const { return m_rules->isOn(trimlet::Rule::kSvgData); }
 
 std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
   std::vector<std::pair<std::string, std::string>> pairs;

@@ -128,6 +128,9 @@ class TRIMLET_API FileOptimizer {
   bool dropsRedundantAttributes() const;
   // Whether the rules drop white space between blocks.
   bool dropsBlockSpace() const;
+  // Whether inline SVG loses the white space between its shapes and takes
+  // its shortest path data.
+  bool shrinksSvg() const;
   // The opening and closing delimiters of the template fragments the rule
   // set copies as they came; none when it does not.
   std::vector<std::pair<std::string, std::string>> templateDelimiters() const;

@@ -1035,6 +1035,18 @@ bool OpenElements::canOmitStartTag(const TagName& name, bool hasAttributes, cons
   return false;
 }
 
+bool OpenElements::inSvgGraphics() const {
+  if (!m_reliable || m_foreign.empty() || m_foreign[0] != E::Svg) return false;
+  for (std::size_t i = 0; i < m_foreign.size(); ++i) {
+    const ElementId id = m_foreign[i];
+    if (id == E::Svg) continue;
+    if (id != E::Other || hasTrait(id, Trait::IntegrationPoint)) return false;
+    const std::string_view name = m_foreign.name(i);
+    if (name == "text" || name == "tspan" || name == "textpath" || name == "metadata") return false;
+  }
+  return true;
+}
+
 bool OpenElements::mayDropWhiteSpace() const {
   if (!m_reliable || inRawText() || inForeignContent()) return false;
   // Outside the body a fragment's white space may stand in a page's body.

@@ -123,6 +123,11 @@ class TRIMLET_API OpenElements {
   bool isReliable() const { return m_reliable; }
   // Inside svg or math: nothing is left out there.
   bool inForeignContent() const { return !m_foreign.empty(); }
+  // Inside an svg drawing and outside its text content (text, tspan,
+  // textPath, title, desc, metadata, style, script, foreignObject and what
+  // they hold): white space there draws nothing, and a start tag there
+  // opens an SVG element. False where the model stopped.
+  bool inSvgGraphics() const;
   bool inRawText() const { return m_rawText != ElementId::Other; }
   Phase phase() const { return m_phase; }
   // The open elements, outermost first, in lower case: a copy, for tests.

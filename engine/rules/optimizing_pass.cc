@@ -29,6 +29,7 @@
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
 #include "rules/space_outline.h"
+#include "rules/svg_path.h"
 #include "rules/tag_states.h"
 #include "rules/template_fragments.h"
 #include "rules/text_context.h"
@@ -98,6 +99,10 @@ class SinkScope {
 
 }  // namespace
 
+// An svg element whose shape an attribute holds: a path's d, or the points
+// of a polygon or polyline.
+enum class SvgShape : unsigned char { None, Path, Points };
+
 // One run of the pass over a token stream. Every handler writes the token
 // it is given (and any it consumes on the way) and returns the token to go
 // on with.
@@ -114,13 +119,17 @@ class OptimizingPass {
         m_tagStates(input),
         // Comments compressed by a nested pass are no part of the
         // document's tree: only the outermost pass follows it.
-        m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace))),
+        // The SVG rule reads where a drawing stands from the model too.
+        m_track(rules.commentDepth == 0 && (rules.isOn(Rule::kOptionalTags) || rules.isOn(Rule::kInvisibleWhiteSpace) ||
+                                            rules.isOn(Rule::kSvgData))),
         m_omitTags(rules.isOn(Rule::kOptionalTags)),
         m_dropWhiteSpace(rules.isOn(Rule::kInvisibleWhiteSpace)),
         // The inside of a comment is no file of its own.
         m_fragment(rules.commentDepth == 0 && rules.readsAsFragment(input)),
         m_mergeSpace(rules.isOn(Rule::kMergedWhiteSpace)),
-        m_preMarkup(rules.isOn(Rule::kPreformattedMarkup)) {
+        m_preMarkup(rules.isOn(Rule::kPreformattedMarkup)),
+        m_svgData(rules.commentDepth == 0 && rules.isOn(Rule::kSvgData)),
+        m_valueRules((rules.isOn(Rule::kStyleSheets) ? kStyleValues : 0) | (m_svgData ? kShapeValues : 0)) {
     // White space between blocks goes where the page's style sheets prove
     // it invisible; a fragment's page, whose sheets are unknown, proves
     // nothing, and the inside of a comment is no page.
@@ -486,7 +495,7 @@ class OptimizingPass {
     if (keep && m_voidTag && next->getId() == S::EmptyTagEnd && dropsSlash(next)) keep = false;
     if (!keep && !dropped && (prev->getId() == S::Equals || next->getId() == S::Equals))
       keep = keepsAttributesApart(prev->getId() == S::Equals);
-    if (keep && m_content) keep = keepsWhiteSpaceRun(next);
+    if (keep && m_content) keep = keepsWhiteSpaceRun(next) && !(m_svgData && dropsSvgSpace(prev, next));
     // "</" and white space open a bogus comment; "</" at the end is text.
     if (next->getId() == S::EndOfInput && prev->getId() == S::Text && prev->getView() == "</") keep = true;
     // A byte order mark after white space at the start is text: without
@@ -558,6 +567,39 @@ class OptimizingPass {
     m_wroteSpace = true;
     m_nextAfterWhiteSpace = true;
     return m_tokens.nextToken();
+  }
+
+  // Whether a white-space run in content between `prev` and `next` is a
+  // text node of its own inside an svg drawing, outside its text content,
+  // where it draws nothing.
+  // Apart, so that the common path of the loop stays as small as without it.
+  [[gnu::noinline, gnu::cold]] bool dropsSvgSpace(const Token* prev, const Token* next) const {
+    if (!m_open.inSvgGraphics()) return false;
+    const unsigned nextId = next->getId();
+    return isContentBefore(prev) && prev->getId() != S::Text &&
+           (nextId == S::TagOpen || nextId == S::TagClose || nextId == S::Comment);
+  }
+
+  // The svg shape element whose shape data the attribute value that comes
+  // now holds (the d of a path, the points of a polygon or polyline), read
+  // from the start tag the model follows, where the model knows the tag
+  // stands in an svg drawing's graphics; None elsewhere.
+  [[gnu::noinline, gnu::cold]] SvgShape shapeHere() {
+    if (!m_track || !m_tag.inside || m_tagInRawText || m_tokens.getPrevToken(0)->getId() != S::Equals ||
+        m_tokens.getPrevToken(1)->getId() != S::Word || m_tokens.getPrevToken(2)->getId() == S::Equals ||
+        !m_open.inSvgGraphics())
+      return SvgShape::None;
+    const std::size_t at = m_tagStates.start();
+    if (at == std::string_view::npos || at >= m_input.size() || m_input[at] != '<') return SvgShape::None;
+    std::size_t end = at + 1;
+    while (end < m_input.size() && isAsciiLetter(m_input[end])) ++end;
+    const std::string_view name = m_input.substr(at + 1, end - at - 1);
+    const std::string_view attribute = m_tokens.getPrevToken(1)->getView();
+    if (trimlet::equalsLowerName(name, "path"))
+      return trimlet::equalsLowerName(attribute, "d") ? SvgShape::Path : SvgShape::None;
+    if (trimlet::equalsLowerName(name, "polygon") || trimlet::equalsLowerName(name, "polyline"))
+      return trimlet::equalsLowerName(attribute, "points") ? SvgShape::Points : SvgShape::None;
+    return SvgShape::None;
   }
 
   // The one character that two runs of white space side by side become: a
@@ -769,6 +811,8 @@ class OptimizingPass {
   // A quoted value that holds white space, or one in single quotes.
   Token* passSpacedValue(Token* token) {
     const std::string_view text = token->getView();
+    // Path data goes the way of other values, to its shortest form.
+    if (m_svgData && text.starts_with('"') && shapeHere() != SvgShape::None) return passAttributeValue(token);
     const char quote = text.empty() ? 0 : text[0];
     if (m_tokens.getPrevToken(0)->getId() != S::Equals || text.size() < 2 || (quote != '"' && quote != '\'') ||
         text.back() != quote) {
@@ -1182,11 +1226,14 @@ class OptimizingPass {
                                                : CharRefPlace::UnquotedValue;
     // A style attribute is minified as written; one with character
     // references would be read differently as CSS than as written.
-    if (quote != 0 && m_rules.isOn(Rule::kStyleSheets) && !m_tagInRawText &&
-        value.find('&') == std::string_view::npos &&
-        trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
-      const std::string_view minified = m_styles.minifiedDeclarations(value);
-      if (minified.find(quote) == std::string_view::npos) value = minified;
+    if (quote != 0 && m_valueRules != 0) {
+      if ((m_valueRules & kStyleValues) && !m_tagInRawText && value.find('&') == std::string_view::npos &&
+          trimlet::equalsLowerName(m_tokens.getPrevToken(1)->getView(), "style")) {
+        const std::string_view minified = m_styles.minifiedDeclarations(value);
+        if (minified.find(quote) == std::string_view::npos) value = minified;
+      } else if (m_valueRules & kShapeValues) {
+        value = shapeData(value);
+      }
     }
     value = shortenedValue(value, place);
     if (m_rules.convertColors && m_rules.isColorAttributeLowering(m_tokens.getPrevToken(1)->getView(), m_scratch)) {
@@ -1290,6 +1337,18 @@ class OptimizingPass {
       default:
         return false;
     }
+  }
+
+  // A quoted value of an svg shape element in its shortest form, where it
+  // is the element's shape data and holds no character reference.
+  [[gnu::noinline, gnu::cold]] std::string_view shapeData(std::string_view value) {
+    if (value.find('&') != std::string_view::npos) return value;
+    const SvgShape shape = shapeHere();
+    if (shape == SvgShape::None) return value;
+    m_svgScratch.clear();
+    const bool shorter =
+        shape == SvgShape::Path ? shortenPathData(value, m_svgScratch) : shortenPoints(value, m_svgScratch);
+    return shorter ? std::string_view(m_svgScratch) : value;
   }
 
   // Whether the word before the token just taken follows a "=": then it is
@@ -1697,6 +1756,12 @@ class OptimizingPass {
   bool m_atStart = true;
   // The tag the model follows, between its "<name" and its end.
   FollowedTag m_tag;
+  // Whether the SVG rule is on; the rules that rewrite quoted values by
+  // what they are (kStyleValues, kShapeValues), asked once per value.
+  const bool m_svgData;
+  static constexpr unsigned char kStyleValues = 1, kShapeValues = 2;
+  const unsigned char m_valueRules;
+  std::string m_svgScratch;
 };
 
 bool Trimcore::isNeedSpace(Token* prev, char space, Token* next, bool lower) {

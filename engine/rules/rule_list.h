@@ -32,6 +32,7 @@ enum class Rule : unsigned char {
   kBlockWhiteSpace,
   kAttributeValues,
   kVoidSlashes,
+  kSvgData,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -130,6 +131,14 @@ inline constexpr RuleRow kRules[] = {
      "Writes <br/> and <img src=a.png /> as <br> and <img src=a.png>: HTML ignores that slash on elements that "
      "never have content. It stays inside svg and math. Tools that read the page as XML refuse the short form.",
      "`<br/>` \u2192 `<br>`, `<link \u2026 />` \u2192 `<link \u2026>` on HTML's void elements", "XML tools"},
+    {Rule::kSvgData, "svg-data", "SvgData", true, "Shrink inline SVG",
+     "Writes the path data of inline SVG drawings in its shortest form with the same numbers (M10 20L30 40 as "
+     "M10 20 30 40, 0.5 as .5), and removes the white space between their shapes, which draws nothing; text, "
+     "titles, styles and scripts keep theirs. A script that reads a path's d as text, or counts a drawing's text "
+     "nodes, finds them shorter.",
+     "shortest path data with the same numbers (`M10 20L30 40` \u2192 `M10 20 30 40`), white space between SVG "
+     "shapes",
+     "scripts that read `d` as text or count text nodes"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -43,6 +43,8 @@ class TagStates {
 
   // Whether a start tag has been seen since the input's start.
   bool sawTag() const { return m_sawTag; }
+  // Where the latest start tag's "<" is, or npos.
+  std::size_t start() const { return m_start; }
 
   // The state right before the byte at `offset`, for an offset after the
   // tag's "<". Offsets asked in increasing order cost one step per byte in

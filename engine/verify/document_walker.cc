@@ -135,7 +135,8 @@ std::uint32_t engineTraits(const GumboElement& element) {
 
 }  // namespace
 
-DocumentWalker::DocumentWalker(const GumboNode& document, bool blockSpace) : m_blockSpace(blockSpace) {
+DocumentWalker::DocumentWalker(const GumboNode& document, bool blockSpace, bool svgSpaceGoes)
+    : m_blockSpace(blockSpace), m_svgSpaceGoes(svgSpaceGoes) {
   m_frames.push_back(Frame{&document});
 }
 
@@ -155,10 +156,22 @@ DocumentWalker::Frame DocumentWalker::frameFor(const GumboNode& node, const Fram
   }
   frame.wrapper = !frame.breaksLine && html && kInlineWrappers[element.tag];
   frame.exact = parent.exact || (html && kExactText[element.tag]) || svgCode || styleKeepsWhiteSpace(element);
+  frame.svgText = parent.svgText;
+  if (m_svgSpaceGoes && element.tag_namespace == GUMBO_NAMESPACE_SVG) {
+    const std::string name = elementName(element);
+    frame.svgText = frame.svgText || name == "text" || name == "tspan" || name == "textpath" || name == "title" ||
+                    name == "desc" || name == "metadata" || name == "style" || name == "script" ||
+                    name == "foreignobject";
+    frame.svgGraphics = !frame.svgText;
+  }
   return frame;
 }
 
-bool DocumentWalker::crossBoundary(Frame& element, bool opening) {
+bool DocumentWalker::crossBoundary(Frame& element, const Frame& parent, bool opening) {
+  // White space in svg graphics before the boundary goes, and so does white
+  // space after it that stands in svg graphics.
+  if (opening ? parent.svgGraphics : element.svgGraphics) m_pendingBlank = false;
+  m_svgEdge = opening ? element.svgGraphics : parent.svgGraphics;
   if (element.hidden) {
     // Whatever its text did to the line, the line is as it was before it.
     if (opening) {
@@ -197,7 +210,7 @@ bool DocumentWalker::nextTextPiece(Event& piece) {
     const std::size_t start = m_textPos;
     if (isHtmlSpace(m_text[m_textPos])) {
       while (m_textPos < m_text.size() && isHtmlSpace(m_text[m_textPos])) ++m_textPos;
-      if (!m_lineStart && !m_pendingBlank) {
+      if (!m_lineStart && !m_pendingBlank && !m_svgEdge) {
         m_pendingBlank = true;
         m_blankNode = m_textNode;
         m_blankOffset = start;
@@ -210,6 +223,7 @@ bool DocumentWalker::nextTextPiece(Event& piece) {
     }
     while (m_textPos < m_text.size() && !isHtmlSpace(m_text[m_textPos])) ++m_textPos;
     m_lineStart = false;
+    m_svgEdge = false;
     piece = {EventKind::Text, m_textNode, m_text.substr(start, m_textPos - start), start, false};
     return true;
   }
@@ -229,7 +243,7 @@ Event DocumentWalker::next() {
     if (frame.nextChild == children.length) {
       // The document frame stays, so that End repeats.
       if (frame.node->type == GUMBO_NODE_DOCUMENT) return {};
-      if (crossBoundary(frame, false)) return blank();
+      if (crossBoundary(frame, m_frames[m_frames.size() - 2], false)) return blank();
       m_closed = true;
       return elementEvent(EventKind::Close, *frame.node);
     }
@@ -238,7 +252,7 @@ Event DocumentWalker::next() {
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         Frame childFrame = frameFor(child, frame);
-        if (crossBoundary(childFrame, true)) return blank();
+        if (crossBoundary(childFrame, frame, true)) return blank();
         ++frame.nextChild;
         m_frames.push_back(childFrame);
         return elementEvent(EventKind::Open, child);

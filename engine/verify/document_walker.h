@@ -40,9 +40,13 @@ struct Event {
 // says what breaks the line beyond that list (every block-level element),
 // and elements that render nothing (script, style, link...) are looked
 // through: white space beside them folds as if they were not there.
+// With `svgSpaceGoes`, white space inside inline svg next to the start or end
+// of an element goes too, outside the svg's text content (text, tspan,
+// textPath, title, desc, metadata, style, script, foreignObject and all they
+// hold): it draws nothing there.
 class DocumentWalker {
  public:
-  explicit DocumentWalker(const GumboNode& document, bool blockSpace = false);
+  explicit DocumentWalker(const GumboNode& document, bool blockSpace = false, bool svgSpaceGoes = false);
 
   // The next event; End, once the document is done, for every later call.
   Event next();
@@ -61,12 +65,14 @@ class DocumentWalker {
     bool wrapper = false;          // an inline element that shows only its content
     bool hidden = false;           // renders nothing: looked through
     bool lineStartBefore = false;  // m_lineStart where a hidden element began
+    bool svgText = false;          // an svg element whose text counts, or inside one
+    bool svgGraphics = false;      // an svg element whose white space goes
   };
 
   Frame frameFor(const GumboNode& element, const Frame& parent) const;
   // Applies an element's start or end to the pending white space; returns
   // true when a blank must be handed out before it.
-  bool crossBoundary(Frame& element, bool opening);
+  bool crossBoundary(Frame& element, const Frame& parent, bool opening);
   Event blank();
   bool nextTextPiece(Event& piece);
 
@@ -86,6 +92,11 @@ class DocumentWalker {
   std::size_t m_blankOffset = 0;
   // Nothing but white space since the last line-breaking boundary.
   bool m_lineStart = true;
+  // Whether svg white space goes, and whether the text being read follows
+  // the start or end of an element inside svg graphics, with nothing but
+  // white space since.
+  bool m_svgSpaceGoes = false;
+  bool m_svgEdge = false;
 };
 
 }  // namespace trimlet::verify

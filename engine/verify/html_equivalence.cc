@@ -9,6 +9,7 @@
 #include "verify/css_tokens.h"
 #include "verify/document_walker.h"
 #include "verify/html_document.h"
+#include "verify/path_data.h"
 
 namespace trimlet::verify {
 namespace {
@@ -179,8 +180,8 @@ class Comparison {
   const HtmlDocument& m_original;
   const HtmlDocument& m_optimized;
   const CompareOptions& m_options;
-  DocumentWalker m_a{m_original.root(), m_options.blockSpaceMayGo};
-  DocumentWalker m_b{m_optimized.root(), m_options.blockSpaceMayGo};
+  DocumentWalker m_a{m_original.root(), m_options.blockSpaceMayGo, m_options.svgData};
+  DocumentWalker m_b{m_optimized.root(), m_options.blockSpaceMayGo, m_options.svgData};
 };
 
 std::optional<Difference> Comparison::run() {
@@ -290,6 +291,12 @@ bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a,
   if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
   if (std::strcmp(a.name, "style") == 0)
     return sameCss(a.value, b.value, CssText::DeclarationList, m_options.templateDelimiters);
+  if (m_options.svgData && element.tag_namespace == GUMBO_NAMESPACE_SVG) {
+    const std::string name = elementName(element);
+    if (name == "path" && std::strcmp(a.name, "d") == 0) return samePathData(a.value, b.value);
+    if ((name == "polygon" || name == "polyline") && std::strcmp(a.name, "points") == 0)
+      return samePoints(a.value, b.value);
+  }
   if (m_options.booleanAttributesByPresence && element.tag_namespace == GUMBO_NAMESPACE_HTML &&
       readByPresence(elementName(element), a.name))
     return true;

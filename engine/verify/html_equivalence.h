@@ -42,6 +42,12 @@ struct CompareOptions {
   // block-level and of what renders nothing (looked through): for a rule
   // set that drops it.
   bool blockSpaceMayGo = false;
+  // Inside inline svg, outside its text content (text, tspan, textPath,
+  // title, desc, metadata, style, script, foreignObject and what they hold),
+  // white space next to an element's start or end may go, as it draws
+  // nothing; and a path's d and a polygon's or polyline's points compare as
+  // the shapes they draw: for a rule set that shrinks inline SVG.
+  bool svgData = false;
   // Template fragments that the rule set copies as they came: in style
   // sheets and style attributes each is one opaque token, and the white
   // space next to it counts.

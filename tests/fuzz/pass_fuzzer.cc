@@ -99,8 +99,9 @@ constexpr std::uint8_t kTextKeepingRules =
 constexpr std::size_t kExcerptBytes = 40;
 
 // Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space, keeps partials whole, or shrinks markup in pre
-// while its text reads the same), as kTextKeepingRules asks.
+// (it merges white space, keeps partials whole, shrinks markup in pre
+// while its text reads the same, or drops white space between svg shapes),
+// as kTextKeepingRules asks.
 struct RuleBytes {
   std::uint8_t laterRules, switches, colours, renameTo;
 };
@@ -307,12 +308,13 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
 
 // The meaning check's options for the later rules in force, as --verify
 // sets them.
-trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules,
-                                                  bool blockSpace) {
+trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules, bool blockSpace,
+                                                  bool svgData) {
   trimlet::verify::CompareOptions options;
   options.blockSpaceMayGo = blockSpace;
   options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
   options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+  options.svgData = svgData;
   if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
     for (const auto& pair : rules.getTemplateDelimiters())
       options.templateDelimiters.push_back({pair.open, pair.close});
@@ -323,8 +325,10 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
 // The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
                        std::uint8_t laterRules) {
-  const auto result = trimlet::verify::compareHtml(
-      html, output, compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kBlockWhiteSpace)));
+  const auto result =
+      trimlet::verify::compareHtml(html, output,
+                                   compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kBlockWhiteSpace),
+                                                     rules.isOn(trimlet::Rule::kSvgData)));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
 }
@@ -425,6 +429,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   switchLaterRules(rules, {laterRules, switches, colours, renameTo});
   const bool blockSpace = rules.isOn(trimlet::Rule::kBlockWhiteSpace);
+  const bool svgData = rules.isOn(trimlet::Rule::kSvgData);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -481,7 +486,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, blockSpace));
+    const auto result =
+        trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, blockSpace, svgData));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }

@@ -347,12 +347,15 @@ TEST_F(TrimifyTest, CorpusBatchesKeepEveryPageMeaning) {
       EXPECT_LT(report.newSize, report.originalSize) << report.path;
     }
   }
+  // The shipped settings shrink inline SVG, as the check is told.
+  trimlet::verify::CompareOptions options;
+  options.svgData = true;
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.name);
     const std::string original = readFile(std::string(TRIMLET_CORPUS_DIR) + "/" + entry.name);
     const std::string inPlaceResult = readFile(site() + "/" + entry.name);
     EXPECT_EQ(readFile(out + "/" + entry.name), inPlaceResult);
-    const auto same = trimlet::verify::compareHtml(original, inPlaceResult);
+    const auto same = trimlet::verify::compareHtml(original, inPlaceResult, options);
     EXPECT_TRUE(same.equal()) << trimlet::verify::describe(*same.difference);
   }
 }

@@ -71,6 +71,7 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     options.booleanAttributesByPresence = rules.isOn(Rule::kBooleanAttributes);
     options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
     options.blockSpaceMayGo = rules.isOn(Rule::kBlockWhiteSpace);
+    options.svgData = rules.isOn(Rule::kSvgData);
     if (rules.isOn(Rule::kTemplateFragments)) {
       for (const auto& pair : rules.getTemplateDelimiters())
         options.templateDelimiters.push_back({pair.open, pair.close});

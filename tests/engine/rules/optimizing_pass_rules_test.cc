@@ -142,6 +142,97 @@ TEST(OptimizingPassRulesTest, LeavesOutWhatTheParserInfers) {
   }
 }
 
+const Setup kSvg = [](Trimcore& r) { r.setOn(Rule::kSvgData, true); };
+const Setup kSvgAndTheRest = [](Trimcore& r) {
+  kBothDeleteComments(r);
+  r.setOn(Rule::kSvgData, true);
+  r.setOn(Rule::kStyleSheets, true);
+  r.setOn(Rule::kMergedWhiteSpace, true);
+};
+
+struct SvgCase {
+  const char* name;
+  Setup setup;
+  std::string input;
+  std::string output;
+};
+
+// Inline SVG: the white space between shapes goes, text content keeps its
+// own, and shape data takes its shortest form; the meaning check, told of
+// the rule, reads both as the same document. The pages start with a div:
+// the model of open elements follows svg only from inside the body.
+const SvgCase kSvgCases[] = {
+    {"white space between shapes goes", kSvg,
+     "<p>a <svg xmlns=\"http://www.w3.org/2000/svg\">\n <g>\n  <path d=\"M 1 2 L 3 4\"/>\n </g>\n</svg> b",
+     "<p>a <svg xmlns=\"http://www.w3.org/2000/svg\"><g><path d=\"M1 2 3 4\"/></g></svg> b"},
+    {"and with the other rules", kSvgAndTheRest,
+     "<p>a <svg>\n <g>\n  <path d=\"M 1 2 L 3 4\"/> <!-- c -->\n <circle r=\"1\"/></g>\n</svg> b",
+     "<p>a <svg><g><path d=\"M1 2 3 4\"/><circle r=\"1\"/></g></svg> b"},
+    {"text content keeps its white space", kSvg,
+     "<div><svg> <text> a <tspan> b </tspan> <textPath> c </textPath> </text> <g> </g> </svg>",
+     "<div><svg><text> a <tspan> b </tspan> <textPath> c </textPath> </text><g></g></svg>"},
+    {"titles and descriptions keep theirs", kSvg, "<div><svg> <title> t </title> <desc> d </desc> <g/> </svg>",
+     "<div><svg><title> t </title><desc> d </desc><g/></svg>"},
+    {"styles and scripts keep theirs", kSvg, "<div><svg> <style> a { } </style> <script> x </script> <g/> </svg>",
+     "<div><svg><style> a { } </style><script> x </script><g/></svg>"},
+    {"a foreignObject keeps its content's white space", kSvg,
+     "<div><svg> <foreignObject> <div> a </div> <svg> <g/> </svg> </foreignObject> <g/> </svg>",
+     "<div><svg><foreignObject> <div> a </div> <svg> <g/> </svg> </foreignObject> <g/> </svg>"},
+    {"white space beside text stays", kSvg, "<div><svg><g>x <path/> y</g></svg>", "<div><svg><g>x <path/> y</g></svg>"},
+    {"white space around the svg stays", kSvg, "<b>a</b> <svg> </svg> <svg/> <b>x</b>",
+     "<b>a</b> <svg></svg> <svg/> <b>x</b>"},
+    {"math keeps its white space", kSvg, "<math> <mi>x</mi> <mo>+</mo> </math>",
+     "<math> <mi>x</mi> <mo>+</mo> </math>"},
+    {"path data and point lists", kSvg,
+     "<div><svg><path d=\"M 0.5 0.5 L 10 10\"/><polygon points=\"0.5,0.5 1,1\"/><polyline points=\" 1 , 2 \"/></svg>",
+     "<div><svg><path d=\"M.5.5 10 10\"/><polygon points=\".5.5 1 1\"/><polyline points=\"1 2\"/></svg>"},
+    {"in any letter case", kSvg, "<div><SVG><PATH D=\"M 0.5 0.5\"/></SVG>", "<div><SVG><PATH D=\"M.5.5\"/></SVG>"},
+    {"d of another element stays", kSvg, "<div><svg><rect d=\"M 0.5 0.5\"/><path points=\"1, 2\"/></svg>",
+     "<div><svg><rect d=\"M 0.5 0.5\"/><path points=\"1, 2\"/></svg>"},
+    {"a path outside svg stays", kSvg, "<path d=\"M 0.5 0.5\"></path>", "<path d=\"M 0.5 0.5\"></path>"},
+    {"a path in a foreignObject stays", kSvg, "<div><svg><foreignObject><path d=\"M 0.5 0.5\"/></foreignObject></svg>",
+     "<div><svg><foreignObject><path d=\"M 0.5 0.5\"/></foreignObject></svg>"},
+    {"a path with a reference stays", kSvg, "<div><svg><path d=\"M 0.5&#32;0.5\"/></svg>",
+     "<div><svg><path d=\"M 0.5&#32;0.5\"/></svg>"},
+    {"a single-quoted path stays", kSvg, "<div><svg><path d='M 0.5 0.5'/></svg>", "<div><svg><path d='M 0.5 0.5'/></svg>"},
+    {"a path that does not parse stays", kSvg, "<div><svg><path d=\"M 0.5 0.5 L\"/></svg>",
+     "<div><svg><path d=\"M 0.5 0.5 L\"/></svg>"},
+    {"a style attribute in svg is minified as any", kSvgAndTheRest, "<div><svg><path style=\"fill : red ; \"/></svg>",
+     "<div><svg><path style=\"fill:red\"/></svg>"},
+    {"rule off: white space stays, one blank", kOff, "<div><svg>\n <path d=\"M 1 2 L 3 4\"/>\n</svg>",
+     "<div><svg>\n<path d=\"M 1 2 L 3 4\"/>\n</svg>"},
+};
+
+TEST(OptimizingPassRulesTest, SvgLosesWhatDrawsNothing) {
+  trimlet::verify::CompareOptions options;
+  options.svgData = true;
+  for (const SvgCase& c : kSvgCases) {
+    SCOPED_TRACE(c.name);
+    const std::string output = optimize(c.setup, c.input);
+    EXPECT_EQ(output, c.output);
+    const auto result = trimlet::verify::compareHtml(c.input, output, options);
+    EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+  }
+}
+
+// The meaning check lets svg white space and path data differ only when
+// told that the rule shrinks them.
+TEST(OptimizingPassRulesTest, SvgDifferencesNeedTheRule) {
+  const std::string input = "<svg> <path d=\"M 1 2 L 3 4\"/> </svg>";
+  EXPECT_FALSE(trimlet::verify::compareHtml(input, "<svg><path d=\"M 1 2 L 3 4\"/></svg>", {}).equal());
+  EXPECT_FALSE(trimlet::verify::compareHtml(input, "<svg> <path d=\"M1 2 3 4\"/> </svg>", {}).equal());
+  trimlet::verify::CompareOptions options;
+  options.svgData = true;
+  EXPECT_TRUE(trimlet::verify::compareHtml(input, "<svg><path d=\"M1 2 3 4\"/></svg>", options).equal());
+  // Still not: a path drawn elsewhere, white space in text content, or text.
+  EXPECT_FALSE(trimlet::verify::compareHtml(input, "<svg><path d=\"M1 2 3 5\"/></svg>", options).equal());
+  EXPECT_FALSE(trimlet::verify::compareHtml("<svg><text>a <tspan>b</tspan></text></svg>",
+                                            "<svg><text>a<tspan>b</tspan></text></svg>", options)
+                   .equal());
+  EXPECT_FALSE(trimlet::verify::compareHtml("<svg><g>a b</g></svg>", "<svg><g>ab</g></svg>", options).equal());
+  EXPECT_FALSE(trimlet::verify::compareHtml("<p>a <svg></svg> b", "<p>a<svg></svg>b", options).equal());
+}
+
 const Setup kPartials = [](Trimcore& r) {
   kBoth(r);
   r.setOn(Rule::kPartials, true);

@@ -281,6 +281,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <BlockWhiteSpace value=\"false\" />\n"
             "  <AttributeValues value=\"false\" />\n"
             "  <VoidSlashes value=\"false\" />\n"
+            "  <SvgData value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -316,6 +317,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"BlockWhiteSpace", "block-space", Rule::kBlockWhiteSpace},
       {"AttributeValues", "attribute-values", Rule::kAttributeValues},
       {"VoidSlashes", "void-slashes", Rule::kVoidSlashes},
+      {"SvgData", "svg-data", Rule::kSvgData},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
