@@ -78,6 +78,7 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   for (const std::string& name : rules.colorAttributes()) options.colorAttributes.insert(name);
   options.booleanAttributesByPresence = rules.dropsBooleanValues();
   options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
+  if (rules.shortensCssValues()) options.cssValues = trimlet::verify::CssValues::Computed;
   for (auto& [open, close] : rules.templateDelimiters()) options.templateDelimiters.push_back({open, close});
   return options;
 }

@@ -152,6 +152,8 @@ bool FileOptimizer::dropsBooleanValues() const { return m_rules->isOn(trimlet::R
 
 bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trimlet::Rule::kRedundantAttributes); }
 
+bool FileOptimizer::shortensCssValues() const { return m_rules->isOn(trimlet::Rule::kCssValues); }
+
 std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (!m_rules->isOn(trimlet::Rule::kTemplateFragments)) return pairs;

@@ -123,6 +123,8 @@ class TRIMLET_API FileOptimizer {
   bool dropsBooleanValues() const;
   // Whether attributes that repeat a browser's default may be left out.
   bool dropsRedundantAttributes() const;
+  // Whether CSS values may take a shorter form with the same computed value.
+  bool shortensCssValues() const;
   // The opening and closing delimiters of the template fragments the rule
   // set copies as they came; none when it does not.
   std::vector<std::pair<std::string, std::string>> templateDelimiters() const;

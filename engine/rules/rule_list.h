@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kCssValues,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,14 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kCssValues, "css-values", "CssValues", true, "Shorten CSS values",
+     "Where style sheets are compressed, writes colours, numbers and lengths in their shortest exact form "
+     "(rgb(0,0,0) as #000, #c0c0c0 as silver, 0.50 as .5, 0px as 0) and url(\"a.png\") as url(a.png). Custom "
+     "properties, selectors and calc() stay as they are. A script that reads a style's text back, rather than "
+     "its value, sees the shorter form.",
+     "`rgb(0,0,0)` \u2192 `#000`, `#c0c0c0` \u2192 `silver`, `0.50` \u2192 `.5`, `0px` \u2192 `0`, quotes off "
+     "`url()`",
+     "scripts that read a style's text, not its value"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

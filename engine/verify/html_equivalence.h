@@ -37,6 +37,10 @@ struct CompareOptions {
   // script's JavaScript type, type="text/css", method="get") may be missing
   // from the optimized side: for a rule set that leaves those out.
   bool redundantAttributesMayGo = false;
+  // Values in style sheets and style attributes compare by what they
+  // compute to ("#000000" and "black" alike in a colour): for a rule set
+  // that shortens them.
+  CssValues cssValues = CssValues::AsWritten;
   // Template fragments that the rule set copies as they came: in style
   // sheets and style attributes each is one opaque token, and the white
   // space next to it counts.

@@ -93,8 +93,9 @@ constexpr std::uint8_t kTextKeepingRules =
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
 
-// Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space), as kTextKeepingRules asks.
+// Every rule past the eighth so far leaves the significant text as it is,
+// as kTextKeepingRules asks: one merges white space, the other shortens
+// CSS values only where style-sheets (a rule of the first byte) minifies.
 void switchLaterRules(HTML::Trimcore& rules, std::uint8_t laterRules, std::uint8_t switches) {
   for (const trimlet::RuleRow& row : trimlet::kRules) {
     const std::size_t index = trimlet::ruleIndex(row.rule);
@@ -277,11 +278,13 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
 }
 
 // The meaning check's options for the later rules in force, as --verify
-// sets them.
-trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules) {
+// sets them; `cssValues` tells whether CSS values were shortened.
+trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules,
+                                                  bool cssValues) {
   trimlet::verify::CompareOptions options;
   options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
   options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
+  if (cssValues) options.cssValues = trimlet::verify::CssValues::Computed;
   if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
     for (const auto& pair : rules.getTemplateDelimiters())
       options.templateDelimiters.push_back({pair.open, pair.close});
@@ -292,7 +295,8 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
 // The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
                        std::uint8_t laterRules) {
-  const auto result = trimlet::verify::compareHtml(html, output, compareOptionsFor(rules, laterRules));
+  const auto result = trimlet::verify::compareHtml(
+      html, output, compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kCssValues)));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
 }
@@ -391,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* name : {"script", "style"}) rules.addSuppressedRemoveCommentTag(name, true);
   }
   switchLaterRules(rules, laterRules, switches);
+  const bool cssValues = rules.isOn(trimlet::Rule::kCssValues);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -446,7 +451,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules));
+    const auto result = trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, cssValues));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }

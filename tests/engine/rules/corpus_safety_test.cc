@@ -63,6 +63,7 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     for (const std::string& name : rules.getColorAttributes()) options.colorAttributes.insert(name);
     options.booleanAttributesByPresence = rules.isOn(Rule::kBooleanAttributes);
     options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
+    if (rules.isOn(Rule::kCssValues)) options.cssValues = trimlet::verify::CssValues::Computed;
     if (rules.isOn(Rule::kTemplateFragments)) {
       for (const auto& pair : rules.getTemplateDelimiters())
         options.templateDelimiters.push_back({pair.open, pair.close});
