@@ -352,7 +352,10 @@ TEST_F(TrimifyTest, CorpusBatchesKeepEveryPageMeaning) {
     const std::string original = readFile(std::string(TRIMLET_CORPUS_DIR) + "/" + entry.name);
     const std::string inPlaceResult = readFile(site() + "/" + entry.name);
     EXPECT_EQ(readFile(out + "/" + entry.name), inPlaceResult);
-    const auto same = trimlet::verify::compareHtml(original, inPlaceResult);
+    // The shipped settings shorten CSS values: those compare as they compute.
+    trimlet::verify::CompareOptions options;
+    options.cssValues = trimlet::verify::CssValues::Computed;
+    const auto same = trimlet::verify::compareHtml(original, inPlaceResult, options);
     EXPECT_TRUE(same.equal()) << trimlet::verify::describe(*same.difference);
   }
 }
