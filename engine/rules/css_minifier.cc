@@ -434,9 +434,9 @@ class Minifier {
   void planValues(std::size_t name, std::size_t end) {
     const unsigned allowed = cssvalues::propertyRewrites(text(name));
     if (allowed == 0) return;
-    for (std::size_t k = name + 2; k < end; ++k) {
+    for (std::size_t k = name; k < end; ++k) {
       // Template code, and old IE filters and expressions, stay as they are.
-      if (m_items[k].fragment || m_items[k].type == TokenType::Colon ||
+      if (m_items[k].fragment || (k > name + 1 && m_items[k].type == TokenType::Colon) ||
           (m_items[k].type == TokenType::Function && equalsIgnoringCase(text(k), "expression(")))
         return;
     }
