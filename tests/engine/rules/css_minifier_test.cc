@@ -268,6 +268,26 @@ TEST(CssMinifierTest, TemplateFragmentsGoOutAsTheyCame) {
   }
 }
 
+// A declaration that holds template code keeps its value as written, its
+// name included; the others around it are shortened.
+TEST(CssMinifierTest, TemplateFragmentsKeepTheirDeclarationsValues) {
+  const HTML::TemplateFragmentFinder finder = defaultFragmentFinder();
+  const struct {
+    const char* name;
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"a fragment as the name", "{{ p }}: 0.50px; color: #ffffff", "{{ p }}:0.50px;color:#fff"},
+      {"a fragment in the value", "margin: 0px {{ s }} 0.50em; opacity: 0.50", "margin:0px {{ s }} 0.50em;opacity:.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    HTML::minifyDeclarationList(c.input, out, &finder, HTML::CssValues::Shortened);
+    EXPECT_EQ(out, c.output);
+  }
+}
+
 TEST(CssMinifierTest, MarkupInStyleSheets) {
   expectSheets({
       {"CDO and CDC stay", "<!--\na { b : c }\n-->", "<!-- a{b:c}-->"},
