@@ -39,6 +39,9 @@ struct Rewrite {
   TokenType type;
   std::uint32_t begin;
   std::uint32_t size;
+  // Whether it touches a token whose end or start may read into it: then
+  // the result is read back.
+  bool touches;
 };
 
 // What a block holds: rules (a style sheet, @media at the top) or
@@ -543,31 +546,41 @@ class Minifier {
   }
 
   // The colour of the `span` items from `first` on, where its shortest
-  // form is shorter than they are.
-  bool planColor(std::size_t first, std::size_t span, std::uint32_t rgba) {
+  // form is shorter than they are; a hash where a name would run together
+  // with what stands next to it.
+  bool planColor(std::size_t first, std::size_t span, std::uint32_t rgba, bool names = true) {
     const std::size_t begin = m_rewritten.size();
-    cssvalues::appendShortestColor(rgba, m_rewritten);
+    cssvalues::appendShortestColor(rgba, m_rewritten, names);
     const Item& last = m_items[first + span - 1];
     if (m_rewritten.size() - begin >= last.begin + last.size - m_items[first].begin) {
       m_rewritten.resize(begin);
       return false;
     }
-    return addRewrite(first, span, m_rewritten[begin] == '#' ? TokenType::Hash : TokenType::Ident, begin);
+    const bool name = m_rewritten[begin] != '#';
+    return addRewrite(first, span, name ? TokenType::Ident : TokenType::Hash, begin) ||
+           (name && planColor(first, span, rgba, false));
   }
 
   // Records the rewrite whose text starts at `begin` of the buffer, unless
-  // it would run together with the item right after it ("0px.5em" must not
-  // become "0.5em"); then the text goes.
+  // it would run together with the item right before or after it
+  // ("0px.5em" must not become "0.5em", nor "1px#f00" "1pxred"); then the
+  // text goes. Blanks and comments between them are emit()'s business.
   bool addRewrite(std::size_t item, std::size_t span, TokenType type, std::size_t begin) {
     const std::size_t after = item + span;
     const Token written{type, std::string_view(m_rewritten).substr(begin)};
-    if (after < m_items.size() && !m_items[after].spaceBefore && !m_items[after].commentBefore &&
-        !trimlet::css::tokensStaySeparate(written, m_css.substr(m_items[after].begin))) {
+    const bool touchesBefore = item > 0 && !m_items[item].spaceBefore && !m_items[item].commentBefore &&
+                               !endsWithoutLookahead(m_items[item - 1].type);
+    const bool touchesAfter = after < m_items.size() && !m_items[after].spaceBefore && !m_items[after].commentBefore &&
+                              !stopsLookahead(m_css[m_items[after].begin]);
+    if ((touchesBefore &&
+         !trimlet::css::tokensStaySeparate(Token{m_items[item - 1].type, text(item - 1)}, written.text)) ||
+        (touchesAfter && !trimlet::css::tokensStaySeparate(written, m_css.substr(m_items[after].begin)))) {
       m_rewritten.resize(begin);
       return false;
     }
     m_rewrites.push_back(Rewrite{static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(span), type,
-                                 static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(written.text.size())});
+                                 static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(written.text.size()),
+                                 touchesBefore || touchesAfter});
     return true;
   }
 
@@ -616,8 +629,7 @@ class Minifier {
 
   // Writes item i, after a blank or an empty comment where dropping what
   // stood before it would change its meaning.
-  // A rewritten item is written as its rewrite says, and the result is
-  // read back.
+  // A rewritten item is written as its rewrite says.
   void emit(std::size_t i, const Rewrite* rewrite = nullptr) {
     const Item& item = m_items[i];
     const std::string_view itemText = rewrite ? rewrittenText(*rewrite) : text(i);
@@ -656,7 +668,7 @@ class Minifier {
     }
     if (rewrite) {
       write(itemText);
-      m_reread = true;
+      m_reread = m_reread || rewrite->touches;
     } else {
       copy(item.begin, item.begin + item.size);
     }

@@ -20,7 +20,7 @@ struct NamedColor {
   std::uint32_t rgb;
 };
 
-// The named colours of CSS, sorted by name for binary search.
+// The named colours of CSS, sorted by name.
 constexpr std::array kNamedColors = {
     NamedColor{"aliceblue", 0xF0F8FF},
     NamedColor{"antiquewhite", 0xFAEBD7},
@@ -318,6 +318,64 @@ constexpr std::array<std::string_view, 82> kZeroLengthProperties = {
 };
 static_assert(std::ranges::is_sorted(kZeroLengthProperties));
 
+// Names ordered by length first, then bytes: a lookup compares lengths
+// before it compares bytes.
+constexpr bool shorterOrBefore(std::string_view a, std::string_view b) {
+  return a.size() < b.size() || (a.size() == b.size() && a < b);
+}
+
+// Both lists in one, each property with the rewrites its value allows
+// beyond numbers.
+struct PropertyRewrites {
+  std::string_view name;
+  unsigned rewrites = 0;
+};
+
+constexpr auto kPropertyTable = [] {
+  std::array<PropertyRewrites, kColorProperties.size() + kZeroLengthProperties.size()> table{};
+  std::size_t count = 0;
+  for (std::string_view name : kColorProperties) table[count++] = {name, kColors};
+  for (std::string_view name : kZeroLengthProperties) {
+    auto* same = std::ranges::find(table.begin(), table.begin() + count, name, &PropertyRewrites::name);
+    if (same != table.begin() + count) {
+      same->rewrites |= kZeroLengths;
+    } else {
+      table[count++] = {name, kZeroLengths};
+    }
+  }
+  // The places left over hold empty names, which sort first and match no
+  // property.
+  std::ranges::sort(table, shorterOrBefore, &PropertyRewrites::name);
+  return table;
+}();
+
+// The same in an open-addressed hash table, looked up once per declaration.
+constexpr std::size_t kPropertySlots = 512;
+
+constexpr std::uint32_t nameHash(std::string_view name) {
+  std::uint32_t hash = 2166136261u;
+  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+constexpr auto kPropertyHash = [] {
+  std::array<PropertyRewrites, kPropertySlots> slots{};
+  for (const PropertyRewrites& entry : kPropertyTable) {
+    if (entry.name.empty()) continue;
+    std::size_t slot = nameHash(entry.name) % kPropertySlots;
+    while (!slots[slot].name.empty()) slot = (slot + 1) % kPropertySlots;
+    slots[slot] = entry;
+  }
+  return slots;
+}();
+static_assert(kPropertyTable.size() < kPropertySlots / 2, "the hash table stays sparse");
+
+constexpr auto kNamedColorsByLength = [] {
+  auto table = kNamedColors;
+  std::ranges::sort(table, shorterOrBefore, &NamedColor::name);
+  return table;
+}();
+
 // Units of length, lower case.
 constexpr std::array<std::string_view, 16> kLengthUnits = {"ch", "cm", "em",  "ex", "in",   "mm",   "pc", "pt",
                                                            "px", "q",  "rem", "vh", "vmax", "vmin", "vw", "lh"};
@@ -446,17 +504,20 @@ unsigned propertyRewrites(std::string_view property) {
   std::string_view name;
   if (property.starts_with("--") || property.find('\\') != std::string_view::npos || !lowerInto(property, buffer, name))
     return 0;
-  for (std::string_view prefix : {"-webkit-", "-moz-", "-ms-", "-o-"}) {
-    if (name.starts_with(prefix)) {
-      name.remove_prefix(prefix.size());
-      break;
+  if (name.starts_with('-')) {
+    for (std::string_view prefix : {"-webkit-", "-moz-", "-ms-", "-o-"}) {
+      if (name.starts_with(prefix)) {
+        name.remove_prefix(prefix.size());
+        break;
+      }
     }
   }
   if (name == "unicode-range") return 0;
-  unsigned rewrites = kNumbers;
-  if (std::ranges::binary_search(kColorProperties, name)) rewrites |= kColors;
-  if (std::ranges::binary_search(kZeroLengthProperties, name)) rewrites |= kZeroLengths;
-  return rewrites;
+  for (std::size_t slot = nameHash(name) % kPropertySlots;; slot = (slot + 1) % kPropertySlots) {
+    const PropertyRewrites& entry = kPropertyHash[slot];
+    if (entry.name.empty()) return kNumbers;
+    if (entry.name == name) return kNumbers | entry.rewrites;
+  }
 }
 
 bool passesColors(std::string_view function) {
@@ -481,12 +542,12 @@ std::optional<std::uint32_t> hashColor(std::string_view hash) {
 }
 
 std::optional<std::uint32_t> namedColor(std::string_view name) {
-  if (name.size() > kLongestName) return std::nullopt;
+  if (name.size() > kLongestName || name.size() < 3) return std::nullopt;
   std::array<char, 40> buffer;
   std::string_view lower;
   if (!lowerInto(name, buffer, lower)) return std::nullopt;
-  const auto it = std::ranges::lower_bound(kNamedColors, lower, {}, &NamedColor::name);
-  if (it == kNamedColors.end() || it->name != lower) return std::nullopt;
+  const auto* it = std::ranges::lower_bound(kNamedColorsByLength, lower, shorterOrBefore, &NamedColor::name);
+  if (it == kNamedColorsByLength.end() || it->name != lower) return std::nullopt;
   return it->rgb << 8 | 0xFF;
 }
 
@@ -517,7 +578,7 @@ std::optional<std::uint32_t> rgbColor(std::string_view function, const Token* ar
   return value << 8 | opacity;
 }
 
-void appendShortestColor(std::uint32_t rgba, std::string& out) {
+void appendShortestColor(std::uint32_t rgba, std::string& out, bool names) {
   static constexpr char kHex[] = "0123456789abcdef";
   const bool opaque = (rgba & 0xFF) == 0xFF;
   const int bytes = opaque ? 3 : 4;
@@ -527,12 +588,15 @@ void appendShortestColor(std::uint32_t rgba, std::string& out) {
     doubled = doubled && (byte >> 4) == (byte & 0xF);
   }
   const std::size_t hexSize = 1 + static_cast<std::size_t>(bytes) * (doubled ? 1 : 2);
-  if (opaque) {
+  if (opaque && names) {
     const NamedColor* shortest = nullptr;
-    for (const NamedColor& color : kNamedColors) {
-      if (color.name.size() <= kShortName && color.rgb == rgba >> 8 &&
-          (!shortest || color.name.size() < shortest->name.size()))
+    // The first of the shortest names, in the order of the alphabet.
+    for (const NamedColor& color : kNamedColorsByLength) {
+      if (color.name.size() > kShortName) break;
+      if (color.rgb == rgba >> 8) {
         shortest = &color;
+        break;
+      }
     }
     if (shortest && shortest->name.size() < hexSize) {
       out.append(shortest->name);
@@ -548,6 +612,12 @@ void appendShortestColor(std::uint32_t rgba, std::string& out) {
 }
 
 bool appendShortestNumber(TokenType type, std::string_view text, std::string& out) {
+  // Most numbers have no zero to lose: none before the first digit that
+  // counts, and no point.
+  const std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  const bool leadingZero =
+      digits + 1 < text.size() && text[digits] == '0' && (isCssDigit(text[digits + 1]) || text[digits + 1] == '.');
+  if (!leadingZero && text.find('.') == std::string_view::npos) return false;
   NumberParts parts;
   if (!splitNumber(text, parts)) return false;
   std::string_view whole = parts.whole;
@@ -570,6 +640,7 @@ bool appendShortestNumber(TokenType type, std::string_view text, std::string& ou
 }
 
 bool isZeroLength(std::string_view dimension) {
+  if (dimension.empty() || (dimension[0] != '0' && dimension[0] != '.')) return false;
   NumberParts parts;
   if (!splitNumber(dimension, parts) || !parts.sign.empty()) return false;
   if (!std::ranges::all_of(parts.whole, [](char c) { return c == '0'; }) ||

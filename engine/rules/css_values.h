@@ -48,8 +48,8 @@ std::optional<std::uint32_t> rgbColor(std::string_view function, const trimlet::
 
 // Appends the shortest text for the colour: "#rgb", "#rrggbb" (with the
 // alpha digits only when it is not opaque, in lower case), or a name
-// where one is shorter.
-void appendShortestColor(std::uint32_t rgba, std::string& out);
+// where one is shorter and names are allowed.
+void appendShortestColor(std::uint32_t rgba, std::string& out, bool names = true);
 
 // Appends a number, percentage or dimension without needless zeros
 // ("0.50" as ".5", "1.0px" as "1px"), and returns whether that is

@@ -465,6 +465,8 @@ TEST(CssMinifierTest, ZerosAndNumbersLoseWhatTheyDoNotNeed) {
           {"numbers in calls", "a{transform:scale(1.50) translate(0.5em);width:calc(100% - 0.50em)}",
            "a{transform:scale(1.5) translate(.5em);width:calc(100% - .5em)}"},
           {"a zero that would join the next number stays", "a { margin: 0px.5em }", "a{margin:0px.5em}"},
+          {"a name that would join the length before it stays a hash", "a { border: 1px#ff0000 solid }",
+           "a{border:1px#f00 solid}"},
       },
       CssText::StyleSheet);
 }
