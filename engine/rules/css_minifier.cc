@@ -458,7 +458,7 @@ class Minifier {
       switch (type) {
         case TokenType::Function: {
           const std::size_t close = closingParenthesis(k, end);
-          if (close != kNone && ((colors && planRgb(k, close)) || planUrl(k, close))) {
+          if (k != m_keptItem && close != kNone && ((colors && planRgb(k, close)) || planUrl(k, close))) {
             k = close;
             break;
           }
@@ -476,16 +476,17 @@ class Minifier {
           if (!m_colorContexts.empty()) m_colorContexts.pop_back();
           break;
         case TokenType::Hash:
-          if (colors) {
+          if (colors && k != m_keptItem) {
             if (const auto rgba = cssvalues::hashColor(text(k))) planColor(k, 1, *rgba);
           }
           break;
         case TokenType::Ident:
-          if (colors) {
+          if (colors && k != m_keptItem) {
             if (const auto rgba = cssvalues::namedColor(text(k))) planColor(k, 1, *rgba);
           }
           break;
         case TokenType::Dimension:
+          if (k == m_keptItem) break;
           if (top && (allowed & cssvalues::kZeroLengths) && cssvalues::isZeroLength(text(k))) {
             const std::size_t begin = m_rewritten.size();
             m_rewritten.push_back('0');
@@ -496,7 +497,8 @@ class Minifier {
         case TokenType::Number:
         case TokenType::Percentage: {
           const std::size_t begin = m_rewritten.size();
-          if (cssvalues::appendShortestNumber(type, text(k), m_rewritten)) addRewrite(k, 1, type, begin);
+          if (k != m_keptItem && cssvalues::appendShortestNumber(type, text(k), m_rewritten))
+            addRewrite(k, 1, type, begin);
           break;
         }
         default:
@@ -562,19 +564,29 @@ class Minifier {
   }
 
   // Records the rewrite whose text starts at `begin` of the buffer, unless
-  // it would run together with the item right before or after it
-  // ("0px.5em" must not become "0.5em", nor "1px#f00" "1pxred"); then the
-  // text goes. Blanks and comments between them are emit()'s business.
+  // it would run together with the item right before it (as that is
+  // written) or after it (as it stands): "1px#f00" must not become
+  // "1pxred", nor "0px.5em" "0.5em". Then the text goes, and in the second
+  // case the item after it stays as it is too, so that a second pass meets
+  // the same pair and decides alike. Blanks and comments between them are
+  // emit()'s business.
   bool addRewrite(std::size_t item, std::size_t span, TokenType type, std::size_t begin) {
     const std::size_t after = item + span;
     const Token written{type, std::string_view(m_rewritten).substr(begin)};
-    const bool touchesBefore = item > 0 && !m_items[item].spaceBefore && !m_items[item].commentBefore &&
-                               !endsWithoutLookahead(m_items[item - 1].type);
+    Token before{};
+    if (item > 0) {
+      before = Token{m_items[item - 1].type, text(item - 1)};
+      if (!m_rewrites.empty() && m_rewrites.back().item + m_rewrites.back().span == item)
+        before = Token{m_rewrites.back().type, rewrittenText(m_rewrites.back())};
+    }
+    const bool touchesBefore =
+        item > 0 && !m_items[item].spaceBefore && !m_items[item].commentBefore && !endsWithoutLookahead(before.type);
     const bool touchesAfter = after < m_items.size() && !m_items[after].spaceBefore && !m_items[after].commentBefore &&
                               !stopsLookahead(m_css[m_items[after].begin]);
-    if ((touchesBefore &&
-         !trimlet::css::tokensStaySeparate(Token{m_items[item - 1].type, text(item - 1)}, written.text)) ||
-        (touchesAfter && !trimlet::css::tokensStaySeparate(written, m_css.substr(m_items[after].begin)))) {
+    const bool joinsAfter =
+        touchesAfter && !trimlet::css::tokensStaySeparate(written, m_css.substr(m_items[after].begin));
+    if (joinsAfter || (touchesBefore && !trimlet::css::tokensStaySeparate(before, written.text))) {
+      if (joinsAfter) m_keptItem = after;
       m_rewritten.resize(begin);
       return false;
     }
@@ -767,6 +779,9 @@ class Minifier {
   std::size_t m_nextRewrite = 0;
   std::string m_rewritten;
   std::string m_colorContexts;
+  // An item that stays as it is because the one before it could not be
+  // rewritten beside it.
+  std::size_t m_keptItem = kNone;
 };
 
 }  // namespace

@@ -467,6 +467,8 @@ TEST(CssMinifierTest, ZerosAndNumbersLoseWhatTheyDoNotNeed) {
           {"a zero that would join the next number stays", "a { margin: 0px.5em }", "a{margin:0px.5em}"},
           {"a name that would join the length before it stays a hash", "a { border: 1px#ff0000 solid }",
            "a{border:1px#f00 solid}"},
+          {"a colour that would join the next one keeps it as it is", "a{color:rgb(0,0,0)white}",
+           "a{color:rgb(0,0,0)white}"},
       },
       CssText::StyleSheet);
 }
