@@ -332,11 +332,8 @@ class Minifier {
     if (!m_pendingSemicolons.empty() && item.type != TokenType::Semicolon) {
       flushSemicolons(m_brackets.empty() && item.type == TokenType::RightCurly && m_blocks.size() > 1);
     }
-    if (m_nextRewrite < m_rewrites.size() && m_rewrites[m_nextRewrite].item == i) {
-      const Rewrite& rewrite = m_rewrites[m_nextRewrite++];
-      emit(i, &rewrite);
-      return i + rewrite.span - 1;
-    }
+    if (i == m_nextRewriteItem) [[unlikely]]
+      return emitRewrite(i);
     if (!m_brackets.empty()) {
       emit(i);
       if (closes(item.type, m_brackets.back())) {
@@ -393,6 +390,15 @@ class Minifier {
     }
   }
 
+  // Writes the next rewrite, which starts at item i; returns the index of
+  // its last item.
+  [[gnu::noinline]] std::size_t emitRewrite(std::size_t i) {
+    const Rewrite& rewrite = m_rewrites[m_nextRewrite++];
+    m_nextRewriteItem = m_nextRewrite < m_rewrites.size() ? m_rewrites[m_nextRewrite].item : kNone;
+    emit<true>(i, &rewrite);
+    return i + rewrite.span - 1;
+  }
+
   // Decides what the item starting at i is. A custom property is copied
   // here whole; then the index of its value's last item comes back.
   std::size_t classify(std::size_t i) {
@@ -428,13 +434,14 @@ class Minifier {
       if (opens(type)) m_lookahead.push_back(closerOf(type));
     }
     m_mode = rule ? Mode::Selector : nameAndColon ? Mode::DeclarationName : Mode::Other;
-    if (m_values && m_mode == Mode::DeclarationName) planValues(i, j);
+    if (m_values && m_mode == Mode::DeclarationName) [[unlikely]]
+      planValues(i, j);
     return kNone;
   }
 
   // Plans the rewrites of the value of the declaration whose name is item
   // `name` and which ends before item `end`.
-  void planValues(std::size_t name, std::size_t end) {
+  [[gnu::noinline]] void planValues(std::size_t name, std::size_t end) {
     const unsigned allowed = cssvalues::propertyRewrites(text(name));
     if (allowed == 0) return;
     for (std::size_t k = name; k < end; ++k) {
@@ -593,6 +600,7 @@ class Minifier {
     m_rewrites.push_back(Rewrite{static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(span), type,
                                  static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(written.text.size()),
                                  touchesBefore || touchesAfter});
+    if (m_nextRewrite + 1 == m_rewrites.size()) m_nextRewriteItem = item;
     return true;
   }
 
@@ -642,10 +650,11 @@ class Minifier {
   // Writes item i, after a blank or an empty comment where dropping what
   // stood before it would change its meaning.
   // A rewritten item is written as its rewrite says.
+  template <bool kRewritten = false>
   void emit(std::size_t i, const Rewrite* rewrite = nullptr) {
     const Item& item = m_items[i];
-    const std::string_view itemText = rewrite ? rewrittenText(*rewrite) : text(i);
-    const TokenType itemType = rewrite ? rewrite->type : item.type;
+    const std::string_view itemText = kRewritten ? rewrittenText(*rewrite) : text(i);
+    const TokenType itemType = kRewritten ? rewrite->type : item.type;
     if (m_lastIndex != kNone && m_lastIndex + 1 == i && (item.fragment || m_items[m_lastIndex].fragment)) {
       // Next to a template fragment, what stood between the two goes as
       // it came.
@@ -660,7 +669,7 @@ class Minifier {
     if (m_lastIndex != kNone && (item.spaceBefore || item.commentBefore)) {
       separated = item.spaceBefore && !blankIsIgnored(item);
       if (!separated) {
-        separated = !trimlet::css::tokensStaySeparate(m_last, rewrite ? itemText : m_css.substr(item.begin)) ||
+        separated = !trimlet::css::tokensStaySeparate(m_last, kRewritten ? itemText : m_css.substr(item.begin)) ||
                     // Never build "</style" or "<!" for the HTML parser around the sheet.
                     (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
       }
@@ -678,7 +687,7 @@ class Minifier {
         m_reread = true;
       }
     }
-    if (rewrite) {
+    if constexpr (kRewritten) {
       write(itemText);
       m_reread = m_reread || rewrite->touches;
     } else {
@@ -687,7 +696,7 @@ class Minifier {
     m_beforeLast = m_last;
     m_lastJoined = m_lastIndex != kNone && !separated;
     m_last = Token{itemType, itemText};
-    m_lastIndex = rewrite ? i + rewrite->span - 1 : i;
+    m_lastIndex = kRewritten ? i + rewrite->span - 1 : i;
   }
 
   // Whether a token before the last written one may look past it, where a
@@ -777,6 +786,8 @@ class Minifier {
   bool m_values;
   std::vector<Rewrite> m_rewrites;
   std::size_t m_nextRewrite = 0;
+  // The item of the next rewrite to write, or none.
+  std::size_t m_nextRewriteItem = kNone;
   std::string m_rewritten;
   std::string m_colorContexts;
   // An item that stays as it is because the one before it could not be
