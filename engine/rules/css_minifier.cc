@@ -456,8 +456,9 @@ class Minifier {
     // tokens written refer into it.
     if (m_rewritten.capacity() < m_css.size() + kRewriteSlack) m_rewritten.reserve(m_css.size() + kRewriteSlack);
     // For each bracket open in the value, whether colours inside it are
-    // colours as at the top.
+    // colours as at the top, and the closer it waits for.
     m_colorContexts.clear();
+    m_valueClosers.clear();
     for (std::size_t k = name + 2; k < end; ++k) {
       const TokenType type = m_items[k].type;
       const bool top = m_colorContexts.empty();
@@ -470,17 +471,24 @@ class Minifier {
             break;
           }
           m_colorContexts.push_back(colors && cssvalues::passesColors(text(k)) ? '\1' : '\0');
+          m_valueClosers.push_back(closerOf(type));
           break;
         }
         case TokenType::LeftParen:
         case TokenType::LeftSquare:
         case TokenType::LeftCurly:
           m_colorContexts.push_back('\0');
+          m_valueClosers.push_back(closerOf(type));
           break;
         case TokenType::RightParen:
         case TokenType::RightSquare:
         case TokenType::RightCurly:
-          if (!m_colorContexts.empty()) m_colorContexts.pop_back();
+          // A closer that closes nothing open is a token like any other:
+          // "}" inside url( does not end it.
+          if (!m_valueClosers.empty() && closes(type, m_valueClosers.back())) {
+            m_colorContexts.pop_back();
+            m_valueClosers.pop_back();
+          }
           break;
         case TokenType::Hash:
           if (colors && k != m_keptItem) {
@@ -790,6 +798,7 @@ class Minifier {
   std::size_t m_nextRewriteItem = kNone;
   std::string m_rewritten;
   std::string m_colorContexts;
+  std::string m_valueClosers;
   // An item that stays as it is because the one before it could not be
   // rewritten beside it.
   std::size_t m_keptItem = kNone;

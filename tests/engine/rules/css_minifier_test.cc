@@ -426,6 +426,7 @@ TEST(CssMinifierTest, ValuesStayWhereTheyAreNoColorsLengthsOrNumbers) {
           {"strings", "a{content:\"#ffffff 0.50 0px\"}", "a{content:\"#ffffff 0.50 0px\"}"},
           {"names that are no colours here", "a{font-family:white;animation-name:black;grid-area:red}",
            "a{font-family:white;animation-name:black;grid-area:red}"},
+          {"a \"}\" inside an open call closes nothing", "a{background:foo( } white", "a{background:foo(}white"},
           {"calls the minifier does not know", "a{color:color-mix(in srgb,#ffffff,red);fill:foo(#ffffff)}",
            "a{color:color-mix(in srgb,#ffffff,red);fill:foo(#ffffff)}"},
           {"@import", "@import url(\"x.css\") screen and (min-width:0.50em);",
