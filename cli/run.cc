@@ -80,6 +80,7 @@ trimlet::verify::CompareOptions checkOptions(const HTML::FileOptimizer& rules) {
   options.redundantAttributesMayGo = rules.dropsRedundantAttributes();
   options.blockSpaceMayGo = rules.dropsBlockSpace();
   options.svgData = rules.shrinksSvg();
+  if (rules.shortensCssValues()) options.cssValues = trimlet::verify::CssValues::Computed;
   for (auto& [open, close] : rules.templateDelimiters()) options.templateDelimiters.push_back({open, close});
   return options;
 }

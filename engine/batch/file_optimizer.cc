@@ -158,6 +158,7 @@ bool FileOptimizer::dropsRedundantAttributes() const { return m_rules->isOn(trim
 
 bool FileOptimizer::dropsBlockSpace() const { return m_rules->isOn(trimlet::Rule::kBlockWhiteSpace); }
 bool FileOptimizer::shrinksSvg() const { return m_rules->isOn(trimlet::Rule::kSvgData); }
+bool FileOptimizer::shortensCssValues() const { return m_rules->isOn(trimlet::Rule::kCssValues); }
 
 std::vector<std::pair<std::string, std::string>> FileOptimizer::templateDelimiters() const {
   std::vector<std::pair<std::string, std::string>> pairs;

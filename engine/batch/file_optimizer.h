@@ -131,6 +131,8 @@ class TRIMLET_API FileOptimizer {
   // Whether inline SVG loses the white space between its shapes and takes
   // its shortest path data.
   bool shrinksSvg() const;
+  // Whether CSS values may take a shorter form with the same computed value.
+  bool shortensCssValues() const;
   // The opening and closing delimiters of the template fragments the rule
   // set copies as they came; none when it does not.
   std::vector<std::pair<std::string, std::string>> templateDelimiters() const;

@@ -6,6 +6,7 @@
 
 #include "ascii.h"
 #include "css/css_tokenizer.h"
+#include "rules/css_values.h"
 #include "rules/template_fragments.h"
 
 namespace HTML {
@@ -30,6 +31,19 @@ struct Item {
   bool fragment;
 };
 
+// A value written shorter: `span` items from `item` on become one token of
+// `type`, whose text stands in the minifier's own buffer.
+struct Rewrite {
+  std::uint32_t item;
+  std::uint32_t span;
+  TokenType type;
+  std::uint32_t begin;
+  std::uint32_t size;
+  // Whether it touches a token whose end or start may read into it: then
+  // the result is read back.
+  bool touches;
+};
+
 // What a block holds: rules (a style sheet, @media at the top) or
 // declarations, among which nested rules may stand.
 enum class BlockKind : unsigned char { Rules, Declarations };
@@ -38,6 +52,10 @@ enum class BlockKind : unsigned char { Rules, Declarations };
 enum class Mode : unsigned char { Start, Selector, AtRule, DeclarationName, Value, Other };
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Room past the input's size for a rewritten value tried and found no
+// shorter.
+constexpr std::size_t kRewriteSlack = 16;
 
 // What a template fragment reads as: a run of name characters, so that it
 // joins the name or number it touches as what the template writes there may.
@@ -147,12 +165,14 @@ BlockKind atRuleBlockKind(std::string_view atKeyword, BlockKind parent) {
 
 class Minifier {
  public:
-  Minifier(std::string_view css, BlockKind root, std::string& out, const TemplateFragmentFinder* fragments)
+  Minifier(std::string_view css, BlockKind root, std::string& out, const TemplateFragmentFinder* fragments,
+           CssValues values)
       : m_source(css),
         m_css(css),
         m_out(out),
         m_blocks{root},
-        m_finder(fragments && !fragments->empty() ? fragments : nullptr) {}
+        m_finder(fragments && !fragments->empty() ? fragments : nullptr),
+        m_values(values == CssValues::Shortened) {}
 
   bool run() {
     const std::size_t start = m_out.size();
@@ -240,6 +260,7 @@ class Minifier {
     FragmentCursor fragments(m_resultFragments);
     std::size_t next = 0;
     std::size_t dropped = 0;
+    std::size_t rewrite = 0;
     for (Token token = tokenizer.next(); token.type != TokenType::End; token = tokenizer.next()) {
       if (token.type == TokenType::Whitespace) continue;
       if (token.type == TokenType::Comment) {
@@ -249,6 +270,13 @@ class Minifier {
       while (dropped < m_dropped.size() && m_dropped[dropped] == next) {
         ++dropped;
         ++next;
+      }
+      while (rewrite < m_rewrites.size() && m_rewrites[rewrite].item < next) ++rewrite;
+      if (rewrite < m_rewrites.size() && m_rewrites[rewrite].item == next) {
+        const Rewrite& written = m_rewrites[rewrite];
+        if (token.type != written.type || token.text != rewrittenText(written)) return false;
+        next += written.span;
+        continue;
       }
       if (next >= m_items.size() || token.type != m_items[next].type || token.text != text(next)) return false;
       ++next;
@@ -279,6 +307,9 @@ class Minifier {
   }
 
   std::string_view text(std::size_t i) const { return m_css.substr(m_items[i].begin, m_items[i].size); }
+  std::string_view rewrittenText(const Rewrite& rewrite) const {
+    return std::string_view(m_rewritten).substr(rewrite.begin, rewrite.size);
+  }
 
   // Semicolons that end a block, or a declaration list, go; others are
   // written before what follows them.
@@ -301,6 +332,8 @@ class Minifier {
     if (!m_pendingSemicolons.empty() && item.type != TokenType::Semicolon) {
       flushSemicolons(m_brackets.empty() && item.type == TokenType::RightCurly && m_blocks.size() > 1);
     }
+    if (i == m_nextRewriteItem) [[unlikely]]
+      return emitRewrite(i);
     if (!m_brackets.empty()) {
       emit(i);
       if (closes(item.type, m_brackets.back())) {
@@ -357,6 +390,15 @@ class Minifier {
     }
   }
 
+  // Writes the next rewrite, which starts at item i; returns the index of
+  // its last item.
+  [[gnu::noinline]] std::size_t emitRewrite(std::size_t i) {
+    const Rewrite& rewrite = m_rewrites[m_nextRewrite++];
+    m_nextRewriteItem = m_nextRewrite < m_rewrites.size() ? m_rewrites[m_nextRewrite].item : kNone;
+    emit<true>(i, &rewrite);
+    return i + rewrite.span - 1;
+  }
+
   // Decides what the item starting at i is. A custom property is copied
   // here whole; then the index of its value's last item comes back.
   std::size_t classify(std::size_t i) {
@@ -376,7 +418,8 @@ class Minifier {
     // A declaration ends at ";" or "}"; a nested rule's selector at "{".
     m_lookahead.clear();
     bool rule = false;
-    for (std::size_t j = i; j < m_items.size(); ++j) {
+    std::size_t j = i;
+    for (; j < m_items.size(); ++j) {
       const TokenType type = m_items[j].type;
       if (m_lookahead.empty()) {
         if (type == TokenType::LeftCurly) {
@@ -391,7 +434,182 @@ class Minifier {
       if (opens(type)) m_lookahead.push_back(closerOf(type));
     }
     m_mode = rule ? Mode::Selector : nameAndColon ? Mode::DeclarationName : Mode::Other;
+    if (m_values && m_mode == Mode::DeclarationName) [[unlikely]]
+      planValues(i, j);
     return kNone;
+  }
+
+  // Plans the rewrites of the value of the declaration whose name is item
+  // `name` and which ends before item `end`.
+  [[gnu::noinline]] void planValues(std::size_t name, std::size_t end) {
+    const unsigned allowed = cssvalues::propertyRewrites(text(name));
+    if (allowed == 0) return;
+    for (std::size_t k = name; k < end; ++k) {
+      // Template code, and old IE filters and expressions, stay as they are.
+      if (m_items[k].fragment || (k > name + 1 && m_items[k].type == TokenType::Colon) ||
+          (m_items[k].type == TokenType::Function && equalsIgnoringCase(text(k), "expression(")))
+        return;
+    }
+    // Rewrites are shorter than what they replace, so their texts fit in a
+    // buffer as large as the input (and the few bytes a candidate may take
+    // before it is found no shorter), which then never moves: the last
+    // tokens written refer into it.
+    if (m_rewritten.capacity() < m_css.size() + kRewriteSlack) m_rewritten.reserve(m_css.size() + kRewriteSlack);
+    // For each bracket open in the value, whether colours inside it are
+    // colours as at the top, and the closer it waits for.
+    m_colorContexts.clear();
+    m_valueClosers.clear();
+    for (std::size_t k = name + 2; k < end; ++k) {
+      const TokenType type = m_items[k].type;
+      const bool top = m_colorContexts.empty();
+      const bool colors = (allowed & cssvalues::kColors) && (top || m_colorContexts.back() != '\0');
+      switch (type) {
+        case TokenType::Function: {
+          const std::size_t close = closingParenthesis(k, end);
+          if (k != m_keptItem && close != kNone && ((colors && planRgb(k, close)) || planUrl(k, close))) {
+            k = close;
+            break;
+          }
+          m_colorContexts.push_back(colors && cssvalues::passesColors(text(k)) ? '\1' : '\0');
+          m_valueClosers.push_back(closerOf(type));
+          break;
+        }
+        case TokenType::LeftParen:
+        case TokenType::LeftSquare:
+        case TokenType::LeftCurly:
+          m_colorContexts.push_back('\0');
+          m_valueClosers.push_back(closerOf(type));
+          break;
+        case TokenType::RightParen:
+        case TokenType::RightSquare:
+        case TokenType::RightCurly:
+          // A closer that closes nothing open is a token like any other:
+          // "}" inside url( does not end it.
+          if (!m_valueClosers.empty() && closes(type, m_valueClosers.back())) {
+            m_colorContexts.pop_back();
+            m_valueClosers.pop_back();
+          }
+          break;
+        case TokenType::Hash:
+          if (colors && k != m_keptItem) {
+            if (const auto rgba = cssvalues::hashColor(text(k))) planColor(k, 1, *rgba);
+          }
+          break;
+        case TokenType::Ident:
+          if (colors && k != m_keptItem) {
+            if (const auto rgba = cssvalues::namedColor(text(k))) planColor(k, 1, *rgba);
+          }
+          break;
+        case TokenType::Dimension:
+          if (k == m_keptItem) break;
+          if (top && (allowed & cssvalues::kZeroLengths) && cssvalues::isZeroLength(text(k))) {
+            const std::size_t begin = m_rewritten.size();
+            m_rewritten.push_back('0');
+            addRewrite(k, 1, TokenType::Number, begin);
+            break;
+          }
+          [[fallthrough]];
+        case TokenType::Number:
+        case TokenType::Percentage: {
+          const std::size_t begin = m_rewritten.size();
+          if (k != m_keptItem && cssvalues::appendShortestNumber(type, text(k), m_rewritten))
+            addRewrite(k, 1, type, begin);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  // The item that closes the function at `open`, before `end`; none when
+  // it stays open.
+  std::size_t closingParenthesis(std::size_t open, std::size_t end) {
+    m_lookahead.clear();
+    m_lookahead.push_back('f');
+    for (std::size_t k = open + 1; k < end; ++k) {
+      const TokenType type = m_items[k].type;
+      if (closes(type, m_lookahead.back())) {
+        m_lookahead.pop_back();
+        if (m_lookahead.empty()) return k;
+      } else if (opens(type)) {
+        m_lookahead.push_back(closerOf(type));
+      }
+    }
+    return kNone;
+  }
+
+  // rgb() or rgba() from `open` to `close` as a shorter colour.
+  bool planRgb(std::size_t open, std::size_t close) {
+    constexpr std::size_t kMostArguments = 7;
+    const std::size_t count = close - open - 1;
+    if (count > kMostArguments) return false;
+    Token arguments[kMostArguments];
+    for (std::size_t k = 0; k < count; ++k) arguments[k] = Token{m_items[open + 1 + k].type, text(open + 1 + k)};
+    const auto rgba = cssvalues::rgbColor(text(open), arguments, count);
+    return rgba && planColor(open, close - open + 1, *rgba);
+  }
+
+  // url("…") from `open` to `close` without its quotes.
+  bool planUrl(std::size_t open, std::size_t close) {
+    if (close != open + 2 || m_items[open + 1].type != TokenType::String || !equalsIgnoringCase(text(open), "url("))
+      return false;
+    const std::string_view string = text(open + 1);
+    const std::string_view contents = string.substr(1, string.size() - 2);
+    if (!cssvalues::fitsUnquotedUrl(contents)) return false;
+    const std::size_t begin = m_rewritten.size();
+    m_rewritten.append(text(open)).append(contents).push_back(')');
+    return addRewrite(open, 3, TokenType::Url, begin);
+  }
+
+  // The colour of the `span` items from `first` on, where its shortest
+  // form is shorter than they are; a hash where a name would run together
+  // with what stands next to it.
+  bool planColor(std::size_t first, std::size_t span, std::uint32_t rgba, bool names = true) {
+    const std::size_t begin = m_rewritten.size();
+    cssvalues::appendShortestColor(rgba, m_rewritten, names);
+    const Item& last = m_items[first + span - 1];
+    if (m_rewritten.size() - begin >= last.begin + last.size - m_items[first].begin) {
+      m_rewritten.resize(begin);
+      return false;
+    }
+    const bool name = m_rewritten[begin] != '#';
+    return addRewrite(first, span, name ? TokenType::Ident : TokenType::Hash, begin) ||
+           (name && planColor(first, span, rgba, false));
+  }
+
+  // Records the rewrite whose text starts at `begin` of the buffer, unless
+  // it would run together with the item right before it (as that is
+  // written) or after it (as it stands): "1px#f00" must not become
+  // "1pxred", nor "0px.5em" "0.5em". Then the text goes, and in the second
+  // case the item after it stays as it is too, so that a second pass meets
+  // the same pair and decides alike. Blanks and comments between them are
+  // emit()'s business.
+  bool addRewrite(std::size_t item, std::size_t span, TokenType type, std::size_t begin) {
+    const std::size_t after = item + span;
+    const Token written{type, std::string_view(m_rewritten).substr(begin)};
+    Token before{};
+    if (item > 0) {
+      before = Token{m_items[item - 1].type, text(item - 1)};
+      if (!m_rewrites.empty() && m_rewrites.back().item + m_rewrites.back().span == item)
+        before = Token{m_rewrites.back().type, rewrittenText(m_rewrites.back())};
+    }
+    const bool touchesBefore =
+        item > 0 && !m_items[item].spaceBefore && !m_items[item].commentBefore && !endsWithoutLookahead(before.type);
+    const bool touchesAfter = after < m_items.size() && !m_items[after].spaceBefore && !m_items[after].commentBefore &&
+                              !stopsLookahead(m_css[m_items[after].begin]);
+    const bool joinsAfter =
+        touchesAfter && !trimlet::css::tokensStaySeparate(written, m_css.substr(m_items[after].begin));
+    if (joinsAfter || (touchesBefore && !trimlet::css::tokensStaySeparate(before, written.text))) {
+      if (joinsAfter) m_keptItem = after;
+      m_rewritten.resize(begin);
+      return false;
+    }
+    m_rewrites.push_back(Rewrite{static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(span), type,
+                                 static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(written.text.size()),
+                                 touchesBefore || touchesAfter});
+    if (m_nextRewrite + 1 == m_rewrites.size()) m_nextRewriteItem = item;
+    return true;
   }
 
   // A custom property's value is the page's own data: it keeps everything
@@ -439,9 +657,12 @@ class Minifier {
 
   // Writes item i, after a blank or an empty comment where dropping what
   // stood before it would change its meaning.
-  void emit(std::size_t i) {
+  // A rewritten item is written as its rewrite says.
+  template <bool kRewritten = false>
+  void emit(std::size_t i, const Rewrite* rewrite = nullptr) {
     const Item& item = m_items[i];
-    const std::string_view itemText = text(i);
+    const std::string_view itemText = kRewritten ? rewrittenText(*rewrite) : text(i);
+    const TokenType itemType = kRewritten ? rewrite->type : item.type;
     if (m_lastIndex != kNone && m_lastIndex + 1 == i && (item.fragment || m_items[m_lastIndex].fragment)) {
       // Next to a template fragment, what stood between the two goes as
       // it came.
@@ -456,7 +677,7 @@ class Minifier {
     if (m_lastIndex != kNone && (item.spaceBefore || item.commentBefore)) {
       separated = item.spaceBefore && !blankIsIgnored(item);
       if (!separated) {
-        separated = !trimlet::css::tokensStaySeparate(m_last, m_css.substr(item.begin)) ||
+        separated = !trimlet::css::tokensStaySeparate(m_last, kRewritten ? itemText : m_css.substr(item.begin)) ||
                     // Never build "</style" or "<!" for the HTML parser around the sheet.
                     (m_last.text.back() == '<' && (itemText[0] == '/' || itemText[0] == '!'));
       }
@@ -474,11 +695,16 @@ class Minifier {
         m_reread = true;
       }
     }
-    copy(item.begin, item.begin + item.size);
+    if constexpr (kRewritten) {
+      write(itemText);
+      m_reread = m_reread || rewrite->touches;
+    } else {
+      copy(item.begin, item.begin + item.size);
+    }
     m_beforeLast = m_last;
     m_lastJoined = m_lastIndex != kNone && !separated;
-    m_last = Token{item.type, itemText};
-    m_lastIndex = i;
+    m_last = Token{itemType, itemText};
+    m_lastIndex = kRewritten ? i + rewrite->span - 1 : i;
   }
 
   // Whether a token before the last written one may look past it, where a
@@ -563,16 +789,31 @@ class Minifier {
   const TemplateFragmentFinder* m_finder;
   std::vector<FragmentSpan> m_fragments;
   std::vector<FragmentSpan> m_resultFragments;
+  // Whether values are written in their shortest form; the rewrites
+  // planned, in the order of their items, and their texts.
+  bool m_values;
+  std::vector<Rewrite> m_rewrites;
+  std::size_t m_nextRewrite = 0;
+  // The item of the next rewrite to write, or none.
+  std::size_t m_nextRewriteItem = kNone;
+  std::string m_rewritten;
+  std::string m_colorContexts;
+  std::string m_valueClosers;
+  // An item that stays as it is because the one before it could not be
+  // rewritten beside it.
+  std::size_t m_keptItem = kNone;
 };
 
 }  // namespace
 
-bool minifyStyleSheet(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments) {
-  return Minifier(css, BlockKind::Rules, out, fragments).run();
+bool minifyStyleSheet(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments,
+                      CssValues values) {
+  return Minifier(css, BlockKind::Rules, out, fragments, values).run();
 }
 
-bool minifyDeclarationList(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments) {
-  return Minifier(css, BlockKind::Declarations, out, fragments).run();
+bool minifyDeclarationList(std::string_view css, std::string& out, const TemplateFragmentFinder* fragments,
+                           CssValues values) {
+  return Minifier(css, BlockKind::Declarations, out, fragments, values).run();
 }
 
 }  // namespace HTML

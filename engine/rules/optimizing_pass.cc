@@ -157,6 +157,7 @@ class OptimizingPass {
     m_context.setFollowsRawText(m_charRefs || m_valueRefs || rules.isOn(Rule::kEmptyValues) ||
                                 rules.isOn(Rule::kStyleSheets) || rules.isOn(Rule::kBooleanAttributes) ||
                                 rules.isOn(Rule::kRedundantAttributes));
+    if (rules.isOn(Rule::kCssValues)) m_styles.setValues(CssValues::Shortened);
     if (rules.isOn(Rule::kTemplateFragments) && !rules.templateDelimiters.empty()) {
       m_finder.emplace(rules.templateDelimiters);
       m_fragments = m_finder->findAll(input);

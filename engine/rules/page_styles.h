@@ -51,6 +51,8 @@ class PageStyles {
   // came, found by `finder` (which outlives this); none are looked for
   // without one.
   void setFragments(const TemplateFragmentFinder* finder) { m_fragments = finder; }
+  // Whether values are written in their shortest form too.
+  void setValues(CssValues values) { m_values = values; }
 
   // Whether the opening tag of a style element is in progress: its text is
   // gathered from the tag's end.
@@ -77,7 +79,7 @@ class PageStyles {
       return;
     }
     m_scratch.clear();
-    minifyStyleSheet(m_sheet, m_scratch, m_fragments);
+    minifyStyleSheet(m_sheet, m_scratch, m_fragments, m_values);
     output.write(m_scratch);
   }
 
@@ -92,7 +94,7 @@ class PageStyles {
   // to the next call.
   std::string_view minifiedDeclarations(std::string_view value) {
     m_scratch.clear();
-    if (minifyDeclarationList(value, m_scratch, m_fragments)) return m_scratch;
+    if (minifyDeclarationList(value, m_scratch, m_fragments, m_values)) return m_scratch;
     return value;
   }
 
@@ -105,6 +107,7 @@ class PageStyles {
   }
 
   const TemplateFragmentFinder* m_fragments = nullptr;
+  CssValues m_values = CssValues::AsWritten;
   bool m_sheetNext = false;
   bool m_inSheet = false;
   std::string m_sheet;

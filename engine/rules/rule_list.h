@@ -33,6 +33,7 @@ enum class Rule : unsigned char {
   kAttributeValues,
   kVoidSlashes,
   kSvgData,
+  kCssValues,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -139,6 +140,14 @@ inline constexpr RuleRow kRules[] = {
      "shortest path data with the same numbers (`M10 20L30 40` \u2192 `M10 20 30 40`), white space between SVG "
      "shapes",
      "scripts that read `d` as text or count text nodes"},
+    {Rule::kCssValues, "css-values", "CssValues", true, "Shorten CSS values",
+     "Where style sheets are compressed, writes colours, numbers and lengths in their shortest exact form "
+     "(rgb(0,0,0) as #000, #c0c0c0 as silver, 0.50 as .5, 0px as 0) and url(\"a.png\") as url(a.png). Custom "
+     "properties, selectors and calc() stay as they are. A script that reads a style's text back, rather than "
+     "its value, sees the shorter form.",
+     "`rgb(0,0,0)` \u2192 `#000`, `#c0c0c0` \u2192 `silver`, `0.50` \u2192 `.5`, `0px` \u2192 `0`, quotes off "
+     "`url()`",
+     "scripts that read a style's text, not its value"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -197,7 +197,7 @@ std::optional<Difference> Comparison::run() {
       const bool xText = isStyleSheetText(x), yText = isStyleSheetText(y);
       if ((xText || isStyleEnd(x)) && (yText || isStyleEnd(y))) {
         if (!sameCss(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(), CssText::StyleSheet,
-                     m_options.templateDelimiters))
+                     m_options.templateDelimiters, m_options.cssValues))
           return difference(DifferenceKind::Text, x, x.offset, y, y.offset);
         if (xText) x = m_a.next();
         if (yText) y = m_b.next();
@@ -290,7 +290,7 @@ bool Comparison::sameValue(const GumboElement& element, const GumboAttribute& a,
   if (std::strcmp(a.value, b.value) == 0) return true;
   if (a.attr_namespace != GUMBO_ATTR_NAMESPACE_NONE) return false;
   if (std::strcmp(a.name, "style") == 0)
-    return sameCss(a.value, b.value, CssText::DeclarationList, m_options.templateDelimiters);
+    return sameCss(a.value, b.value, CssText::DeclarationList, m_options.templateDelimiters, m_options.cssValues);
   if (m_options.svgData && element.tag_namespace == GUMBO_NAMESPACE_SVG) {
     const std::string name = elementName(element);
     if (name == "path" && std::strcmp(a.name, "d") == 0) return samePathData(a.value, b.value);

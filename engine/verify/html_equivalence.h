@@ -48,6 +48,10 @@ struct CompareOptions {
   // nothing; and a path's d and a polygon's or polyline's points compare as
   // the shapes they draw: for a rule set that shrinks inline SVG.
   bool svgData = false;
+  // Values in style sheets and style attributes compare by what they
+  // compute to ("#000000" and "black" alike in a colour): for a rule set
+  // that shortens them.
+  CssValues cssValues = CssValues::AsWritten;
   // Template fragments that the rule set copies as they came: in style
   // sheets and style attributes each is one opaque token, and the white
   // space next to it counts.

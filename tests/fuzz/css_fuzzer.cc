@@ -1,8 +1,10 @@
-// Fuzzes the CSS minifier, as a style sheet and as a style attribute's value.
+// Fuzzes the CSS minifier, as a style sheet and as a style attribute's value,
+// with values as written and with values shortened.
 //
 // Checked on every input:
 // - the result is never longer, and shorter whenever it differs;
-// - it has the input's CSS tokens, as the meaning check reads them;
+// - it has the input's CSS tokens, as the meaning check reads them (values
+//   compared as they compute where they were shortened);
 // - minifying it again changes nothing;
 // - it holds "</style" no more often than the input.
 #include <cstddef>
@@ -31,16 +33,19 @@ std::size_t styleEndTags(std::string_view text) {
   return count;
 }
 
-void check(std::string_view css, CssText kind) {
-  const auto minify = [kind](std::string_view text, std::string& out) {
-    return kind == CssText::StyleSheet ? HTML::minifyStyleSheet(text, out) : HTML::minifyDeclarationList(text, out);
+void check(std::string_view css, CssText kind, HTML::CssValues values) {
+  const auto minify = [kind, values](std::string_view text, std::string& out) {
+    return kind == CssText::StyleSheet ? HTML::minifyStyleSheet(text, out, nullptr, values)
+                                       : HTML::minifyDeclarationList(text, out, nullptr, values);
   };
+  const auto reading = values == HTML::CssValues::Shortened ? trimlet::verify::CssValues::Computed
+                                                            : trimlet::verify::CssValues::AsWritten;
   std::string out;
   const bool changed = minify(css, out);
   const char* broken = nullptr;
   if (out.size() > css.size() || changed != (out != css) || (changed && out.size() >= css.size())) {
     broken = "longer, or changed without saying so";
-  } else if (!trimlet::verify::sameCss(css, out, kind)) {
+  } else if (!trimlet::verify::sameCss(css, out, kind, {}, reading)) {
     broken = "other CSS tokens";
   } else if (styleEndTags(out) > styleEndTags(css)) {
     broken = "a new </style";
@@ -50,9 +55,10 @@ void check(std::string_view css, CssText kind) {
     if (again != out) broken = "not idempotent";
   }
   if (broken) {
-    std::fprintf(stderr, "%s (%s)\n  in:  %s\n  out: %s\n", broken,
-                 kind == CssText::StyleSheet ? "style sheet" : "declarations", trimlet_fuzz::printable(css).c_str(),
-                 trimlet_fuzz::printable(out).c_str());
+    std::fprintf(stderr, "%s (%s, values %s)\n  in:  %s\n  out: %s\n", broken,
+                 kind == CssText::StyleSheet ? "style sheet" : "declarations",
+                 values == HTML::CssValues::Shortened ? "shortened" : "as written",
+                 trimlet_fuzz::printable(css).c_str(), trimlet_fuzz::printable(out).c_str());
     std::abort();
   }
 }
@@ -61,7 +67,9 @@ void check(std::string_view css, CssText kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view css(reinterpret_cast<const char*>(data), size);
-  check(css, CssText::StyleSheet);
-  check(css, CssText::DeclarationList);
+  for (const HTML::CssValues values : {HTML::CssValues::AsWritten, HTML::CssValues::Shortened}) {
+    check(css, CssText::StyleSheet, values);
+    check(css, CssText::DeclarationList, values);
+  }
   return 0;
 }

@@ -100,8 +100,9 @@ constexpr std::size_t kExcerptBytes = 40;
 
 // Every rule past the eighth so far leaves the significant text as it is
 // (it merges white space, keeps partials whole, shrinks markup in pre
-// while its text reads the same, or drops white space between svg shapes),
-// as kTextKeepingRules asks.
+// while its text reads the same, drops white space between svg shapes, or
+// shortens CSS values only where style-sheets, a rule of the first byte,
+// minifies), as kTextKeepingRules asks.
 struct RuleBytes {
   std::uint8_t laterRules, switches, colours, renameTo;
 };
@@ -307,14 +308,15 @@ bool tagsReadAsAParserDoes(const Scan& scanned) {
 }
 
 // The meaning check's options for the later rules in force, as --verify
-// sets them.
+// sets them; `cssValues` tells whether CSS values were shortened.
 trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, std::uint8_t laterRules, bool blockSpace,
-                                                  bool svgData) {
+                                                  bool svgData, bool cssValues) {
   trimlet::verify::CompareOptions options;
   options.blockSpaceMayGo = blockSpace;
   options.booleanAttributesByPresence = laterRules & kBooleanAttributes;
   options.redundantAttributesMayGo = laterRules & kRedundantAttributes;
   options.svgData = svgData;
+  if (cssValues) options.cssValues = trimlet::verify::CssValues::Computed;
   if (laterRules & bitOf(trimlet::Rule::kTemplateFragments)) {
     for (const auto& pair : rules.getTemplateDelimiters())
       options.templateDelimiters.push_back({pair.open, pair.close});
@@ -325,10 +327,10 @@ trimlet::verify::CompareOptions compareOptionsFor(const HTML::Trimcore& rules, s
 // The output parses to the input's document, as --verify compares them.
 void checkSameDocument(const HTML::Trimcore& rules, const std::string& html, const std::string& output,
                        std::uint8_t laterRules) {
-  const auto result =
-      trimlet::verify::compareHtml(html, output,
-                                   compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kBlockWhiteSpace),
-                                                     rules.isOn(trimlet::Rule::kSvgData)));
+  const auto result = trimlet::verify::compareHtml(
+      html, output,
+      compareOptionsFor(rules, laterRules, rules.isOn(trimlet::Rule::kBlockWhiteSpace),
+                        rules.isOn(trimlet::Rule::kSvgData), rules.isOn(trimlet::Rule::kCssValues)));
   if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits)
     trimlet_fuzz::fail("the page changed its document: " + trimlet::verify::describe(*result.difference));
 }
@@ -430,6 +432,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switchLaterRules(rules, {laterRules, switches, colours, renameTo});
   const bool blockSpace = rules.isOn(trimlet::Rule::kBlockWhiteSpace);
   const bool svgData = rules.isOn(trimlet::Rule::kSvgData);
+  const bool cssValues = rules.isOn(trimlet::Rule::kCssValues);
 
   const bool storeFlag = S::f_spaceCRLFStore;
   bool finished = true;
@@ -486,8 +489,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // in an element a script stands in, say), what follows is the
     // business of --verify, not of the later rules.
     if (!trimlet::verify::compareHtml(html, without).equal()) return 0;
-    const auto result =
-        trimlet::verify::compareHtml(without, output, compareOptionsFor(rules, laterRules, blockSpace, svgData));
+    const auto result = trimlet::verify::compareHtml(
+        without, output, compareOptionsFor(rules, laterRules, blockSpace, svgData, cssValues));
     if (!result.equal() && result.difference->kind != trimlet::verify::DifferenceKind::PastLimits) {
       trimlet_fuzz::fail("the later rules changed the document: " + trimlet::verify::describe(*result.difference));
     }

@@ -347,9 +347,12 @@ TEST_F(TrimifyTest, CorpusBatchesKeepEveryPageMeaning) {
       EXPECT_LT(report.newSize, report.originalSize) << report.path;
     }
   }
-  // The shipped settings shrink inline SVG, as the check is told.
+  // The shipped settings shrink inline SVG, shorten CSS values (compared as
+  // they compute) and drop white space between blocks, as the check is told.
   trimlet::verify::CompareOptions options;
   options.svgData = true;
+  options.cssValues = trimlet::verify::CssValues::Computed;
+  options.blockSpaceMayGo = true;
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.name);
     const std::string original = readFile(std::string(TRIMLET_CORPUS_DIR) + "/" + entry.name);

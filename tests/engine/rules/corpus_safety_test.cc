@@ -72,6 +72,7 @@ TEST(CorpusSafetyTest, EveryPageKeepsItsMeaning) {
     options.redundantAttributesMayGo = rules.isOn(Rule::kRedundantAttributes);
     options.blockSpaceMayGo = rules.isOn(Rule::kBlockWhiteSpace);
     options.svgData = rules.isOn(Rule::kSvgData);
+    if (rules.isOn(Rule::kCssValues)) options.cssValues = trimlet::verify::CssValues::Computed;
     if (rules.isOn(Rule::kTemplateFragments)) {
       for (const auto& pair : rules.getTemplateDelimiters())
         options.templateDelimiters.push_back({pair.open, pair.close});

@@ -268,6 +268,26 @@ TEST(CssMinifierTest, TemplateFragmentsGoOutAsTheyCame) {
   }
 }
 
+// A declaration that holds template code keeps its value as written, its
+// name included; the others around it are shortened.
+TEST(CssMinifierTest, TemplateFragmentsKeepTheirDeclarationsValues) {
+  const HTML::TemplateFragmentFinder finder = defaultFragmentFinder();
+  const struct {
+    const char* name;
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {"a fragment as the name", "{{ p }}: 0.50px; color: #ffffff", "{{ p }}:0.50px;color:#fff"},
+      {"a fragment in the value", "margin: 0px {{ s }} 0.50em; opacity: 0.50", "margin:0px {{ s }} 0.50em;opacity:.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    HTML::minifyDeclarationList(c.input, out, &finder, HTML::CssValues::Shortened);
+    EXPECT_EQ(out, c.output);
+  }
+}
+
 TEST(CssMinifierTest, MarkupInStyleSheets) {
   expectSheets({
       {"CDO and CDC stay", "<!--\na { b : c }\n-->", "<!-- a{b:c}-->"},
@@ -332,6 +352,159 @@ TEST(CssMinifierTest, DeepNestingNeedsNoStack) {
   EXPECT_EQ(minifySheet(blocks), std::string(100000, '{') + "a" + std::string(100000, '}'));
 }
 
+// With values shortened: the expected text, the same values as they
+// compute, and nothing more to do on a second pass.
+void expectValues(const std::vector<Case>& cases, CssText kind) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    const bool changed = kind == CssText::StyleSheet
+                             ? HTML::minifyStyleSheet(c.input, out, nullptr, HTML::CssValues::Shortened)
+                             : HTML::minifyDeclarationList(c.input, out, nullptr, HTML::CssValues::Shortened);
+    EXPECT_EQ(out, c.output);
+    EXPECT_EQ(changed, c.output != c.input);
+    EXPECT_TRUE(trimlet::verify::sameCss(c.input, c.output, kind, {}, trimlet::verify::CssValues::Computed));
+    std::string again;
+    if (kind == CssText::StyleSheet) {
+      HTML::minifyStyleSheet(out, again, nullptr, HTML::CssValues::Shortened);
+    } else {
+      HTML::minifyDeclarationList(out, again, nullptr, HTML::CssValues::Shortened);
+    }
+    EXPECT_EQ(again, out);
+  }
+}
+
+TEST(CssMinifierTest, ColorsTakeTheirShortestExactForm) {
+  expectValues(
+      {
+          {"rgb() with commas", "a{color:rgb(0,0,0)}", "a{color:#000}"},
+          {"rgb() with blanks", "a{color:rgb(0 0 0)}", "a{color:#000}"},
+          {"rgb() with blanks around its arguments", "a{color:rgb( 255 , 0 , 0 )}", "a{color:red}"},
+          {"rgb() of whole-byte percentages", "a{color:rgb(100%,20%,0%)}", "a{color:#f30}"},
+          {"rgb() of a percentage that is no whole byte stays", "a{color:rgb(50%,0%,0%)}", "a{color:rgb(50%,0%,0%)}"},
+          {"rgb() mixing numbers and percentages stays", "a{color:rgb(0,0%,0)}", "a{color:rgb(0,0%,0)}"},
+          {"rgb() past 255 stays", "a{color:rgb(256,0,0)}", "a{color:rgb(256,0,0)}"},
+          {"rgb() with a fraction stays", "a{color:rgb(0.5,0,0)}", "a{color:rgb(.5,0,0)}"},
+          {"rgb() with a variable stays", "a{color:rgb(var(--r),0,0)}", "a{color:rgb(var(--r),0,0)}"},
+          {"rgba() whose alpha is a whole byte", "a{color:rgba(34,34,34,.2)}", "a{color:#2223}"},
+          {"rgba() whose alpha is no whole byte stays", "a{color:rgba(34,34,34,.75)}", "a{color:rgba(34,34,34,.75)}"},
+          {"rgba() opaque", "a{color:rgba(255,0,0,1)}", "a{color:red}"},
+          {"rgba() with a percentage alpha", "a{color:rgba(0,0,0,40%)}", "a{color:#0006}"},
+          {"rgb() with a slash and alpha", "a{color:rgb(0 0 0/0)}", "a{color:#0000}"},
+          {"rgb() with four plain arguments stays", "a{color:rgb(0 0 0 0)}", "a{color:rgb(0 0 0 0)}"},
+          {"six digits", "a{color:#ffffff}", "a{color:#fff}"},
+          {"eight digits", "a{color:#aabbccdd}", "a{color:#abcd}"},
+          {"eight digits, opaque", "a{color:#AABBCCFF}", "a{color:#abc}"},
+          {"a shorter name", "a{color:#FF0000}", "a{color:red}"},
+          {"a shorter name for six digits", "a{color:#c0c0c0;background:#808080}", "a{color:silver;background:gray}"},
+          {"a shorter hex for a name", "a{color:white;border-color:FUCHSIA}", "a{color:#fff;border-color:#f0f}"},
+          {"a long name", "a{color:lightgoldenrodyellow}", "a{color:#fafad2}"},
+          {"forms of one length stay", "a{color:aqua;background:#0FF;fill:#FFF}",
+           "a{color:aqua;background:#0FF;fill:#FFF}"},
+          {"transparent and currentColor stay", "a{color:transparent;fill:currentColor}",
+           "a{color:transparent;fill:currentColor}"},
+          {"gradients", "a{background:linear-gradient(#ffffff,rgb(0,0,0) 50%)}",
+           "a{background:linear-gradient(#fff,#000 50%)}"},
+          {"shorthands", "a{border:1px solid #000000;box-shadow:inset 0 0 2px black}",
+           "a{border:1px solid #000;box-shadow:inset 0 0 2px #000}"},
+          {"before !important", "a{color:#ffffff!important}", "a{color:#fff!important}"},
+          {"SVG paint", "rect{fill:#ff0000;stroke:rgb(0,0,255)}", "rect{fill:red;stroke:#00f}"},
+          {"in nested rules", "a{&:hover{color:#ffffff}}", "a{&:hover{color:#fff}}"},
+          {"in @media", "@media print{a{color:#ffffff}}", "@media print{a{color:#fff}}"},
+      },
+      CssText::StyleSheet);
+}
+
+TEST(CssMinifierTest, ValuesStayWhereTheyAreNoColorsLengthsOrNumbers) {
+  expectValues(
+      {
+          {"custom properties", "a{--x:#ffffff;--y:0.50;--z:0px;--u:url(\"a\")}",
+           "a{--x:#ffffff;--y:0.50;--z:0px;--u:url(\"a\")}"},
+          {"var() fallbacks", "a{color:var(--x,#ffffff)}", "a{color:var(--x,#ffffff)}"},
+          {"an id selector", "#ffffff,#f00{color:red}", "#ffffff,#f00{color:red}"},
+          {"a url() of a fragment", "a{fill:url(#ffffff) #ffffff}", "a{fill:url(#ffffff) #fff}"},
+          {"strings", "a{content:\"#ffffff 0.50 0px\"}", "a{content:\"#ffffff 0.50 0px\"}"},
+          {"names that are no colours here", "a{font-family:white;animation-name:black;grid-area:red}",
+           "a{font-family:white;animation-name:black;grid-area:red}"},
+          {"a \"}\" inside an open call closes nothing", "a{background:foo( } white", "a{background:foo(}white"},
+          {"calls the minifier does not know", "a{color:color-mix(in srgb,#ffffff,red);fill:foo(#ffffff)}",
+           "a{color:color-mix(in srgb,#ffffff,red);fill:foo(#ffffff)}"},
+          {"@import", "@import url(\"x.css\") screen and (min-width:0.50em);",
+           "@import url(\"x.css\") screen and (min-width:0.50em);"},
+          {"@media", "@media (min-width:0.50em){a{b:c}}", "@media (min-width:0.50em){a{b:c}}"},
+          {"escaped names", "a{colo\\r:#ffffff;color:whit\\65}", "a{colo\\r:#ffffff;color:whit\\65}"},
+          {"an escape hack", "a{color:#ffffff\\9}", "a{color:#ffffff\\9}"},
+          {"old IE filters", "a{filter:progid:DXImageTransform.Microsoft.Alpha(opacity=0.50)}",
+           "a{filter:progid:DXImageTransform.Microsoft.Alpha(opacity=0.50)}"},
+          {"expressions", "a{width:expression(0.50 * 2)}", "a{width:expression(0.50 * 2)}"},
+          {"unicode-range", "@font-face{unicode-range:U+0025-00FF,u+0.5}",
+           "@font-face{unicode-range:U+0025-00FF,u+0.5}"},
+      },
+      CssText::StyleSheet);
+}
+
+TEST(CssMinifierTest, ZerosAndNumbersLoseWhatTheyDoNotNeed) {
+  expectValues(
+      {
+          {"lengths of zero", "a{margin:0px 0em 0.0rem 00PX}", "a{margin:0 0 0 0}"},
+          {"lengths of zero in shorthands", "a{background:url(a.png) 0px 0px;border:0px}",
+           "a{background:url(a.png) 0 0;border:0}"},
+          {"a percentage of zero stays", "a{width:0%;height:0.0%}", "a{width:0%;height:0%}"},
+          {"zero in calc() stays", "a{width:calc(0px + 1.50px)}", "a{width:calc(0px + 1.5px)}"},
+          {"zero in functions stays", "a{transform:translate(0px,0px)}", "a{transform:translate(0px,0px)}"},
+          {"flex reads a bare zero as a factor", "a{flex:0px;flex-basis:0px}", "a{flex:0px;flex-basis:0px}"},
+          {"line-height reads a bare zero as a factor", "a{line-height:0px}", "a{line-height:0px}"},
+          {"opacity takes no length", "a{opacity:0px;z-index:0px}", "a{opacity:0px;z-index:0px}"},
+          {"times and angles stay", "a{transition-duration:0s;rotate:0deg}", "a{transition-duration:0s;rotate:0deg}"},
+          {"a signed zero stays", "a{margin:-0px +0px}", "a{margin:-0px +0px}"},
+          {"leading zeros", "a{opacity:0.50;margin:-0.5em 010%}", "a{opacity:.5;margin:-.5em 10%}"},
+          {"trailing zeros", "a{width:1.50px;height:10.0px;font-size:100.00%}",
+           "a{width:1.5px;height:10px;font-size:100%}"},
+          {"a plain number keeps its point", "a{z-index:10.0;line-height:1.00;opacity:0.0}",
+           "a{z-index:10.0;line-height:1.0;opacity:.0}"},
+          {"exponents stay", "a{width:1.0e3px;opacity:0.50E0}", "a{width:1.0e3px;opacity:0.50E0}"},
+          {"numbers in calls", "a{transform:scale(1.50) translate(0.5em);width:calc(100% - 0.50em)}",
+           "a{transform:scale(1.5) translate(.5em);width:calc(100% - .5em)}"},
+          {"a zero that would join the next number stays", "a { margin: 0px.5em }", "a{margin:0px.5em}"},
+          {"a name that would join the length before it stays a hash", "a { border: 1px#ff0000 solid }",
+           "a{border:1px#f00 solid}"},
+          {"a colour that would join the next one keeps it as it is", "a{color:rgb(0,0,0)white}",
+           "a{color:rgb(0,0,0)white}"},
+      },
+      CssText::StyleSheet);
+}
+
+TEST(CssMinifierTest, UrlsLoseQuotesTheyDoNotNeed) {
+  expectValues(
+      {
+          {"double quotes", "a{background:url(\"img/a.png\")}", "a{background:url(img/a.png)}"},
+          {"single quotes and blanks", "a{background:URL( 'a.png' )}", "a{background:URL(a.png)}"},
+          {"non-ASCII", "a{background:url(\"\xC3\xA9.png\")}", "a{background:url(\xC3\xA9.png)}"},
+          {"in src lists", "@font-face{src:url(\"a.woff2\") format(\"woff2\")}",
+           "@font-face{src:url(a.woff2) format(\"woff2\")}"},
+          {"a blank stays quoted", "a{background:url(\"a b.png\")}", "a{background:url(\"a b.png\")}"},
+          {"parentheses stay quoted", "a{background:url(\"a(1).png\")}", "a{background:url(\"a(1).png\")}"},
+          {"quotes stay quoted", "a{background:url(\"a'b\")}", "a{background:url(\"a'b\")}"},
+          {"escapes stay quoted", "a{background:url(\"\\61.png\")}", "a{background:url(\"\\61.png\")}"},
+          {"an empty address stays", "a{background:url(\"\")}", "a{background:url(\"\")}"},
+      },
+      CssText::StyleSheet);
+}
+
+TEST(CssMinifierTest, StyleAttributeValuesTakeTheirShortestForm) {
+  expectValues(
+      {
+          {"colours and zeros", "color: #ffffff; margin: 0px;", "color:#fff;margin:0"},
+          {"an SVG style", "fill:#ff0000;stroke-width:0.50", "fill:red;stroke-width:.5"},
+          {"!important", "color:rgb(0,0,0) !important", "color:#000!important"},
+          {"custom properties stay", "--a:#ffffff;color:var(--a)", "--a:#ffffff;color:var(--a)"},
+      },
+      CssText::DeclarationList);
+  // Values stay as they are unless asked for.
+  EXPECT_EQ(minifyDeclarations("color: #ffffff; margin: 0.50px"), "color:#ffffff;margin:0.50px");
+  EXPECT_EQ(minifySheet("a { background: url(\"a.png\") }"), "a{background:url(\"a.png\")}");
+}
+
 // Every <style> element and style attribute in the corpus, found roughly.
 struct CorpusCss {
   std::string page;
@@ -373,26 +546,38 @@ std::vector<CorpusCss> corpusCss() {
 
 TEST(CssMinifierTest, CorpusStyleSheetsKeepTheirTokens) {
   TRIMLET_NEEDS_CORPUS();
-  std::size_t sheets = 0, attributes = 0, before = 0, after = 0;
-  for (const CorpusCss& css : corpusCss()) {
-    SCOPED_TRACE(css.page + ": " + css.text.substr(0, 200));
-    std::string out;
-    if (css.kind == CssText::StyleSheet) {
-      HTML::minifyStyleSheet(css.text, out);
-      ++sheets;
-    } else {
-      HTML::minifyDeclarationList(css.text, out);
-      ++attributes;
+  const std::vector<CorpusCss> corpus = corpusCss();
+  for (const HTML::CssValues values : {HTML::CssValues::AsWritten, HTML::CssValues::Shortened}) {
+    const bool shortened = values == HTML::CssValues::Shortened;
+    SCOPED_TRACE(shortened ? "values shortened" : "values as written");
+    const auto reading = shortened ? trimlet::verify::CssValues::Computed : trimlet::verify::CssValues::AsWritten;
+    const auto minify = [values](const CorpusCss& css, std::string_view text, std::string& out) {
+      if (css.kind == CssText::StyleSheet) {
+        HTML::minifyStyleSheet(text, out, nullptr, values);
+      } else {
+        HTML::minifyDeclarationList(text, out, nullptr, values);
+      }
+    };
+    std::size_t sheets = 0, attributes = 0, before = 0, after = 0;
+    for (const CorpusCss& css : corpus) {
+      SCOPED_TRACE(css.page + ": " + css.text.substr(0, 200));
+      std::string out;
+      minify(css, css.text, out);
+      ++(css.kind == CssText::StyleSheet ? sheets : attributes);
+      EXPECT_LE(out.size(), css.text.size());
+      EXPECT_TRUE(trimlet::verify::sameCss(css.text, out, css.kind, {}, reading)) << out.substr(0, 400);
+      std::string again;
+      minify(css, out, again);
+      EXPECT_EQ(again, out);
+      before += css.text.size();
+      after += out.size();
     }
-    EXPECT_LE(out.size(), css.text.size());
-    EXPECT_TRUE(trimlet::verify::sameCss(css.text, out, css.kind)) << out.substr(0, 400);
-    before += css.text.size();
-    after += out.size();
+    EXPECT_GT(sheets, 20u);
+    EXPECT_GT(attributes, 100u);
+    EXPECT_LT(after, before);
+    std::printf("%s: %zu style sheets, %zu style attributes: %zu -> %zu bytes\n",
+                shortened ? "values shortened" : "values as written", sheets, attributes, before, after);
   }
-  EXPECT_GT(sheets, 20u);
-  EXPECT_GT(attributes, 100u);
-  EXPECT_LT(after, before);
-  std::printf("%zu style sheets, %zu style attributes: %zu -> %zu bytes\n", sheets, attributes, before, after);
 }
 
 }  // namespace

@@ -282,6 +282,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <AttributeValues value=\"false\" />\n"
             "  <VoidSlashes value=\"false\" />\n"
             "  <SvgData value=\"false\" />\n"
+            "  <CssValues value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -318,6 +319,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"AttributeValues", "attribute-values", Rule::kAttributeValues},
       {"VoidSlashes", "void-slashes", Rule::kVoidSlashes},
       {"SvgData", "svg-data", Rule::kSvgData},
+      {"CssValues", "css-values", Rule::kCssValues},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;

@@ -136,6 +136,59 @@ TEST(CssTokensTest, SeesWhatCssReads) {
   EXPECT_FALSE(sameCss("a:b c", "a:bc", CssText::DeclarationList));
 }
 
+// Values compared as they compute are equal where browsers compute the
+// same value, and only there; compared as written, every pair differs.
+TEST(CssTokensTest, ComparesValuesAsTheyCompute) {
+  using trimlet::verify::CssValues;
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"a{color:rgb(0,0,0)}", "a{color:#000}", true},
+      {"a{color:rgb( 0 0 0 / 100% )}", "a{color:black}", true},
+      {"a{color:rgba(255,0,0,.2)}", "a{color:#f003}", true},
+      {"a{color:#FFFFFF}", "a{color:#fff}", true},
+      {"a{color:#aabbccdd}", "a{color:#abcd}", true},
+      {"a{color:#c0c0c0}", "a{color:silver}", true},
+      {"a{background:linear-gradient(white,#000000)}", "a{background:linear-gradient(#fff,#000)}", true},
+      {"a{margin:0px 0.0em}", "a{margin:0 0}", true},
+      {"a{opacity:0.50;width:1.50px;z-index:010}", "a{opacity:.5;width:1.5px;z-index:10}", true},
+      {"a{background:url(\"a.png\")}", "a{background:url(a.png)}", true},
+      {"a{background:url( a.png )}", "a{background:url('a.png')}", true},
+      {"a{color:rgba(34,34,34,.75)}", "a{color:#222222bf}", false},
+      {"a{color:rgb(50%,0%,0%)}", "a{color:#800000}", false},
+      {"a{color:rgb(0 0 0 0)}", "a{color:#0000}", false},
+      {"a{color:#ffffff}", "a{color:#fffffe}", false},
+      {"a{color:red}", "a{color:#f00f}", true},
+      {"a{font-family:white}", "a{font-family:#fff}", false},
+      {"a{color:foo(#ffffff)}", "a{color:foo(#fff)}", false},
+      {"a{--x:#ffffff}", "a{--x:#fff}", false},
+      {"a{--x:0.5}", "a{--x:.5}", false},
+      {"#ffffff{color:red}", "#fff{color:red}", false},
+      {"a{fill:url(#ffffff)}", "a{fill:url(#fff)}", false},
+      {"a{content:\"0.5\"}", "a{content:\".5\"}", false},
+      {"a{width:calc(0px + 1px)}", "a{width:calc(0 + 1px)}", false},
+      {"a{flex:0px}", "a{flex:0}", false},
+      {"a{line-height:0px}", "a{line-height:0}", false},
+      {"a{opacity:0px}", "a{opacity:0}", false},
+      {"a{margin:0%}", "a{margin:0}", false},
+      {"a{z-index:1.0}", "a{z-index:1}", false},
+      {"a{width:1e3px}", "a{width:1000px}", false},
+      {"a{margin:-0px}", "a{margin:0}", false},
+      {"@media (min-width:0.5em){}", "@media (min-width:.5em){}", false},
+      {"@font-face{unicode-range:U+0025-00FF}", "@font-face{unicode-range:U+25-FF}", false},
+      {"a{background:url(\"a\\62.png\")}", "a{background:url(a\\62.png)}", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(sameCss(c.a, c.b, CssText::StyleSheet, {}, CssValues::Computed), c.same);
+    EXPECT_FALSE(sameCss(c.a, c.b, CssText::StyleSheet));
+  }
+  EXPECT_TRUE(
+      sameCss("color: #FF0000; margin: 0px", "color:red;margin:0", CssText::DeclarationList, {}, CssValues::Computed));
+}
+
 TEST(CssTokensTest, TemplateFragmentsAreOpaqueTokens) {
   const std::vector<trimlet::verify::TemplateDelimiters> delimiters{{"{{", "}}"}, {"{%", "%}"}};
   const struct {

@@ -321,6 +321,27 @@ TEST(HtmlEquivalenceTest, TemplateFragmentsInStylesAreOpaqueWhenTheOptionsSaySo)
   }
 }
 
+TEST(HtmlEquivalenceTest, CssValuesAsTheyComputeWhenTheOptionsSaySo) {
+  CompareOptions options;
+  options.cssValues = trimlet::verify::CssValues::Computed;
+  const struct {
+    const char* original;
+    const char* optimized;
+  } cases[] = {
+      {"<style>a { color: rgb(0,0,0); margin: 0px }</style>", "<style>a{color:#000;margin:0}</style>"},
+      {"<p style=\"color: #ffffff; opacity: 0.50\">x", "<p style=\"color:#fff;opacity:.5\">x"},
+      {"<svg><rect style=\"fill:#ff0000\"/></svg>", "<svg><rect style=\"fill:red\"/></svg>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.original);
+    EXPECT_TRUE(compareHtml(c.original, c.optimized, options).equal());
+    EXPECT_FALSE(compareHtml(c.original, c.optimized).equal());
+  }
+  // A colour that is no colour's, and a custom property, still count.
+  EXPECT_FALSE(compareHtml("<style>#ffffff{}</style>", "<style>#fff{}</style>", options).equal());
+  EXPECT_FALSE(compareHtml("<p style=\"--a:#ffffff\">", "<p style=\"--a:#fff\">", options).equal());
+}
+
 TEST(HtmlEquivalenceTest, BooleanAndRedundantAttributesWhenTheOptionsSaySo) {
   CompareOptions options;
   options.booleanAttributesByPresence = true;
