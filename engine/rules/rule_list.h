@@ -28,6 +28,7 @@ enum class Rule : unsigned char {
   kTemplateFragments,
   kPartials,
   kMergedWhiteSpace,
+  kScripts,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -101,6 +102,11 @@ inline constexpr RuleRow kRules[] = {
      "blank (white-space: pre-wrap) outside <pre> then shows one where two stood.",
      "white space on both sides of a removed comment or tag \u2192 one blank; a second run changes nothing",
      "`white-space: pre-wrap` outside `<pre>`, as for any run of white space"},
+    {Rule::kScripts, "scripts", "Scripts", true, "Compress scripts",
+     "Removes white space and comments from scripts and JSON data in <script> elements where every token stays "
+     "as it was; licence comments stay, and a script it cannot read stays as it came. A script that reads its own "
+     "text (Function.prototype.toString) sees the shorter one.",
+     "JavaScript white space and comments in `<script>`, JSON white space", "scripts that read their own source text"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -277,6 +277,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <RedundantAttributes value=\"false\" />\n  <TemplateFragments value=\"false\" />\n"
             "  <Partials value=\"false\" />\n"
             "  <MergedWhiteSpace value=\"false\" />\n"
+            "  <Scripts value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -308,6 +309,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"TemplateFragments", "template-fragments", Rule::kTemplateFragments},
       {"Partials", "partials", Rule::kPartials},
       {"MergedWhiteSpace", "merged-space", Rule::kMergedWhiteSpace},
+      {"Scripts", "scripts", Rule::kScripts},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;
