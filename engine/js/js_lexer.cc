@@ -126,15 +126,13 @@ Keyword keywordOf(std::string_view w) {
 
 }  // namespace
 
-bool isWordByte(char c) { return (cls(c) & kWord) != 0; }
-
 Lexer::Lexer(std::string_view text, Goal goal) : m_text(text), m_goal(goal) { m_open.reserve(32); }
 
 Token Lexer::make(TokenKind kind, std::size_t start) {
   Token token;
   token.kind = kind;
   token.newlineBefore = m_newline;
-  token.text = m_text.substr(start, m_pos - start);
+  token.text = std::string_view(m_text.data() + start, m_pos - start);
   if (kind != TokenKind::Comment) {
     m_lineStart = false;
     after(kind, token.text);

@@ -53,10 +53,6 @@ struct Token {
   std::string_view text;
 };
 
-// Whether a byte continues (or starts) an identifier: ASCII letters, digits,
-// "$", "_", "\" (an escape) and every byte of a multi-byte character.
-bool isWordByte(char c);
-
 class Lexer {
  public:
   Lexer(std::string_view text, Goal goal);

@@ -135,6 +135,14 @@ bool punctuationJoins(char a, char b) {
   }
 }
 
+// Whether a byte continues an identifier: ASCII letters, digits, "$", "_",
+// "\\" (an escape) and every byte of a multi-byte character.
+inline bool isWordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') || (u >= '0' && u <= '9') || c == '$' || c == '_' ||
+         c == '\\';
+}
+
 // Whether two tokens written with nothing between them would read as other
 // tokens.
 bool needsSpace(const Token& prev, const Token& next) {
@@ -184,6 +192,10 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
   Lexer lexer(text, goal);
   Token prev;
   bool havePrev = false, newline = false;
+  // The source bytes not yet written: tokens with what stands between them
+  // where that is what the output needs, copied in one piece.
+  const char* spanStart = nullptr;
+  const char* spanEnd = nullptr;
   for (;;) {
     const Token token = lexer.next();
     if (token.kind == TokenKind::Error) return false;
@@ -193,19 +205,29 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
       if (!isLineComment(token.text) && holdsLineTerminator(token.text)) newline = true;
       continue;
     }
+    char separator = 0;
     if (havePrev) {
-      const bool comment = token.kind == TokenKind::Comment;
-      if (newline && (comment || !lineBreakMayGo(prev, token))) {
-        out += '\n';
+      if (newline && (token.kind == TokenKind::Comment || !lineBreakMayGo(prev, token))) {
+        separator = '\n';
       } else if (needsSpace(prev, token)) {
-        out += ' ';
+        separator = ' ';
       }
     }
-    out.append(token.text);
+    const char* begin = token.text.data();
+    const char* end = begin + token.text.size();
+    if (spanStart && (separator == 0 ? begin == spanEnd : begin == spanEnd + 1 && *spanEnd == separator)) {
+      spanEnd = end;
+    } else {
+      if (spanStart) out.append(spanStart, spanEnd);
+      if (separator) out += separator;
+      spanStart = begin;
+      spanEnd = end;
+    }
     prev = token;
     havePrev = true;
     newline = false;
   }
+  if (spanStart) out.append(spanStart, spanEnd);
   return true;
 }
 

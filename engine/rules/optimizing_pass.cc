@@ -235,6 +235,8 @@ class OptimizingPass {
         m_open.unknown();
       }
     }
+    // The outline hears of the text as written, as it would of its tokens.
+    if (!m_scriptText.empty()) m_outline.text();
     m_output.write(m_scriptText);
     m_tokens.getScanner().restartAt(end, S::ContentModeStart);
     return m_tokens.nextToken();
