@@ -188,6 +188,15 @@ bool lineBreakMayGo(const Token& prev, const Token& next) {
   return true;
 }
 
+// Whether the output so far, `out` and then the bytes from `spanStart` to
+// `spanEnd`, ends with "<!".
+bool endsWithLessThanBang(const std::string& out, const char* spanStart, const char* spanEnd) {
+  const std::size_t inSpan = static_cast<std::size_t>(spanEnd - spanStart);
+  if (inSpan == 0 || spanEnd[-1] != '!') return false;
+  if (inSpan >= 2) return spanEnd[-2] == '<';
+  return !out.empty() && out.back() == '<';
+}
+
 bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
   Lexer lexer(text, goal);
   Token prev;
@@ -205,16 +214,24 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
       if (!isLineComment(token.text) && holdsLineTerminator(token.text)) newline = true;
       continue;
     }
+    const char* begin = token.text.data();
+    const char* end = begin + token.text.size();
+    // Tokens side by side in the source stay so: they read as they did.
+    if (begin == spanEnd) {
+      spanEnd = end;
+      prev = token;
+      continue;
+    }
     char separator = 0;
     if (havePrev) {
       if (newline && (token.kind == TokenKind::Comment || !lineBreakMayGo(prev, token))) {
         separator = '\n';
-      } else if (needsSpace(prev, token)) {
+      } else if (needsSpace(prev, token) ||
+                 (token.text.front() == '-' && endsWithLessThanBang(out, spanStart, spanEnd))) {
+        // "<!" then "-" would open an HTML-like comment.
         separator = ' ';
       }
     }
-    const char* begin = token.text.data();
-    const char* end = begin + token.text.size();
     if (spanStart && (separator == 0 ? begin == spanEnd : begin == spanEnd + 1 && *spanEnd == separator)) {
       spanEnd = end;
     } else {

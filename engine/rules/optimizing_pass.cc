@@ -218,7 +218,7 @@ class OptimizingPass {
   // where the text goes on as it came: a kind of script the rule leaves, a
   // text the minifier cannot read, a template fragment in the element, or
   // a script cut off by the end of input.
-  Token* passScript(std::size_t tagAt, std::size_t start, std::size_t end) {
+  [[gnu::noinline]] Token* passScript(std::size_t tagAt, std::size_t start, std::size_t end) {
     // A script cut off by the end of input, or whose end tag is, never runs.
     if (start == end || end == m_input.size()) return nullptr;
     if (markupEnd(m_input, end) == m_input.size() && !m_input.ends_with('>')) return nullptr;
