@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "ascii.h"
-#include "js/script_minifier.h"
 #include "rules/attribute_plan.h"
 #include "rules/attribute_rules.h"
 #include "rules/char_refs.h"
@@ -224,9 +223,9 @@ class OptimizingPass {
     if (markupEnd(m_input, end) == m_input.size() && !m_input.ends_with('>')) return nullptr;
     for (std::size_t i = m_nextFragment; i < m_fragments.size() && m_fragments[i].begin < end; ++i)
       if (m_fragments[i].end > tagAt) return nullptr;
-    const trimlet::js::ScriptKind kind = scriptKindOfTag(m_input.substr(tagAt, start - tagAt));
-    const std::string_view text = m_input.substr(start, end - start);
-    if (!trimlet::js::minifyScript(text, kind, m_scriptText)) return nullptr;
+    const std::string_view text(m_input.data() + start, end - start);
+    if (!minifyScriptElement(std::string_view(m_input.data() + tagAt, start - tagAt), text, m_scriptText))
+      return nullptr;
     m_tokens.discardCurrentToken();
     if (m_track && m_open.isReliable()) {
       if (m_open.inRawText()) {
@@ -1154,10 +1153,11 @@ class OptimizingPass {
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
       // A script's text is read in the outermost pass only: inside a
-      // comment it is no script.
-      const bool script = m_textElement == ElementId::Script && m_rules.isOn(Rule::kScripts) &&
-                          m_rules.commentDepth == 0 && !info.deleting && !info.change;
-      m_scriptTagAt = script ? at : std::string_view::npos;
+      // comment it is no script. Only a script's text reads the place.
+      if (m_textElement == ElementId::Script) {
+        const bool script = m_rules.isOn(Rule::kScripts) && m_rules.commentDepth == 0 && !info.deleting && !info.change;
+        m_scriptTagAt = script ? at : std::string_view::npos;
+      }
       if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
       m_tagStates.startTag(offsetIn(m_input, token));
     }
