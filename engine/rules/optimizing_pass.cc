@@ -28,6 +28,7 @@
 #include "rules/open_elements.h"
 #include "rules/page_charset.h"
 #include "rules/page_styles.h"
+#include "rules/script_tag.h"
 #include "rules/space_outline.h"
 #include "rules/svg_path.h"
 #include "rules/tag_states.h"
@@ -241,6 +242,9 @@ class OptimizingPass {
     if (token->getId() == S::EndOfInput ? start != m_input.size() : positionOf(token) != start) return token;
     const std::size_t end = rawTextEnd(m_input, start, elementName(element));
     m_textEnd = end;
+    if (element == ElementId::Script && m_scriptTagAt != std::string_view::npos) {
+      if (Token* next = passScript(std::exchange(m_scriptTagAt, std::string_view::npos), start, end)) return next;
+    }
     if (tokensMeetAt(m_input, start, end)) return token;
     m_tokens.discardCurrentToken();
     const std::string_view text = m_input.substr(start, end - start);
@@ -253,6 +257,35 @@ class OptimizingPass {
     }
     // A style sheet begun here stays empty: its text is written now.
     m_output.write(text);
+    m_tokens.getScanner().restartAt(end, S::ContentModeStart);
+    return m_tokens.nextToken();
+  }
+
+  // The text of a script from `start` to `end` in its shortest form, its
+  // start tag at `tagAt`; the scanner goes on from its end tag. nullptr
+  // where the text goes on as it came: a kind of script the rule leaves, a
+  // text the minifier cannot read, a template fragment in the element, or
+  // a script cut off by the end of input.
+  [[gnu::noinline]] Token* passScript(std::size_t tagAt, std::size_t start, std::size_t end) {
+    // A script cut off by the end of input, or whose end tag is, never runs.
+    if (start == end || end == m_input.size()) return nullptr;
+    if (markupEnd(m_input, end) == m_input.size() && !m_input.ends_with('>')) return nullptr;
+    for (std::size_t i = m_nextFragment; i < m_fragments.size() && m_fragments[i].begin < end; ++i)
+      if (m_fragments[i].end > tagAt) return nullptr;
+    const std::string_view text(m_input.data() + start, end - start);
+    if (!minifyScriptElement(std::string_view(m_input.data() + tagAt, start - tagAt), text, m_scriptText))
+      return nullptr;
+    m_tokens.discardCurrentToken();
+    if (m_track && m_open.isReliable()) {
+      if (m_open.inRawText()) {
+        m_open.textInRawText(text);
+      } else {
+        m_open.unknown();
+      }
+    }
+    // The outline hears of the text as written, as it would of its tokens.
+    if (!m_scriptText.empty()) m_outline.text();
+    m_output.write(m_scriptText);
     m_tokens.getScanner().restartAt(end, S::ContentModeStart);
     return m_tokens.nextToken();
   }
@@ -1403,6 +1436,12 @@ class OptimizingPass {
       const std::size_t at = positionOf(token);
       m_textElement =
           at >= m_textEnd && holdsTextOnly(tag.id) && !m_context.inForeignContent() ? tag.id : ElementId::Other;
+      // A script's text is read in the outermost pass only: inside a
+      // comment it is no script. Only a script's text reads the place.
+      if (m_textElement == ElementId::Script) {
+        const bool script = m_rules.isOn(Rule::kScripts) && m_rules.commentDepth == 0 && !info.deleting && !info.change;
+        m_scriptTagAt = script ? at : std::string_view::npos;
+      }
       if (!tag.text.empty() && (tag.text[0] == '!' || tag.text[0] == '?')) startMarkup(at);
       m_tagStates.startTag(offsetIn(m_input, token));
     }
@@ -1702,6 +1741,11 @@ class OptimizingPass {
   // and where the last such text read ended.
   ElementId m_textElement = ElementId::Other;
   std::size_t m_textEnd = 0;
+  // Where the start tag of a script whose text the scripts rule reads
+  // starts, while its text is next; npos otherwise.
+  std::size_t m_scriptTagAt = std::string_view::npos;
+  // A script's text in its shortest form.
+  std::string m_scriptText;
   // Where the last end tag or bogus comment read for references ends.
   std::size_t m_markupEnd = 0;
   // Whether attribute values take the quotes that need the fewest

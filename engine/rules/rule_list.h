@@ -34,6 +34,7 @@ enum class Rule : unsigned char {
   kVoidSlashes,
   kSvgData,
   kCssValues,
+  kScripts,
 };
 
 // Texts are C strings, for the XML writers and Qt that take them.
@@ -148,6 +149,11 @@ inline constexpr RuleRow kRules[] = {
      "`rgb(0,0,0)` \u2192 `#000`, `#c0c0c0` \u2192 `silver`, `0.50` \u2192 `.5`, `0px` \u2192 `0`, quotes off "
      "`url()`",
      "scripts that read a style's text, not its value"},
+    {Rule::kScripts, "scripts", "Scripts", true, "Compress scripts",
+     "Removes white space and comments from scripts and JSON data in <script> elements where every token stays "
+     "as it was; licence comments stay, and a script it cannot read stays as it came. A script that reads its own "
+     "text (Function.prototype.toString) sees the shorter one.",
+     "JavaScript white space and comments in `<script>`, JSON white space", "scripts that read their own source text"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ascii.h"
+#include "js/script_minifier.h"
 #include "verify/attribute_reading.h"
 #include "verify/css_tokens.h"
 #include "verify/document_walker.h"
@@ -150,6 +151,32 @@ bool isStyleEnd(const Event& event) {
          event.node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML;
 }
 
+// The HTML script element whose text or end the event is, or nullptr: a
+// script compares by its JavaScript (or JSON) tokens.
+const GumboNode* scriptOf(const Event& event) {
+  const GumboNode* node = nullptr;
+  if (event.kind == EventKind::Text) {
+    node = event.node->parent;
+  } else if (event.kind == EventKind::Close) {
+    node = event.node;
+  }
+  if (!node || !isElement(*node) || node->v.element.tag != GUMBO_TAG_SCRIPT ||
+      node->v.element.tag_namespace != GUMBO_NAMESPACE_HTML)
+    return nullptr;
+  return node;
+}
+
+// What the script element holds, by its type and language; one with a src
+// runs the file, and its text is compared byte for byte.
+trimlet::js::ScriptKind scriptKindOf(const GumboNode& script) {
+  const GumboVector& attributes = script.v.element.attributes;
+  if (gumbo_get_attribute(&attributes, "src")) return trimlet::js::ScriptKind::Other;
+  const GumboAttribute* type = gumbo_get_attribute(&attributes, "type");
+  const GumboAttribute* language = gumbo_get_attribute(&attributes, "language");
+  return trimlet::js::scriptKindOf(type ? std::optional<std::string_view>(type->value) : std::nullopt,
+                                   language ? std::optional<std::string_view>(language->value) : std::nullopt);
+}
+
 Difference stoppedHere() {
   Difference stopped;
   stopped.kind = DifferenceKind::Stopped;
@@ -202,6 +229,23 @@ std::optional<Difference> Comparison::run() {
         if (xText) x = m_a.next();
         if (yText) y = m_b.next();
         continue;
+      }
+    }
+    if (xUsed == 0 && yUsed == 0 && (x.kind == EventKind::Text || y.kind == EventKind::Text)) {
+      // A script that minified to nothing leaves no text at all.
+      const GumboNode* xScript = scriptOf(x);
+      const GumboNode* yScript = scriptOf(y);
+      if (xScript && yScript && (x.kind == EventKind::Text || y.kind == EventKind::Text)) {
+        const trimlet::js::ScriptKind kind = scriptKindOf(*xScript);
+        const bool xText = x.kind == EventKind::Text, yText = y.kind == EventKind::Text;
+        if (kind != trimlet::js::ScriptKind::Other && kind == scriptKindOf(*yScript)) {
+          if (!trimlet::js::sameScriptTokens(xText ? x.text : std::string_view(), yText ? y.text : std::string_view(),
+                                             kind))
+            return difference(DifferenceKind::Text, x, x.offset, y, y.offset);
+          if (xText) x = m_a.next();
+          if (yText) y = m_b.next();
+          continue;
+        }
       }
     }
     if (x.kind == EventKind::Text && y.kind == EventKind::Text) {

@@ -619,4 +619,63 @@ TEST(PassRulesTest, TemplateFragmentsFollowTheDelimitersInForce) {
   EXPECT_EQ(optimize(rules, "<p>[[ a  b ]]  {{ c  d }}"), "<p>[[ a  b ]] {{ c d }}");
 }
 
+const Setup kScripts = [](Trimcore& r) { r.setOn(Rule::kScripts, true); };
+const Setup kScriptsVerbatim = [](Trimcore& r) {
+  r.setOn(Rule::kScripts, true);
+  r.addNotCompressTag("script", true);
+};
+const Setup kScriptsAndFragments = [](Trimcore& r) {
+  r.setOn(Rule::kScripts, true);
+  r.setOn(Rule::kTemplateFragments, true);
+};
+const Setup kScriptsDeleted = [](Trimcore& r) {
+  r.setOn(Rule::kScripts, true);
+  r.addDeletingTag("script", true);
+};
+const Setup kScriptsInComments = [](Trimcore& r) {
+  r.setOn(Rule::kScripts, true);
+  r.setCompressComments(true);
+};
+
+const RuleCase kScriptCases[] = {
+    {"a script is minified", kScripts, "<script>\n  var a = 1; // one\n  f(a)\n</script>",
+     "<script>var a=1;f(a)</script>"},
+    {"even when scripts are copied untouched otherwise", kScriptsVerbatim, "<script> a  =  1 </script>",
+     "<script>a=1</script>"},
+    {"a module", kScripts, "<script type=module> import  a  from 'a' </script>",
+     "<script type=module>import a from'a'</script>"},
+    {"a JavaScript type in any case", kScripts, "<SCRIPT Type=' Text/JavaScript '> a ( ) </SCRIPT>",
+     "<SCRIPT Type=' Text/JavaScript '>a()</SCRIPT>"},
+    {"a language", kScripts, "<script language=JavaScript1.2> a ( ) </script>",
+     "<script language=JavaScript1.2>a()</script>"},
+    {"JSON data", kScripts, "<script type=\"application/ld+json\">\n{ \"a\" : [ 1 , 2 ] }\n</script>",
+     "<script type=\"application/ld+json\">{\"a\":[1,2]}</script>"},
+    {"an import map", kScripts, "<script type=importmap> { \"imports\" : { } } </script>",
+     "<script type=importmap>{\"imports\":{}}</script>"},
+    {"a script of comments only", kScripts, "<script>/* a */</script>", "<script></script>"},
+    {"a script in old comment markers", kScripts, "<script><!--\n a ( )\n//--></script>", "<script>a()</script>"},
+    // Left as they came.
+    {"a template type stays", kScriptsVerbatim, "<script type=text/template> a  b </script>",
+     "<script type=text/template> a  b </script>"},
+    {"a type with parameters stays", kScripts, "<script type=\"text/javascript; x=1\"> a ( ) </script>",
+     "<script type=\"text/javascript; x=1\"> a ( ) </script>"},
+    {"a type with a reference stays", kScripts, "<script type=\"text&#47;javascript\"> a ( ) </script>",
+     "<script type=\"text&#47;javascript\"> a ( ) </script>"},
+    {"a script with a src stays", kScripts, "<script src=a.js> a ( ) </script>", "<script src=a.js> a ( ) </script>"},
+    {"a script the lexer cannot read stays", kScripts, "<script> a = 'b </script>", "<script> a = 'b </script>"},
+    {"a script holding an end tag the parser skips stays", kScripts, "<script> a = '<!--<script></script>' ; </script>",
+     "<script> a = '<!--<script></script>' ; </script>"},
+    {"a script with a template fragment stays", kScriptsAndFragments, "<script> a = {{ b }} ; </script>",
+     "<script> a = {{ b }} ; </script>"},
+    {"a script in svg stays", kScripts, "<svg><script> a ( ) </script></svg>", "<svg><script> a ( ) </script></svg>"},
+    {"a script whose tag goes stays", kScriptsDeleted, "<script> a ( ) </script>", "a ( ) "},
+    {"a script inside a comment stays", kScriptsInComments, "<!-- <script> a ( ) </script> -->",
+     "<!--<script> a ( ) </script>-->"},
+    {"a script cut off by the end stays", kScriptsVerbatim, "<script> a ( ) ", "<script> a ( ) "},
+    {"a script whose end tag is cut off stays", kScriptsVerbatim, "<script> a ( ) </script", "<script> a ( ) </script"},
+    {"rule off: a script stays", kOff, "<script> a ( ) </script>", "<script> a ( ) </script>"},
+};
+
+TEST(PassRulesTest, Scripts) { runCases(kScriptCases); }
+
 }  // namespace

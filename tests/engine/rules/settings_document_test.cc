@@ -283,6 +283,7 @@ TEST(SettingsDocumentTest, ToXMLWritesWhatWasLoaded) {
             "  <VoidSlashes value=\"false\" />\n"
             "  <SvgData value=\"false\" />\n"
             "  <CssValues value=\"false\" />\n"
+            "  <Scripts value=\"false\" />\n"
             "  <TemplateDelimiters value=\"&lt;? ?>;&lt;% %>;{{ }};{% %};{# #}\" />\n"
             "  <ReadFilesAs value=\"auto\" />\n"
             "</Trimlet>\n");
@@ -320,6 +321,7 @@ TEST(SettingsDocumentTest, LaterRulesRoundTripAndAreOffWhenAbsent) {
       {"VoidSlashes", "void-slashes", Rule::kVoidSlashes},
       {"SvgData", "svg-data", Rule::kSvgData},
       {"CssValues", "css-values", Rule::kCssValues},
+      {"Scripts", "scripts", Rule::kScripts},
   };
   ASSERT_EQ(std::size(rulesTable), trimlet::kRuleCount);
   Trimcore absent;

@@ -71,6 +71,12 @@ const EqualCase kEqualCases[] = {
     {"CDATA in SVG is text", "<svg><text><![CDATA[a<b]]></text></svg>", "<svg><text>a&lt;b</text></svg>"},
     {"template contents", "<template>\n <p>x</p>\n</template>", "<template><p>x</p></template>"},
     {"byte order mark on both sides", "\xEF\xBB\xBF<title>t</title>", "\xEF\xBB\xBF<title>t</title>\n"},
+    // Scripts compare by their tokens.
+    {"script without its comments and spaces", "<script>\n  a = 1; // one\n  b()\n</script>",
+     "<script>a=1;b()</script>"},
+    {"script of comments only", "<script>/* a */</script>", "<script></script>"},
+    {"json script without spaces", "<script type=application/ld+json>{ \"a\" : 1 }</script>",
+     "<script type=application/ld+json>{\"a\":1}</script>"},
 };
 
 TEST(HtmlEquivalenceTest, EqualPairs) {
@@ -151,6 +157,10 @@ const DifferentCase kDifferentCases[] = {
     {"line end in pre", "<pre>a\nb</pre>", "<pre>a b</pre>", kText, "html > body > pre", "", "a\\nb", "a b"},
     {"line end in script", "<script>a()\nb()</script>", "<script>a() b()</script>", kText, "html > head > script", "",
      "a()\\nb()", "a() b()"},
+    {"script tokens", "<script>a + +b</script>", "<script>a++b</script>", kText, "html > head > script", "", "a + +b",
+     "a++b"},
+    {"data block spaces", "<script type=text/template>a  b</script>", "<script type=text/template>a b</script>", kText,
+     "html > head > script", "", "a  b", "a b"},
     {"blanks in textarea", "<textarea>a  b</textarea>", "<textarea>a b</textarea>", kText, "html > body > textarea", "",
      "a  b", "a b"},
     {"inline style that keeps white space", "<div style=\"color: red; White-Space : pre-wrap\">a  b</div>",
