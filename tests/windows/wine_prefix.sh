@@ -1,0 +1,18 @@
+#!/bin/sh
+# The Wine prefix of the Windows tests: `start` creates or updates it
+# (wineboot, once per test run) and leaves one wineserver running that every
+# test shares; `stop` ends that server. WINE, WINESERVER and WINEPREFIX come
+# from the test's environment.
+set -eu
+case "$1" in
+  start)
+    mkdir -p "$WINEPREFIX"
+    # The server forks itself into the background; its output goes nowhere,
+    # so that CTest does not wait for it.
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    "$WINE" wineboot -u </dev/null >/dev/null 2>&1
+    ;;
+  stop)
+    "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    ;;
+esac
