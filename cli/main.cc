@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
       ->type_name("MASKS");
   app.add_option("--config", options.config,
                  "Settings document (cfg.xml). Default: cfg.xml next to the program, else in "
+#if defined(_WIN32)
+                 "%LOCALAPPDATA%\\Trimlet\\, else the built-in defaults")
+#else
                  "~/.config/Trimlet/, else the built-in defaults")
+#endif
       ->type_name("FILE");
   auto* list = app.add_option("--list", options.list,
                               "Run a list document saved by the desktop program: its files, destination and "

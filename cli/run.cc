@@ -63,8 +63,9 @@ fs::path programFolder() {
 
 fs::path userConfigFolder() {
 #if defined(_WIN32)
-  // The roaming application data folder, where Trimdesk keeps its settings.
-  if (const wchar_t* appData = _wgetenv(L"APPDATA"); appData && *appData) return fs::path(appData) / "Trimlet";
+  // The local application data folder, where Qt puts a Windows Trimdesk's
+  // configuration (GenericConfigLocation).
+  if (const wchar_t* appData = _wgetenv(L"LOCALAPPDATA"); appData && *appData) return fs::path(appData) / "Trimlet";
   return {};
 #endif
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "Trimlet";
