@@ -66,10 +66,12 @@ int main(int argc, char** argv) {
   argumentPointers.push_back(nullptr);
   argc = static_cast<int>(arguments.size());
   argv = argumentPointers.data();
-  // Pages pass through standard input and output byte for byte, and the
-  // console shows UTF-8 names.
+  // Pages pass through standard input and output byte for byte, messages
+  // end their lines as on every other system, and the console shows UTF-8
+  // names.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   SetConsoleOutputCP(CP_UTF8);
 #endif
   CLI::App app{"trimlet: makes HTML files smaller without changing how they render.", "trimlet"};
