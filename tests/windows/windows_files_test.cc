@@ -143,8 +143,9 @@ TEST(WindowsFilesTest, PagesPassThroughStandardInputAndOutputByteForByte) {
   EXPECT_EQ(named.out, expected);
 }
 
-// A list document as the desktop program writes it on Windows: folders with
-// drive letters and trailing backslashes, names in UTF-8.
+// A list document written on Windows: folders with drive letters and
+// backslashes (the root without its trailing one, the local folder with
+// it), names in UTF-8.
 std::string windowsList(const std::string& root, const std::string& destination) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FileList>\n"
          "  <CFGFileName name=\"" +
@@ -156,7 +157,7 @@ std::string windowsList(const std::string& root, const std::string& destination)
          "  <files>\n"
          "    <file name=\"" +
          kUnicodeName + "\" RootDir=\"" + root +
-         "\\\" LocalDir=\"sub\\\"/>\n"
+         "\" LocalDir=\"sub\\\"/>\n"
          "  </files>\n"
          "</FileList>\n";
 }

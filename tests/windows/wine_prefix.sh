@@ -1,8 +1,9 @@
 #!/bin/sh
-# The Wine prefix of the Windows tests: `start` creates or updates it
-# (wineboot, once per test run) and leaves one wineserver running that every
-# test shares; `stop` ends that server. WINE, WINESERVER and WINEPREFIX come
-# from the test's environment.
+# The Wine prefix of the Windows tests: `start` boots it once per test run
+# (wineboot: Wine creates the prefix on its first start, and brings it up to
+# date after an upgrade of Wine by itself) and leaves one wineserver running
+# that every test shares; `stop` ends that server. WINE, WINESERVER and
+# WINEPREFIX come from the test's environment.
 set -eu
 case "$1" in
   start)
@@ -10,7 +11,7 @@ case "$1" in
     # The server forks itself into the background; its output goes nowhere,
     # so that CTest does not wait for it.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1
-    "$WINE" wineboot -u </dev/null >/dev/null 2>&1
+    "$WINE" wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
     "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
