@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$build/CPackConfig.cmake" -G ZIP -B "$work" >/dev/null
 zip=$(ls "$work"/Trimlet-*-windows-x64.zip)
-(cd "$work" && unzip -q "$zip")
+(cd "$work" && cmake -E tar xf "$zip")
 folder=$(ls -d "$work"/Trimlet-*-windows-x64/)
 for file in trimlet.exe Trimlet.dll cfg.xml Trimcore.html README.txt include/trimlet.h lib/Trimlet.lib lib/Trimlet.def; do
   [ -f "$folder/$file" ] || fail "the package has no $file"

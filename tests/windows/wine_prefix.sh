@@ -9,8 +9,9 @@ case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
     # The server forks itself into the background; its output goes nowhere,
-    # so that CTest does not wait for it.
-    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    # so that CTest does not wait for it. One left running by a run that was
+    # stopped before its end serves this run too.
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     "$WINE" wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
