@@ -2,18 +2,18 @@
 # Installs what is missing, builds and runs every test through CTest: first
 # the whole project in build/, then the engine library and the command-line
 # tool for Windows in build-win/ (MinGW-w64, tests under Wine), then the
-# engine, the command-line tool and the desktop program's core (its run thread and queue among them) again in
-# build-asan/, built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
-# "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 30). The tests
-# labelled "slow" (whole-corpus runs) are built and run in the first build
-# only: under the sanitizers they would take most of the time budget. The
-# benchmarks are built in the first build only. ccache (installed with the
-# rest) keeps the compilations: a second run on an unchanged tree compiles
-# nothing. Without the corpus of web pages (../shared/corpus, or the folder
-# TRIMLET_CORPUS_DIR names), the tests that read it are skipped, said once
-# when the first build is configured; with CI set in the environment, a
-# missing corpus fails the run.
+# engine, the command-line tool and the desktop program's core (its run thread
+# and queue among them) again in build-asan/, built with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where the fuzz targets run
+# too (ctest label "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs,
+# default 30). The tests labelled "slow" (whole-corpus runs) are built and run
+# in the first build only: under the sanitizers they would take most of the
+# time budget. The benchmarks are built in the first build only. ccache
+# (installed with the rest) keeps the compilations: a second run on an
+# unchanged tree compiles nothing. Without the corpus of web pages
+# (../shared/corpus, or the folder TRIMLET_CORPUS_DIR names), the tests that
+# read it are skipped, said once when the first build is configured; with CI
+# set in the environment, a missing corpus fails the run.
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
