@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test through CTest: first
-# the whole project in build/, then the engine, the command-line tool and the
-# desktop program's core (its run thread and queue among them) again in
-# build-asan/, built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where the fuzz targets run too (ctest label
-# "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs, default 30). The tests
-# labelled "slow" (whole-corpus runs) are built and run in the first build
-# only: under the sanitizers they would take most of the time budget. The
-# benchmarks are built in the first build only. ccache (installed with the
-# rest) keeps the compilations: a second run on an unchanged tree compiles
-# nothing. Without the corpus of web pages (../shared/corpus, or the folder
-# TRIMLET_CORPUS_DIR names), the tests that read it are skipped, said once
-# when the first build is configured; with CI set in the environment, a
-# missing corpus fails the run.
+# the whole project in build/, then the engine library and the command-line
+# tool for Windows in build-win/ (MinGW-w64, tests under Wine), then the
+# engine, the command-line tool and the desktop program's core (its run thread
+# and queue among them) again in build-asan/, built with clang under
+# AddressSanitizer and UndefinedBehaviorSanitizer, where the fuzz targets run
+# too (ctest label "fuzz"; TRIMLET_FUZZ_SECONDS sets how long each runs,
+# default 30). The tests labelled "slow" (whole-corpus runs) are built and run
+# in the first build only: under the sanitizers they would take most of the
+# time budget. The benchmarks are built in the first build only. ccache
+# (installed with the rest) keeps the compilations: a second run on an
+# unchanged tree compiles nothing. Without the corpus of web pages
+# (../shared/corpus, or the folder TRIMLET_CORPUS_DIR names), the tests that
+# read it are skipped, said once when the first build is configured; with CI
+# set in the environment, a missing corpus fails the run.
 set -euo pipefail
 TRIMLET_ROOT=$(cd "$(dirname "$0")" && pwd)
 cd "$TRIMLET_ROOT"
@@ -25,6 +26,13 @@ corpus=()
 # measure it; the sanitizer build keeps line tables for its reports.
 trimlet_setup build "${corpus[@]}" -DCMAKE_BUILD_TYPE=Release -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The Windows build (MinGW-w64): the engine library, the command-line tool
+# and their tests as Windows programs, run under Wine (label windows); the
+# corpus test compares trimlet.exe's output with build/bin/trimlet's.
+trimlet_setup_windows "$TRIMLET_ROOT/build-win" "${corpus[@]}" -DTRIMLET_BUILD_TESTS=ON \
+  -DTRIMLET_HOST_TRIMLET="$TRIMLET_ROOT/build/bin/trimlet"
+ctest --test-dir build-win --output-on-failure -j "$(nproc)" -L windows
 
 trimlet_setup build-asan "${corpus[@]}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTRIMLET_SANITIZE=ON -DTRIMLET_FUZZ=ON -DTRIMLET_BUILD_TESTS=ON -DTRIMLET_BUILD_BENCH=OFF \

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "batch/entry_path.h"
+#include "batch/file_system.h"
+#include "batch/replacement_file.h"
 #include "io/lib_exception.h"
+#include "io/native_path.h"
 
 namespace trimlet_cli {
 
@@ -19,11 +23,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // What a path leads to, links followed: one key per file on the system.
-std::string identity(const std::string& path, const struct stat& status) {
+std::string identity(const std::string& path, const lib::FileStatus& status) {
 #if defined(_WIN32)
+  // The volume and the file's index on it, as the system gives them.
   (void)status;
-  std::error_code error;
-  return fs::weakly_canonical(path, error).string();
+  const std::optional<lib::FileStamp> stamp = lib::FileStamp::of(path);
+  if (!stamp) return path;
+  return std::to_string(stamp->device) + ":" + std::to_string(stamp->inode);
 #else
   (void)path;
   return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
@@ -32,15 +38,15 @@ std::string identity(const std::string& path, const struct stat& status) {
 
 std::string joined(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  if (folder.back() == '/') return folder + name;
-  return folder + "/" + name;
+  if (lib::isPathSeparator(folder.back())) return folder + name;
+  return folder + lib::kPathSeparator + name;
 }
 
 }  // namespace
 
 bool looksLikeHtml(const std::string& path, const Masks& masks) {
-  if (masks.matches(fs::path(path).filename().string())) return true;
-  std::ifstream in(path, std::ios::binary);
+  if (masks.matches(lib::pathText(lib::nativePath(path).filename()))) return true;
+  std::ifstream in(lib::nativePath(path), std::ios::binary);
   char head[512];
   in.read(head, sizeof head);
   std::string_view start(head, static_cast<std::size_t>(in.gcount()));
@@ -53,15 +59,15 @@ FileCollector::FileCollector(Masks masks, Destination destination, std::string o
     : m_masks(std::move(masks)), m_destination(destination), m_outputDir(std::move(outputDir)) {
   // A destination below a scanned folder is not scanned: its files are
   // results, and would be results of results on the next run.
-  struct stat status;
-  if (m_destination == Destination::Folder && ::stat(m_outputDir.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  lib::FileStatus status;
+  if (m_destination == Destination::Folder && lib::statPath(m_outputDir, status) && S_ISDIR(status.st_mode)) {
     m_seenFolders.insert(identity(m_outputDir, status));
   }
 }
 
 void FileCollector::addPath(const std::string& path) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) {
+  lib::FileStatus status;
+  if (!lib::statPath(path, status)) {
     m_problems.push_back({path, errno == ENOENT ? "no such file or folder" : std::strerror(errno)});
     return;
   }
@@ -78,7 +84,7 @@ void FileCollector::addPath(const std::string& path) {
       m_warnings.push_back(path + " does not look like HTML (its name does not match the masks and it does not " +
                            "begin with \"<\"); optimizing it anyway");
     }
-    addFile(path, path, "", fs::path(path).filename().string());
+    addFile(path, path, "", lib::pathText(lib::nativePath(path).filename()));
   } else {
     m_problems.push_back({path, "not a regular file or folder"});
   }
@@ -96,23 +102,23 @@ void FileCollector::addListEntry(const std::string& rootDir, const std::string& 
 
 void FileCollector::scanFolder(const std::string& folder, const std::string& displayFolder,
                                const std::string& relative) {
-  struct stat status;
-  if (::stat(folder.c_str(), &status) != 0) return;
+  lib::FileStatus status;
+  if (!lib::statPath(folder, status)) return;
   // A folder reached twice (through a link, or a link loop) is scanned once.
   if (!m_seenFolders.insert(identity(folder, status)).second) return;
 
   std::error_code error;
-  fs::directory_iterator it(folder, error);
+  fs::directory_iterator it(lib::nativePath(folder), error);
   if (error) {
     m_problems.push_back({displayFolder, "cannot read the folder: " + error.message()});
     return;
   }
   std::vector<std::string> files, folders;
   for (; it != fs::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = lib::pathText(it->path().filename());
     const std::string path = joined(folder, name);
-    struct stat entry;
-    if (::stat(path.c_str(), &entry) != 0) continue;  // a dangling link, or gone since
+    lib::FileStatus entry;
+    if (!lib::statPath(path, entry)) continue;  // a dangling link, or gone since
     if (S_ISDIR(entry.st_mode)) {
       if (m_excludes.excludes(relative + name, true)) {
         ++m_excluded;
@@ -140,8 +146,8 @@ void FileCollector::scanFolder(const std::string& folder, const std::string& dis
 
 void FileCollector::addFile(const std::string& path, const std::string& displayPath, const std::string& localDir,
                             const std::string& name) {
-  struct stat status;
-  if (::stat(path.c_str(), &status) != 0) {
+  lib::FileStatus status;
+  if (!lib::statPath(path, status)) {
     m_problems.push_back({displayPath, std::strerror(errno)});
     return;
   }

@@ -1,14 +1,27 @@
 // trimlet: makes HTML files smaller from the command line.
 #include <CLI/CLI.hpp>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "run.h"
 
+#if defined(_WIN32)
+// windows.h first: shellapi.h builds on it.
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include "io/native_path.h"
+#endif
+
 namespace {
 
+#if TRIMLET_HAVE_VERIFY
 // Takes whole numbers from 1 up to the largest a size_t holds, with a short
 // message for anything else: a number past that would otherwise be read as
 // the largest one.
@@ -28,12 +41,43 @@ CLI::Validator atLeastOne(const char* what) {
       },
       "", "at least one");
 }
+#endif
+
+#if defined(_WIN32)
+// The arguments as the system holds them, in UTF-16, as UTF-8 texts: the
+// code page's narrow forms would lose every name it cannot spell.
+std::vector<std::string> wideArguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; wide && i < count; ++i) arguments.push_back(lib::utf8Path(wide[i]));
+  if (wide) LocalFree(wide);
+  return arguments;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  std::vector<std::string> arguments = wideArguments();
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) argumentPointers.push_back(argument.data());
+  argumentPointers.push_back(nullptr);
+  argc = static_cast<int>(arguments.size());
+  argv = argumentPointers.data();
+  // Pages pass through standard input and output byte for byte, messages
+  // end their lines as on every other system, and the console shows UTF-8
+  // names.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleOutputCP(CP_UTF8);
+#endif
   CLI::App app{"trimlet: makes HTML files smaller without changing how they render.", "trimlet"};
   trimlet_cli::RunOptions options;
+  // Options begin with "-" everywhere: on Windows too, "/site" is a path.
+  app.allow_windows_style_options(false);
   app.add_option("PATH", options.paths,
                  "Files or folders to optimize (folders are scanned recursively with the masks), or - to read "
                  "standard input and write standard output");
@@ -50,7 +94,11 @@ int main(int argc, char** argv) {
       ->type_name("MASKS");
   app.add_option("--config", options.config,
                  "Settings document (cfg.xml). Default: cfg.xml next to the program, else in "
+#if defined(_WIN32)
+                 "%LOCALAPPDATA%\\Trimlet\\, else the built-in defaults")
+#else
                  "~/.config/Trimlet/, else the built-in defaults")
+#endif
       ->type_name("FILE");
   auto* list = app.add_option("--list", options.list,
                               "Run a list document saved by the desktop program: its files, destination and "
@@ -91,6 +139,7 @@ int main(int argc, char** argv) {
   app.add_flag("--document", document,
                "Read every file as a whole page, also one without a doctype, <html>, <head> or <body> tag")
       ->excludes(fragmentFlag);
+#if TRIMLET_HAVE_VERIFY
   auto* verify = app.add_flag("--verify", options.verify,
                               "Check every result with an HTML5 parser before it replaces or becomes anything; a "
                               "file whose meaning would change, or that is past the check's limits, is left as it "
@@ -111,6 +160,7 @@ int main(int argc, char** argv) {
       ->check(atLeastOne("a number of elements"))
       ->type_name("N")
       ->needs(verify);
+#endif
   app.add_flag("-q,--quiet", options.quiet, "No progress line and no summary; failures are still reported");
   app.add_option("--report", options.report, "Write the per-file results to standard output as JSON")
       ->check(CLI::IsMember({"json"}))
@@ -131,14 +181,22 @@ int main(int argc, char** argv) {
   app.footer(
       "Examples:\n"
       "  trimlet site -o dist                  every *.html, *.htm, *.shtml below site/ into dist/\n"
+#if TRIMLET_HAVE_VERIFY
       "  trimlet --in-place --verify site      replace the files, each checked first\n"
+#else
+      "  trimlet --in-place site               replace the files\n"
+#endif
       "  curl -s https://example.org | trimlet - > page.html\n"
       "  trimlet page.html > small.html        one file to standard output\n"
       "  trimlet --list site.fls --report json  a saved list, results as JSON\n"
       "  trimlet --check --exclude 'vendor/' site  exit 1 and list the files not yet optimized\n"
       "  trimlet --print-config > cfg.xml      start a settings document from the defaults\n"
       "\nExit status: 0 every file done, 1 a file failed or was refused (with --check: or would change), 2 a "
-      "usage, settings or list error.");
+      "usage, settings or list error."
+#if !TRIMLET_HAVE_VERIFY
+      "\n\nThis build has no --verify: the HTML5 parser that the check needs (Gumbo) is not part of it."
+#endif
+  );
 
   try {
     app.parse(argc, argv);

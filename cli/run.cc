@@ -1,6 +1,11 @@
 #include "run.h"
 
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -24,6 +29,7 @@
 #include "batch/file_system.h"
 #include "excludes.h"
 #include "file_collector.h"
+#include "io/native_path.h"
 #include "masks.h"
 #include "report.h"
 #include "runner.h"
@@ -42,12 +48,26 @@ std::atomic<bool> g_stop{false};
 void onStopSignal(int) { g_stop.store(true); }
 
 fs::path programFolder() {
+#if defined(_WIN32)
+  std::wstring self(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+  if (length == 0 || length >= self.size()) return fs::current_path();
+  self.resize(length);
+  return fs::path(self).parent_path();
+#else
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   return error ? fs::current_path() : self.parent_path();
+#endif
 }
 
 fs::path userConfigFolder() {
+#if defined(_WIN32)
+  // The local application data folder, where Qt puts a Windows Trimdesk's
+  // configuration (GenericConfigLocation).
+  if (const wchar_t* appData = _wgetenv(L"LOCALAPPDATA"); appData && *appData) return fs::path(appData) / "Trimlet";
+  return {};
+#endif
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return fs::path(xdg) / "Trimlet";
   if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".config" / "Trimlet";
   return {};
@@ -65,7 +85,7 @@ HTML::FileOptimizer loadSettings(const std::string& named) {
   }
   for (const fs::path& path : candidates) {
     std::error_code error;
-    if (!named.empty() || fs::exists(path, error)) return HTML::FileOptimizer::fromSettingsFile(path.string());
+    if (!named.empty() || fs::exists(path, error)) return HTML::FileOptimizer::fromSettingsFile(lib::pathText(path));
   }
   return HTML::FileOptimizer::withDefaultSettings();
 }
@@ -105,7 +125,7 @@ void runProgressLine(const std::vector<Job>& jobs, Progress& progress, std::mute
 // wherever the run starts.
 void resolveAgainst(const fs::path& listFolder, HTML::FileListDocument& list) {
   const auto resolve = [&](std::string& path) {
-    if (!path.empty() && fs::path(path).is_relative()) path = (listFolder / path).string();
+    if (!path.empty() && lib::nativePath(path).is_relative()) path = lib::pathText(listFolder / lib::nativePath(path));
   };
   if (listFolder.empty()) return;
   resolve(list.cfgFileName);
@@ -116,8 +136,9 @@ void resolveAgainst(const fs::path& listFolder, HTML::FileListDocument& list) {
 // Whether `path` is the output folder, or a file right in it.
 bool isSourceFolderOf(const std::string& path, const std::string& outputDir) {
   std::error_code error;
-  const fs::path folder = fs::is_directory(path, error) ? fs::path(path) : fs::path(path).parent_path();
-  return fs::equivalent(folder.empty() ? fs::path(".") : folder, outputDir, error);
+  const fs::path file = lib::nativePath(path);
+  const fs::path folder = fs::is_directory(file, error) ? file : file.parent_path();
+  return fs::equivalent(folder.empty() ? fs::path(".") : folder, lib::nativePath(outputDir), error);
 }
 
 // Whether every byte reached standard output.
@@ -185,7 +206,7 @@ int run(const RunOptions& options) {
       std::cerr << "trimlet: list " << options.list << ": " << HTML::failureReason(std::current_exception()) << "\n";
       return kExitUsage;
     }
-    resolveAgainst(fs::path(options.list).parent_path(), *list);
+    resolveAgainst(lib::nativePath(options.list).parent_path(), *list);
     if (settingsPath.empty()) settingsPath = list->cfgFileName;
     destination = list->destinationType == HTML::OptimizeProcessor::CopyTo ? Destination::Folder : Destination::InPlace;
     // An empty folder would mean the root of the file system.
@@ -273,7 +294,12 @@ int run(const RunOptions& options) {
   std::condition_variable finished;
   bool done = false;
   std::thread progressThread;
-  if (!options.quiet && ::isatty(STDERR_FILENO) && jobs.size() > 1) {
+#if defined(_WIN32)
+  const bool onTerminal = _isatty(_fileno(stderr)) != 0;
+#else
+  const bool onTerminal = ::isatty(STDERR_FILENO) != 0;
+#endif
+  if (!options.quiet && onTerminal && jobs.size() > 1) {
     progressThread = std::thread(runProgressLine, std::cref(jobs), std::ref(progress), std::ref(mutex),
                                  std::ref(finished), std::ref(done), start);
   }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "batch/failure_reason.h"
+#include "io/native_path.h"
 #include "io/output.h"
 
 namespace trimlet_cli {
@@ -92,6 +93,11 @@ Runner::Runner(const HTML::FileOptimizer& rules, std::optional<trimlet::verify::
 
 std::optional<std::string> Runner::refusal(std::string_view original, std::string_view result,
                                            const std::atomic<bool>* stop) const {
+#if !TRIMLET_HAVE_VERIFY
+  // Without the check no Runner has check options, so this is never asked.
+  (void)original, (void)result, (void)stop;
+  return std::nullopt;
+#else
   trimlet::verify::EquivalenceResult same;
   if (stop) {
     trimlet::verify::CompareOptions options = *m_check;
@@ -108,6 +114,7 @@ std::optional<std::string> Runner::refusal(std::string_view original, std::strin
            (difference.name == "size" ? "--verify-max-size" : "--verify-max-depth");
   }
   return "would change the page: " + trimlet::verify::describe(difference);
+#endif
 }
 
 Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job) const {
@@ -164,7 +171,7 @@ Outcome Runner::optimize(HTML::FileOptimizer& rules, const Job& job, const std::
     outcome.reason = HTML::failureReason(std::current_exception());
     // A file left as it was, or copied unchanged, keeps its size.
     std::error_code unknown;
-    const auto size = step.source.empty() ? 0 : std::filesystem::file_size(step.source, unknown);
+    const auto size = step.source.empty() ? 0 : std::filesystem::file_size(lib::nativePath(step.source), unknown);
     if (!step.source.empty() && !unknown) outcome.originalSize = static_cast<long long>(size);
     outcome.newSize = outcome.originalSize;
     if (!step.inPlace && !step.target.empty() && !m_dryRun) {

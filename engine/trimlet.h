@@ -8,7 +8,9 @@
 #include <stddef.h>
 
 /* The library builds with hidden symbols; these are its exports. */
-#if defined(_WIN32)
+#if defined(_WIN32) && defined(TRIMLET_BUILDING_LIBRARY)
+#define TRIMLET_C_API __declspec(dllexport)
+#elif defined(_WIN32)
 #define TRIMLET_C_API __declspec(dllimport)
 #elif defined(__GNUC__)
 #define TRIMLET_C_API __attribute__((visibility("default")))

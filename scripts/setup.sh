@@ -24,6 +24,14 @@ TRIMLET_TEST_PACKAGES=(
   python3 python3-pytest
 )
 
+# What the Windows build and its tests need: the MinGW-w64 cross compiler
+# with POSIX threads (std::thread), Wine to run the Windows programs,
+# dpkg-dev to unpack Debian's sources, and the sources of GoogleTest and the
+# headers of CLI11, which the cross build compiles itself.
+TRIMLET_WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix wine64 dpkg-dev libgtest-dev libcli11-dev
+)
+
 trimlet_missing_packages() {
   local missing=() p
   for p in "$@"; do
@@ -76,4 +84,40 @@ trimlet_setup() {
   trimlet_install_packages "${TRIMLET_RUN_PACKAGES[@]}"
   cmake -S "$TRIMLET_ROOT" -B "$build_dir" -G Ninja "${options[@]}" >/dev/null
   cmake --build "$build_dir" "${targets[@]}"
+}
+
+# trimlet_windows_sources DIR: Debian's source of pugixml, unpacked in DIR,
+# for the Windows build to compile (cmake/TrimletWindows.cmake). apt-get
+# source needs a deb-src entry: when the machine has none, one for the same
+# archive and release goes into a file of its own in sources.list.d.
+trimlet_windows_sources() {
+  local dir=$1
+  mkdir -p "$dir"
+  compgen -G "$dir/pugixml-*/src/pugixml.cpp" >/dev/null && return 0
+  if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    local sudo="" uri codename
+    [ "$(id -u)" != 0 ] && sudo="sudo"
+    uri=$(grep -hs -m1 '^URIs:' /etc/apt/sources.list.d/*.sources | awk '{print $2}')
+    [ -z "$uri" ] && uri=$(grep -hs -m1 '^deb ' /etc/apt/sources.list | awk '{print $2}')
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "Adding /etc/apt/sources.list.d/trimlet-deb-src.sources (deb-src $uri $codename)"
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "${uri:-http://deb.debian.org/debian}" "$codename" "$codename" |
+      $sudo tee /etc/apt/sources.list.d/trimlet-deb-src.sources >/dev/null
+    $sudo apt-get update -qq
+  fi
+  (cd "$dir" && apt-get source -qq pugixml 2>&1 | grep -v "^W: Download is performed unsandboxed" || true)
+  compgen -G "$dir/pugixml-*/src/pugixml.cpp" >/dev/null || { echo "apt-get source pugixml failed" >&2; return 1; }
+}
+
+# trimlet_setup_windows BUILD_DIR [cmake options...] [--target TARGET...]:
+# installs what the Windows build needs, fetches and unpacks its sources,
+# configures BUILD_DIR with the MinGW-w64 toolchain and builds.
+trimlet_setup_windows() {
+  local build_dir=$1
+  shift
+  trimlet_install_packages "${TRIMLET_WINDOWS_PACKAGES[@]}"
+  trimlet_windows_sources "$build_dir/deps/sources"
+  trimlet_setup "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$TRIMLET_ROOT/cmake/toolchains/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DTRIMLET_WINDOWS_SOURCES="$build_dir/deps/sources" "$@"
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "batch/file_system.h"
+#include "io/native_path.h"
 
 namespace lib {
 
@@ -13,8 +14,7 @@ std::string entryPath(const std::string& folder, const std::string& localDir, co
 bool staysInFolder(const std::string& localDir, const std::string& fileName) {
   // Below a stand-in folder, as entryPath joins the texts.
   const std::string kFolder = "folder";
-  const std::filesystem::path path =
-      std::filesystem::path(kFolder + "/" + entryPath("", localDir, fileName)).lexically_normal();
+  const std::filesystem::path path = nativePath(kFolder + "/" + entryPath("", localDir, fileName)).lexically_normal();
   auto part = path.begin();
   return !fileName.empty() && part != path.end() && *part == kFolder && ++part != path.end() && !part->empty();
 }

@@ -14,6 +14,7 @@
 #include "batch/file_system.h"
 #include "batch/replacement_file.h"
 #include "io/lib_exception.h"
+#include "io/native_path.h"
 #include "io/output.h"
 #include "rules/dxml.h"
 #include "rules/trimcore.h"
@@ -30,11 +31,11 @@ constexpr std::size_t kCopyChunkBytes = 1 << 20;
 // Whether the file at `target` holds exactly `bytes` with the permission bits
 // of `permissionsOf`; false whenever either cannot be read.
 bool alreadyHolds(const std::string& target, std::string_view bytes, const std::string& permissionsOf) {
-  struct stat status, like;
-  if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  lib::FileStatus status, like;
+  if (!lib::statPath(target, status) || !S_ISREG(status.st_mode)) return false;
   if (static_cast<unsigned long long>(status.st_size) != bytes.size()) return false;
-  if (::stat(permissionsOf.c_str(), &like) != 0 || (status.st_mode & 07777) != (like.st_mode & 07777)) return false;
-  std::ifstream in(target, std::ios::binary);
+  if (!lib::statPath(permissionsOf, like) || (status.st_mode & 07777) != (like.st_mode & 07777)) return false;
+  std::ifstream in(lib::nativePath(target), std::ios::binary);
   if (!in) return false;
   const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return !in.bad() && held == bytes;
@@ -210,7 +211,7 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
   if (!result.changed || job.dryRun) return result;
 
   if (!job.inPlace) {
-    const std::string folder = std::filesystem::path(job.target).parent_path().string();
+    const std::string folder = lib::pathText(lib::nativePath(job.target).parent_path());
     if (!folder.empty()) lib::makeDirTree(folder);
   }
   lib::ReplacementFile replacement(job.target, job.permissionsOf);
@@ -227,11 +228,11 @@ FileOptimizer::Result FileOptimizer::optimizeFile(const Job& job, const Hooks& h
 void FileOptimizer::copyUnchanged(const Job& job) {
   // A folder opens as a stream that reads nothing.
   std::error_code ignored;
-  if (std::filesystem::is_directory(job.source, ignored)) copyFailed(job.source, EISDIR);
+  if (std::filesystem::is_directory(lib::nativePath(job.source), ignored)) copyFailed(job.source, EISDIR);
   errno = 0;
-  std::ifstream in(job.source, std::ios::binary);
+  std::ifstream in(lib::nativePath(job.source), std::ios::binary);
   if (!in) copyFailed(job.source, errno);
-  const std::string folder = std::filesystem::path(job.target).parent_path().string();
+  const std::string folder = lib::pathText(lib::nativePath(job.target).parent_path());
   if (!folder.empty()) lib::makeDirTree(folder);
   lib::ReplacementFile copy(job.target, job.permissionsOf);
   std::vector<char> chunk(kCopyChunkBytes);

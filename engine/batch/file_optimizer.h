@@ -50,7 +50,7 @@ class TRIMLET_API RuleOverrides {
 
 class TRIMLET_API FileOptimizer {
  public:
-  struct Job {
+  struct TRIMLET_API Job {
     // The file read.
     std::string source;
     // The file the result replaces (in place) or becomes; its folders are

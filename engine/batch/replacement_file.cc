@@ -1,9 +1,15 @@
 #include "batch/replacement_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +17,7 @@
 #include <random>
 
 #include "batch/file_system.h"
+#include "io/native_path.h"
 
 namespace lib {
 
@@ -24,9 +31,11 @@ constexpr const char kNameLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmno
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
+#if !defined(_WIN32)
 [[noreturn]] void fail(int code, const std::string& what, const std::string& target, int error) {
   throw LibException(code, what + " : " + quoted(target) + " (" + std::strerror(error) + ")");
 }
+#endif
 
 // Not a thread-local generator: the library is loaded at run time by some
 // hosts, where thread-local storage is scarce.
@@ -42,6 +51,120 @@ std::string randomSuffix() {
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+
+namespace {
+
+[[noreturn]] void failWithSystemError(int code, const std::string& what, const std::string& target,
+                                      unsigned long error) {
+  throw LibException(code, what + " : " + quoted(target) + " (" + systemMessage(error) + ")");
+}
+
+// The attributes a replacement takes over from the file it replaces.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+}  // namespace
+
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+  // Opened for its attributes only, leaving every other program its access.
+  HANDLE file =
+      CreateFileW(widePath(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool ok = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = info.dwVolumeSerialNumber;
+  stamp.inode = (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  stamp.size = static_cast<long long>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+  // Ticks of 100 ns.
+  const unsigned long long ticks =
+      (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+  stamp.modifiedSeconds = static_cast<long long>(ticks / 10000000);
+  stamp.modifiedNanoseconds = static_cast<long long>(ticks % 10000000) * 100;
+  return stamp;
+}
+
+ReplacementFile::ReplacementFile(const std::string& target, const std::string& like) : m_target(target) {
+  const std::size_t slash = target.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(folder.size()).substr(0, kLongestNamePart);
+
+  const DWORD likeAttributes = GetFileAttributesW(widePath(like).c_str());
+  const DWORD attributes = likeAttributes == INVALID_FILE_ATTRIBUTES
+                               ? FILE_ATTRIBUTE_NORMAL
+                               : ((likeAttributes & kKeptAttributes) | FILE_ATTRIBUTE_NORMAL);
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < kNameAttempts && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+       ++attempt) {
+    const std::string candidate = folder + "." + name + "." + randomSuffix();
+    // A new name only (CREATE_NEW), never a link followed, and no other
+    // program may open it until it is complete.
+    HANDLE file = CreateFileW(widePath(candidate).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      m_handle = file;
+      m_temporary = candidate;
+      return;
+    }
+    error = GetLastError();
+  }
+  throw LibException(5, "Can not open file : " + quoted(target) + " for write (" + systemMessage(error) + ")");
+}
+
+ReplacementFile::~ReplacementFile() {
+  close();
+  if (!m_committed && !m_temporary.empty()) DeleteFileW(widePath(m_temporary).c_str());
+}
+
+void ReplacementFile::close() {
+  if (m_handle) CloseHandle(static_cast<HANDLE>(m_handle));
+  m_handle = nullptr;
+}
+
+void ReplacementFile::write(std::string_view bytes) {
+  // WriteFile takes at most 4 GiB at a time.
+  constexpr std::size_t kLargestWrite = 1u << 30;
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min(bytes.size(), kLargestWrite));
+    if (!WriteFile(static_cast<HANDLE>(m_handle), bytes.data(), size, &written, nullptr)) {
+      failWithSystemError(6, "Can not write file", m_target, GetLastError());
+    }
+    if (written == 0) failWithSystemError(6, "Can not write file", m_target, ERROR_DISK_FULL);
+    bytes.remove_prefix(written);
+  }
+}
+
+void ReplacementFile::commit() { commit(std::string(), std::nullopt); }
+
+void ReplacementFile::commit(const std::string& original, const std::optional<FileStamp>& stamp) {
+  HANDLE file = static_cast<HANDLE>(m_handle);
+  m_handle = nullptr;
+  if (!FlushFileBuffers(file)) {
+    const DWORD error = GetLastError();
+    CloseHandle(file);
+    failWithSystemError(6, "Can not write file", m_target, error);
+  }
+  if (!CloseHandle(file)) failWithSystemError(6, "Can not write file", m_target, GetLastError());
+  // An edit made while the run worked on the file is worth more than the
+  // result of the original's earlier state.
+  if (!original.empty() && FileStamp::of(original) != stamp) {
+    throw LibException(8, kChangedMessage + quoted(original));
+  }
+  // One step that replaces the target or leaves it as it was: a file open in
+  // another program without leave to delete it makes the move fail.
+  if (!MoveFileExW(widePath(m_temporary).c_str(), widePath(m_target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    failWithSystemError(2, "Can not replace file", m_target, GetLastError());
+  }
+  m_committed = true;
+}
+
+#else
 
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
   struct stat status;
@@ -127,5 +250,7 @@ void ReplacementFile::commit(const std::string& original, const std::optional<Fi
   if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) fail(2, "Can not replace file", m_target, errno);
   m_committed = true;
 }
+
+#endif
 
 }  // namespace lib

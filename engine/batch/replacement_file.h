@@ -31,7 +31,9 @@ struct TRIMLET_API FileStamp {
 // the target; a temporary that is not committed is removed. Failures raise
 // LibException naming the target and the system's reason: code 5 (create),
 // 3 (owner or permissions), 6 (write or flush), 2 (rename), 8 (the original
-// changed during the run).
+// changed during the run). On Windows the move is MoveFileExW, replacing and
+// written through; a target that another program holds open without leave
+// to delete it stays as it is, and the commit fails with the system's reason.
 class TRIMLET_API ReplacementFile {
  public:
   // The reason of a commit refused because the original changed.
@@ -40,7 +42,9 @@ class TRIMLET_API ReplacementFile {
   // Creates ".NAME.XXXXXX" in the target's folder: a name that did not exist,
   // never opened through a link, with the permission bits of `like` from the
   // start (those of a new file when `like` cannot be read) and, where the
-  // system allows it, its owner and group.
+  // system allows it, its owner and group. On Windows the temporary takes the
+  // hidden, system and archive attributes of `like`; its access rights come
+  // from the folder, as those of the file it replaces do.
   ReplacementFile(const std::string& target, const std::string& like);
   ~ReplacementFile();
   ReplacementFile(const ReplacementFile&) = delete;
@@ -62,7 +66,11 @@ class TRIMLET_API ReplacementFile {
 
   std::string m_target;
   std::string m_temporary;
+#if defined(_WIN32)
+  void* m_handle = nullptr;  // the temporary's HANDLE while it is open
+#else
   int m_fd = -1;
+#endif
   bool m_committed = false;
 };
 

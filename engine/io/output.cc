@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "io/native_path.h"
+
 namespace lib {
 
 namespace {
@@ -23,7 +25,7 @@ void FileSink::open() {
   if (m_handle) std::fclose(m_handle);
   m_error = 0;
   errno = 0;
-  m_handle = std::fopen(m_name.c_str(), "wb");
+  m_handle = openFile(m_name, "wb");
   if (!m_handle) {
     const int error = errno != 0 ? errno : EIO;
     throw LibException(5, std::string("Can not open file : ") + kQuote + m_name + kQuote + " for write (" +

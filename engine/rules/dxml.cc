@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "io/native_path.h"
+
 namespace DXml {
 
 namespace {
@@ -124,12 +126,13 @@ Document* Document::makeFromFile(const std::string& path) {
   // Only a regular file of a sensible size is read: a folder, a device or a
   // giant file is refused before any memory is taken for it.
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
+  const std::filesystem::path file = lib::nativePath(path);
+  const auto status = std::filesystem::status(file, error);
   if (error || !std::filesystem::is_regular_file(status)) throw Exception("Cannot read XML file : " + path);
-  const auto size = std::filesystem::file_size(path, error);
+  const auto size = std::filesystem::file_size(file, error);
   if (error || size > kMaxDocumentBytes) throw Exception("Cannot read XML file : " + path);
 
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<std::size_t>(size), '\0');
   if (!in.read(text.data(), static_cast<std::streamsize>(size))) throw Exception("Cannot read XML file : " + path);
 
@@ -149,7 +152,7 @@ std::string Document::toString() const {
 }
 
 void Document::saveToFile(const std::string& path) const {
-  if (!toPugi(*this).save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
+  if (!toPugi(*this).save_file(lib::nativePath(path).c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
     throw Exception("Cannot write XML file : " + path);
   }
 }

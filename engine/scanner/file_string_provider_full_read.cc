@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "io/native_path.h"
 #include "scanner/exception.h"
 
 namespace cpp_ptk {
@@ -62,8 +63,19 @@ long long regularFileSize(std::FILE* file, const std::string& fileName) {
 
 FileStringProviderFullRead::FileStringProviderFullRead(const std::string& fileName) : m_fileName(fileName) {
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file(lib::openFile(fileName, "rb"));
+#if defined(_WIN32)
+  // Windows refuses to open a folder as a file with "Permission denied".
+  if (!file) {
+    const int error = errno;
+    lib::FileStatus status;
+    refuseWithError(fileName, error == EACCES && lib::statPath(fileName, status) && (status.st_mode & _S_IFDIR) != 0
+                                  ? EISDIR
+                                  : error);
+  }
+#else
   if (!file) refuseWithError(fileName, errno);
+#endif
 
   // A file that does not fit, or one that is no regular file, is refused
   // rather than misread.

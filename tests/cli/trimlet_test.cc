@@ -30,11 +30,17 @@ const std::string kPage = "<html> <body bgcolor=\"#FF0000\">\n  <p>a  b</p> <!--
 TEST(TrimletTest, HelpAndVersion) {
   const ProcessResult help = trimlet({"--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option :
-       {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--verify", "--verify-max-size",
-        "--verify-max-depth", "--quiet", "--rule", "template-fragments", "--report", "--version", "Examples:"}) {
+  for (const char* option : {"--output", "--in-place", "--mask", "--config", "--list", "--jobs", "--quiet", "--rule",
+                             "template-fragments", "--report", "--version", "Examples:"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
+#if defined(TRIMLET_NO_VERIFY)
+  EXPECT_NE(help.out.find("This build has no --verify"), std::string::npos);
+#else
+  for (const char* option : {"--verify", "--verify-max-size", "--verify-max-depth"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+#endif
   const ProcessResult version = trimlet({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("trimlet ", 0), 0u);
@@ -49,43 +55,45 @@ TEST(TrimletTest, UsageErrorsExitWithTwoAndSayWhatToDo) {
     std::vector<std::string> args;
     const char* says;
   } cases[] = {
-      {"no path", {}, "name a PATH"},
-      {"both destinations", {dir / "site", "-o", dir / "out", "--in-place"}, "excludes"},
-      {"several files to standard output", {dir / "site"}, "add -o DIR"},
-      {"standard input with a folder", {"-", "-o", dir / "out"}, "standard input"},
-      {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
-      {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
-      {"json with --check", {"--check", "--report", "json", dir / "site"}, "--check compares each file"},
-      {"json with --print-config", {"--print-config", "--report", "json"}, "--print-config writes the settings only"},
-      {"standard input named twice", {"-", "-"}, "\"-\" reads standard input and writes standard output; name it once"},
-      {"a size past the largest number",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999"},
-       "--verify-max-size: 99999999999999999999 is too large: at most 18446744073709551615\n"},
-      {"a size past the largest number in a unit",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999gb"},
-       "--verify-max-size"},
-      {"a depth past the largest number",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "18446744073709551616"},
-       "--verify-max-depth: 18446744073709551616 is too large"},
-      {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "takes a number of files, 1 or more\n"},
-      {"jobs that are no number",
-       {dir / "site", "-o", dir / "out", "-j", "x2"},
-       "takes a number of files, 1 or more\n"},
-      {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
-      {"unknown option", {"--shrink-harder"}, "shrink-harder"},
-      {"a verify limit without --verify", {dir / "site", "-o", dir / "out", "--verify-max-size", "1mb"}, "--verify"},
-      {"a size of zero",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "0kb"},
-       "--verify-max-size: takes a size, 1 or more\n"},
-      {"a size in no known unit",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "2 apples"},
-       "--verify-max-size"},
-      {"a depth that is no number",
-       {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "-4"},
-       "--verify-max-depth: takes a number of elements, 1 or more\n"},
-      {"rule without a state", {dir / "site/a.html", "--rule", "char-refs"}, "NAME=on or NAME=off"},
-      {"rule state that is no state", {dir / "site/a.html", "--rule", "char-refs=yes"}, "on or off"},
-      {"rule that is no rule", {dir / "site/a.html", "--rule", "shrink=on"}, "the rules are all, optional-tags"},
+    {"no path", {}, "name a PATH"},
+    {"both destinations", {dir / "site", "-o", dir / "out", "--in-place"}, "excludes"},
+    {"several files to standard output", {dir / "site"}, "add -o DIR"},
+    {"standard input with a folder", {"-", "-o", dir / "out"}, "standard input"},
+    {"list with a path", {"--list", dir / "x.fls", dir / "site"}, "--list"},
+    {"json to the terminal's output", {dir / "site/a.html", "--report", "json"}, "--report json"},
+    {"json with --check", {"--check", "--report", "json", dir / "site"}, "--check compares each file"},
+    {"json with --print-config", {"--print-config", "--report", "json"}, "--print-config writes the settings only"},
+    {"standard input named twice", {"-", "-"}, "\"-\" reads standard input and writes standard output; name it once"},
+#if !defined(TRIMLET_NO_VERIFY)
+    {"a size past the largest number",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999"},
+     "--verify-max-size: 99999999999999999999 is too large: at most 18446744073709551615\n"},
+    {"a size past the largest number in a unit",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "99999999999999999999gb"},
+     "--verify-max-size"},
+    {"a depth past the largest number",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "18446744073709551616"},
+     "--verify-max-depth: 18446744073709551616 is too large"},
+#endif
+    {"zero jobs", {dir / "site", "-o", dir / "out", "-j", "0"}, "takes a number of files, 1 or more\n"},
+    {"jobs that are no number", {dir / "site", "-o", dir / "out", "-j", "x2"}, "takes a number of files, 1 or more\n"},
+    {"empty output folder", {dir / "site/a.html", "-o", ""}, "-o needs a folder"},
+    {"unknown option", {"--shrink-harder"}, "shrink-harder"},
+    {"a verify limit without --verify", {dir / "site", "-o", dir / "out", "--verify-max-size", "1mb"}, "--verify"},
+#if !defined(TRIMLET_NO_VERIFY)
+    {"a size of zero",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "0kb"},
+     "--verify-max-size: takes a size, 1 or more\n"},
+    {"a size in no known unit",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-size", "2 apples"},
+     "--verify-max-size"},
+    {"a depth that is no number",
+     {dir / "site", "-o", dir / "out", "--verify", "--verify-max-depth", "-4"},
+     "--verify-max-depth: takes a number of elements, 1 or more\n"},
+#endif
+    {"rule without a state", {dir / "site/a.html", "--rule", "char-refs"}, "NAME=on or NAME=off"},
+    {"rule state that is no state", {dir / "site/a.html", "--rule", "char-refs=yes"}, "on or off"},
+    {"rule that is no rule", {dir / "site/a.html", "--rule", "shrink=on"}, "the rules are all, optional-tags"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +129,8 @@ TEST(TrimletTest, FolderIntoADestination) {
   EXPECT_FALSE(fs::exists(dir / "txt/index.html"));
 }
 
+#if !defined(_WIN32)
+// Windows files have no permission bits.
 TEST(TrimletTest, InPlaceKeepsPermissionBits) {
   TempDir dir;
   writeFile(dir / "site/a.html", kPage);
@@ -133,6 +143,7 @@ TEST(TrimletTest, InPlaceKeepsPermissionBits) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   EXPECT_FALSE(fs::exists(dir / "site/a.html.optimized"));
 }
+#endif
 
 TEST(TrimletTest, OneFileOrStandardInputToStandardOutput) {
   TempDir dir;
@@ -251,6 +262,7 @@ TEST(TrimletTest, BadFilesFailAloneAndLoseNothing) {
   EXPECT_FALSE(fs::exists(dir / "site/binary.html.optimized"));
 }
 
+#if !defined(TRIMLET_NO_VERIFY)
 TEST(TrimletTest, PagesABrowserReadsAreOptimizedAndOneThatCannotBeReadGoesOutUnchanged) {
   const std::string pages[] = {
       "<script>var re=/^<!--/;for(var i=n;i--;){f(i)}</script><p>a  b</p>",
@@ -287,6 +299,7 @@ TEST(TrimletTest, PagesABrowserReadsAreOptimizedAndOneThatCannotBeReadGoesOutUnc
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out.find(binary), std::string::npos);
 }
+#endif
 
 TEST(TrimletTest, SettingsAndListErrorsExitWithTwo) {
   TempDir dir;
@@ -372,6 +385,7 @@ TEST(TrimletTest, ParallelRunsWriteWhatASerialRunWrites) {
   EXPECT_GE(compared, 48);
 }
 
+#if !defined(TRIMLET_NO_VERIFY)
 TEST(TrimletTest, VerifyRefusesAResultThatWouldChangeThePage) {
   TempDir dir;
   // A deliberately bad rule set: renaming p to div changes the document.
@@ -396,7 +410,9 @@ TEST(TrimletTest, VerifyRefusesAResultThatWouldChangeThePage) {
   const ProcessResult good = trimlet({"--in-place", "--verify", dir / "site"});
   EXPECT_EQ(good.status, 0) << good.err;
 }
+#endif
 
+#if !defined(TRIMLET_NO_VERIFY)
 TEST(TrimletTest, VerifyRefusesPagesPastItsLimitsAndLeavesThemAsTheyWere) {
   TempDir dir;
   const std::string deep = "<div><div><div><p>a  b</p></div></div></div>\n";
@@ -446,5 +462,6 @@ TEST(TrimletTest, VerifyRefusesPagesPastItsLimitsAndLeavesThemAsTheyWere) {
   writeFile(dir / "site/a.html", deep);
   EXPECT_EQ(trimlet({"--verify", "--verify-max-size", "1kb", "--in-place", dir / "site/a.html"}).status, 0);
 }
+#endif
 
 }  // namespace

@@ -2,6 +2,35 @@
 // writes to standard output and standard error, and its exit status.
 #pragma once
 
+#if defined(_WIN32)
+// Windows: the same through CreateProcessW, with UTF-8 arguments.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/native_path.h"
+#include "windows_process.h"
+
+namespace trimlet_test {
+
+struct ProcessResult {
+  int status = -1;  // exit code
+  std::string out;
+  std::string err;
+};
+
+struct ProcessLimits {};
+
+inline ProcessResult runProcess(const std::vector<std::string>& argv, const std::string& input = "",
+                                const ProcessLimits& = {}) {
+  std::vector<std::wstring> wide;
+  for (const std::string& argument : argv) wide.push_back(lib::widePath(argument));
+  WindowsProcessResult run = runWindowsProcess(wide, input);
+  return ProcessResult{static_cast<int>(run.status), std::move(run.out), std::move(run.err)};
+}
+
+}  // namespace trimlet_test
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -125,3 +154,4 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const std:
 }
 
 }  // namespace trimlet_test
+#endif

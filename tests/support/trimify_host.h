@@ -2,7 +2,11 @@
 // records every callback of a Trimify call.
 #pragma once
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <stdexcept>
@@ -32,6 +36,20 @@ struct TrimifyRun {
 
 class TrimifyHost {
  public:
+#if defined(_WIN32)
+  explicit TrimifyHost(const std::string& libraryPath = std::string(TRIMLET_BIN_DIR) + "/Trimlet.dll") {
+    HMODULE module = LoadLibraryA(libraryPath.c_str());
+    if (!module)
+      throw std::runtime_error("Can not load " + libraryPath + " Error code : " + std::to_string(GetLastError()));
+    m_handle = module;
+    m_trimify = reinterpret_cast<TrimifyFunction>(reinterpret_cast<void*>(GetProcAddress(module, TRIMIFY_SYMBOL)));
+    if (!m_trimify) throw std::runtime_error("Trimify not found");
+    failureReason() = reinterpret_cast<TrimletFailureReasonFunction>(
+        reinterpret_cast<void*>(GetProcAddress(module, TRIMLET_FAILURE_REASON_SYMBOL)));
+    if (!failureReason()) throw std::runtime_error("TrimletFailureReason not found");
+  }
+  ~TrimifyHost() { FreeLibrary(static_cast<HMODULE>(m_handle)); }
+#else
   explicit TrimifyHost(const std::string& libraryPath = std::string(TRIMLET_BIN_DIR) + "/libTrimlet.so") {
     m_handle = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) throw std::runtime_error(dlerror());
@@ -41,6 +59,7 @@ class TrimifyHost {
     if (!failureReason()) throw std::runtime_error("TrimletFailureReason not found");
   }
   ~TrimifyHost() { dlclose(m_handle); }
+#endif
 
   // Runs one batch; the progress callback returns `stopAfter` == report
   // number (1-based) to ask for a stop, 0 never.

@@ -11,7 +11,11 @@
 
 namespace trimlet_test {
 
+#if defined(_WIN32)
+inline const std::string kTrimletProgram = std::string(TRIMLET_BIN_DIR) + "/trimlet.exe";
+#else
 inline const std::string kTrimletProgram = std::string(TRIMLET_BIN_DIR) + "/trimlet";
+#endif
 
 inline ProcessResult trimlet(std::vector<std::string> args, const std::string& input = "",
                              const ProcessLimits& limits = {}) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "io/native_path.h"
 #include "temp_dir.h"
 
 namespace {
@@ -91,12 +92,18 @@ TEST(FileSystemTest, FilesAndTheirFailures) {
   EXPECT_FALSE(lib::fileExists(a));
   EXPECT_EQ(trimlet_test::readFile(b), "12345");
 
+#if defined(_WIN32)
+  // A move gives the system's own words for its failure.
+  const std::string noSuchFile = lib::systemMessage(2);  // ERROR_FILE_NOT_FOUND
+#else
+  const std::string noSuchFile = "No such file or directory";
+#endif
   try {
     lib::renameFile(a, b);
     FAIL();
   } catch (const LibException& e) {
     EXPECT_EQ(e.getCode(), 2);
-    EXPECT_EQ(e.getMessage(), "Can not rename file : \"" + a + "\" to \"" + b + "\" (No such file or directory)");
+    EXPECT_EQ(e.getMessage(), "Can not rename file : \"" + a + "\" to \"" + b + "\" (" + noSuchFile + ")");
   }
   lib::deleteFile(b);
   try {

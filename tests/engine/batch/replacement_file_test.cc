@@ -21,11 +21,14 @@ using trimlet_test::TempDir;
 using trimlet_test::writeFile;
 namespace fs = std::filesystem;
 
+#if !defined(_WIN32)
+// Permission bits, owners and groups are POSIX's: Windows files have none.
 mode_t modeOf(const std::string& path) {
   struct stat status;
   EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
   return status.st_mode & 07777;
 }
+#endif
 
 std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;
@@ -34,6 +37,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
+#if !defined(_WIN32)
 TEST(ReplacementFileTest, TheResultTakesTheModelsBitsFromItsFirstMoment) {
   for (const mode_t mode : {0600, 0640, 0644, 0755, 0700, 0444}) {
     SCOPED_TRACE(mode);
@@ -62,6 +66,7 @@ TEST(ReplacementFileTest, ANewTargetTakesTheBitsOfANewFile) {
   EXPECT_EQ(readFile(dir / "new.html"), "x");
   EXPECT_EQ(modeOf(dir / "new.html"), 0666 & ~0022);
 }
+#endif
 
 TEST(ReplacementFileTest, AnUncommittedTemporaryGoes) {
   TempDir dir;
@@ -83,7 +88,12 @@ TEST(ReplacementFileTest, AFolderThatCannotTakeAFileNamesTheTargetAndTheReason) 
     FAIL() << "created below a file";
   } catch (const lib::LibException& e) {
     EXPECT_EQ(e.getCode(), 5);
+#if defined(_WIN32)
+    // Windows names no file in the way, only a path it cannot find.
+    EXPECT_EQ(e.getMessage().rfind("Can not open file : \"" + target + "\" for write (", 0), 0u) << e.getMessage();
+#else
     EXPECT_EQ(e.getMessage(), "Can not open file : \"" + target + "\" for write (Not a directory)");
+#endif
   }
 }
 
@@ -142,6 +152,7 @@ TEST(ReplacementFileTest, AnUnchangedOriginalIsReplaced) {
   EXPECT_EQ(readFile(page), "new");
 }
 
+#if !defined(_WIN32)
 TEST(ReplacementFileTest, OwnerAndGroupStayWhereTheSystemAllows) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   TempDir dir;
@@ -158,5 +169,6 @@ TEST(ReplacementFileTest, OwnerAndGroupStayWhereTheSystemAllows) {
   EXPECT_EQ(status.st_gid, 8765u);
   EXPECT_EQ(status.st_mode & 07777, 04755u);
 }
+#endif
 
 }  // namespace

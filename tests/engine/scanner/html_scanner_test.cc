@@ -178,7 +178,7 @@ TEST(HtmlScannerTest, DocumentedEntries) {
   EXPECT_EQ(HTMLScanner::ms_Switchers[21], 1u);
   EXPECT_EQ(HTMLScanner::ms_Switchers[34], 0u);
   EXPECT_EQ(HTMLScanner::ms_Switchers[13], unsigned(HTMLScanner::AfterEquals));
-  EXPECT_EQ(HTMLScanner::ms_Switchers[54], HTMLScanner::NoSwitch);
+  EXPECT_EQ(HTMLScanner::ms_Switchers[54], unsigned(HTMLScanner::NoSwitch));
 }
 
 TEST(HtmlScannerTest, TextRuleDropsTheTextOfPunctuationUnlessStoring) {
