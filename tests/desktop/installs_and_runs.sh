@@ -45,7 +45,7 @@ export PATH=$work/bin:$PATH
 export TRIMDESK_BIN=$prefix/bin/Trimdesk WORK=$work
 # A real window, whatever platform the environment asks for.
 export QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+"$(dirname "$0")/with_xvfb.sh" bash -c '
   set -euo pipefail
   fail() { echo "$*" >&2; xwininfo -root -tree | grep -v "has no name" >&2 || true; exit 1; }
   window() { xdotool search --name "$1" 2>/dev/null | head -1; }

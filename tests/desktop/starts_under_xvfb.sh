@@ -5,7 +5,7 @@ set -euo pipefail
 program=$1
 # A real window, whatever platform the environment asks for.
 export QT_QPA_PLATFORM=xcb
-exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+exec "$(dirname "$0")/with_xvfb.sh" bash -c '
   "$0" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
   for _ in $(seq 1 100); do
