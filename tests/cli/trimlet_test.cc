@@ -200,7 +200,9 @@ TEST(TrimletTest, BlockSpaceReadsLinkedSheetsBesideThePage) {
     std::string says;
   } cases[] = {
       {"a local sheet that proves it", {dir / "site/safe.html"}, "", dropped},
+#if !defined(TRIMLET_NO_VERIFY)
       {"checked", {"--verify", dir / "site/safe.html"}, "", dropped},
+#endif
       {"a local sheet that shows it", {dir / "site/inline.html"}, "", kept},
       {"a missing sheet", {dir / "site/missing.html"}, "", kept},
       {"a missing sheet, always",

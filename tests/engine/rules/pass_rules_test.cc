@@ -11,7 +11,9 @@
 
 #include "pass_runner.h"
 #include "rules/trimcore.h"
+#if !defined(TRIMLET_NO_VERIFY)
 #include "verify/html_equivalence.h"
+#endif
 
 namespace {
 
@@ -35,14 +37,16 @@ void runCases(std::span<const RuleCase> cases) {
 }
 
 // The same, and a parser builds the same document from each output as from
-// its input (values compared as the parser reads them), and a second run
-// changes nothing.
+// its input (values compared as the parser reads them; where the meaning
+// check is built), and a second run changes nothing.
 void runCasesKeepingTheDocument(std::span<const RuleCase> cases) {
   runCases(cases);
   for (const RuleCase& c : cases) {
     SCOPED_TRACE(c.name);
+#if !defined(TRIMLET_NO_VERIFY)
     const auto result = trimlet::verify::compareHtml(c.input, c.output, {});
     EXPECT_TRUE(result.equal()) << trimlet::verify::describe(*result.difference);
+#endif
     EXPECT_EQ(optimize(c.setup, c.output), c.output) << "a second run changed the output";
   }
 }
