@@ -418,7 +418,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     addNames(toDelete, [&](const char* name) { rules.addDeletingTag(name, true); });
     addNames(toRename, [&](const char* name) { rules.addChangeTag(name, kTagNames[renameTo % kTagNameCount], true); });
   }
-  static_assert(sizeof kColorAttributes / sizeof kColorAttributes[0] <= kColourBitsForRules);
+  // The high four bits of these two bytes switch later rules.
+  static_assert(sizeof kColorAttributes / sizeof kColorAttributes[0] <= 8 - kRulesInSpareNibble);
+  static_assert(kTagNameCount <= 1u << (8 - kRulesInSpareNibble));
   for (unsigned i = 0; i < sizeof kColorAttributes / sizeof kColorAttributes[0]; ++i)
     if (colours & (1u << i)) rules.addColorAttribute(kColorAttributes[i], true);
   for (const ColorDef& def : kColorDefs) rules.addColorDef(def.name, def.value, true);
