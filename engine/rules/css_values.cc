@@ -620,6 +620,9 @@ bool appendShortestNumber(TokenType type, std::string_view text, std::string& ou
   if (!leadingZero && text.find('.') == std::string_view::npos) return false;
   NumberParts parts;
   if (!splitNumber(text, parts)) return false;
+  // Longer numbers are no colour's component to the meaning check, which
+  // then compares them as written: they stay so.
+  if (parts.whole.size() + parts.fraction.size() > 9) return false;
   std::string_view whole = parts.whole;
   while (!whole.empty() && whole[0] == '0') whole.remove_prefix(1);
   std::string_view fraction = parts.fraction;

@@ -470,6 +470,8 @@ TEST(CssMinifierTest, ZerosAndNumbersLoseWhatTheyDoNotNeed) {
            "a{border:1px#f00 solid}"},
           {"a colour that would join the next one keeps it as it is", "a{color:rgb(0,0,0)white}",
            "a{color:rgb(0,0,0)white}"},
+          {"a number of more than nine digits stays as written", "a{color:rgb(0,0,0000000000)x;width:0.1234567890px}",
+           "a{color:rgb(0,0,0000000000)x;width:0.1234567890px}"},
       },
       CssText::StyleSheet);
 }
