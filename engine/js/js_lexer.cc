@@ -136,6 +136,7 @@ Token Lexer::make(TokenKind kind, std::size_t start) {
   if (kind != TokenKind::Comment) {
     m_lineStart = false;
     after(kind, token.text);
+    token.closesBlock = kind == TokenKind::Punctuator && token.text == "}" && m_last == Last::Statement;
   }
   return token;
 }
@@ -579,6 +580,7 @@ void Lexer::afterName(std::string_view text) {
           break;
         case Last::ExprKeyword:
         case Last::Operator:
+        case Last::Arrow:
         case Last::ExprFunctionClose:
           m_functionKind = 1;
           break;
@@ -661,6 +663,9 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
           case Last::Operator:
             kind = Open::Expression;
             break;
+          case Last::Arrow:
+            kind = Open::ArrowBody;
+            break;
           case Last::Other:
             break;
         }
@@ -674,17 +679,24 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
           return;
         }
         const Open kind = m_open.back();
-        if (kind != Open::Block && kind != Open::Expression && kind != Open::UnknownBrace) {
+        if (kind != Open::Block && kind != Open::Expression && kind != Open::ArrowBody && kind != Open::UnknownBrace) {
           m_unbalanced = true;
           return;
         }
         m_open.pop_back();
-        m_slash = kind == Open::Block ? Slash::Regex : kind == Open::Expression ? Slash::Divide : Slash::Unknown;
+        // An arrow function may not be an operand: a slash after its body
+        // starts the statement after it.
+        m_slash = kind == Open::Block || kind == Open::ArrowBody ? Slash::Regex
+                  : kind == Open::Expression                     ? Slash::Divide
+                                                                 : Slash::Unknown;
         m_last = kind == Open::Block ? Last::Statement : Last::Other;
         return;
       }
       case ';':
-        m_last = Last::Statement;
+        // In a for head an expression follows; elsewhere a statement.
+        m_last = !m_open.empty() && (m_open.back() == Open::ControlHead || m_open.back() == Open::Paren)
+                     ? Last::Operator
+                     : Last::Statement;
         return;
       case ':':
         m_last = Last::Other;
@@ -697,7 +709,7 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
     m_slash = Slash::Divide;
     m_last = Last::Other;
   } else if (text == "=>") {
-    m_last = Last::Other;
+    m_last = Last::Arrow;
   }
 }
 

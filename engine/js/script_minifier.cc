@@ -169,6 +169,8 @@ bool endsAtLineBreak(std::string_view name) {
 // inserted there, or one would be inserted anyway.
 bool lineBreakMayGo(const Token& prev, const Token& next) {
   if (prev.kind == TokenKind::Comment) return false;
+  // After a block statement whatever follows starts a statement of its own.
+  if (prev.closesBlock) return true;
   if (prev.kind == TokenKind::Punctuator) {
     const std::string_view p = prev.text;
     if (p != ")" && p != "]" && p != "}" && p != "++" && p != "--") return true;
