@@ -96,6 +96,15 @@ TEST(ScriptMinifierTest, Table) {
       {"regex after an arrow body", "x = () => {}\n/a b/.test(c)", "x=()=>{}\n/a b/.test(c)"},
       {"division after an object literal in a for head", "for (;{} / 2 / a;) ;", "for(;{}/2/a;);"},
       {"slash after a label's block is not told", "a: {}\n/a/", std::nullopt},
+      // Escapes in strings that are longer than their characters.
+      {"escaped slashes and ampersands in strings are written plain", R"(x = "a\/b\u002Fc\u002fd\u0026e" + 'f\/')",
+       R"(x="a/b/c/d&e"+'f/')"},
+      {"escaped slash after a less-than sign stays", R"(x = '<\/b>' + "<\u002Fi>")", R"(x='<\/b>'+"<\u002Fi>")"},
+      {"escaped backslash before u002F stays", R"(x = "\\u002F\\/")", R"(x="\\u002F\\/")"},
+      {"other escapes stay", R"(x = "\x2F\u002E\u0027\n")", R"(x="\x2F\u002E\u0027\n")"},
+      {"escaped slash in a template or a regex stays", "x = `a\\/b` + /c\\/d/", "x=`a\\/b`+/c\\/d/"},
+      {"plain string between tokens", "return \"\\/\"+\n\"\\/\"\nin a", "return\"/\"+\"/\"\nin a"},
+      {"line break before a plain string stays", "a\n'\\/'", "a\n'/'"},
       // Templates.
       {"template with nested substitutions", "`a ${ `b ${ c } d` } e ${ {x: 1}.x }`", "`a ${`b ${c} d`} e ${{x:1}.x}`"},
       {"template keeps its spaces", "x = `  a\n  b  `", "x=`  a\n  b  `"},
@@ -173,6 +182,9 @@ TEST(ScriptMinifierTest, TokensComparedWithoutSpaceAndComments) {
   EXPECT_TRUE(trimlet::js::sameScriptTokens("a(\n)\n.b", "a().b", ScriptKind::Classic));
   EXPECT_TRUE(trimlet::js::sameScriptTokens("f(a</b)", "f(a</b)", ScriptKind::Classic));
   EXPECT_FALSE(trimlet::js::sameScriptTokens("/*! kept */a", "a", ScriptKind::Classic));
+  EXPECT_TRUE(trimlet::js::sameScriptTokens(R"(x = "a\/b\u0026")", R"(x="a/b&")", ScriptKind::Classic));
+  EXPECT_FALSE(trimlet::js::sameScriptTokens(R"(x = "a\/b")", R"(x="a/c")", ScriptKind::Classic));
+  EXPECT_FALSE(trimlet::js::sameScriptTokens(R"(x = /a\/b/)", R"(x=/a/b/)", ScriptKind::Classic));
   EXPECT_TRUE(trimlet::js::sameScriptTokens("{ \"a\": 1 }", "{\"a\":1}", ScriptKind::Json));
   EXPECT_FALSE(trimlet::js::sameScriptTokens("{ \"a \": 1 }", "{\"a\":1}", ScriptKind::Json));
 }
