@@ -133,10 +133,11 @@ Token Lexer::make(TokenKind kind, std::size_t start) {
   token.kind = kind;
   token.newlineBefore = m_newline;
   token.text = std::string_view(m_text.data() + start, m_pos - start);
+  token.escaped = std::exchange(m_escaped, false);
   if (kind != TokenKind::Comment) {
     m_lineStart = false;
     after(kind, token.text);
-    token.closesBlock = kind == TokenKind::Punctuator && token.text == "}" && m_last == Last::Statement;
+    token.closesBlock = m_last == Last::Statement && token.text.front() == '}';
   }
   return token;
 }
@@ -283,6 +284,7 @@ bool Lexer::scanString(char quote) {
       return true;
     }
     if (c == '\\') {
+      m_escaped = true;
       if (m_pos + 1 >= size) return false;
       m_pos += (s[m_pos + 1] == '\r' && m_pos + 2 < size && s[m_pos + 2] == '\n') ? 3 : 2;
       continue;
@@ -496,7 +498,8 @@ TokenKind Lexer::scanPunctuator() {
   return TokenKind::Punctuator;
 }
 
-void Lexer::after(TokenKind kind, std::string_view text) {
+// Out of line, so that make() stays inline in next().
+[[gnu::noinline]] void Lexer::after(TokenKind kind, std::string_view text) {
   const bool controlNext = std::exchange(m_controlNext, false);
   const bool functionNext = std::exchange(m_functionNext, false);
   const bool afterDot = std::exchange(m_afterDot, false);

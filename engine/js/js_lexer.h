@@ -54,6 +54,8 @@ struct Token {
   // A "}" that closes a block statement or a function declaration's body:
   // the statement ends with it, and whatever follows starts another.
   bool closesBlock = false;
+  // A string that holds a backslash.
+  bool escaped = false;
   std::string_view text;
 };
 
@@ -119,6 +121,8 @@ class Lexer {
   // start), for "-->".
   bool m_lineStart = true;
   bool m_newline = false;
+  // A backslash in the string being read.
+  bool m_escaped = false;
   Slash m_slash = Slash::Regex;
   Last m_last = Last::Start;
   // The last token that is no comment was "." or "?.": a name after it is

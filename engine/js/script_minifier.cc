@@ -1,5 +1,6 @@
 #include "js/script_minifier.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -209,6 +210,10 @@ char plainEscape(std::string_view escape) {
 bool appendPlainString(std::string_view text, std::string& out, bool keepAfterLessThan) {
   bool changed = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // The run up to the next escape in one piece.
+    const std::size_t escape = std::min(text.find('\\', i), text.size() - 1);
+    out.append(text.data() + i, escape - i);
+    i = escape;
     if (text[i] != '\\' || i + 1 >= text.size()) {
       out += text[i];
       continue;
@@ -262,7 +267,7 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
     const char* end = begin + token.text.size();
     // A string with escapes written longer than their characters: written
     // on its own, after what stands before it.
-    if (token.kind == TokenKind::String && holdsPlainEscape(token.text)) {
+    if (token.escaped && token.kind == TokenKind::String && holdsPlainEscape(token.text)) {
       if (spanStart) out.append(spanStart, spanEnd);
       if (havePrev && newline && !lineBreakMayGo(prev, token)) out += '\n';
       appendPlainString(token.text, out, true);
