@@ -133,9 +133,11 @@ Token Lexer::make(TokenKind kind, std::size_t start) {
   token.kind = kind;
   token.newlineBefore = m_newline;
   token.text = std::string_view(m_text.data() + start, m_pos - start);
+  token.escaped = std::exchange(m_escaped, false);
   if (kind != TokenKind::Comment) {
     m_lineStart = false;
     after(kind, token.text);
+    token.closesBlock = m_last == Last::Statement && token.text.front() == '}';
   }
   return token;
 }
@@ -282,6 +284,7 @@ bool Lexer::scanString(char quote) {
       return true;
     }
     if (c == '\\') {
+      m_escaped = true;
       if (m_pos + 1 >= size) return false;
       m_pos += (s[m_pos + 1] == '\r' && m_pos + 2 < size && s[m_pos + 2] == '\n') ? 3 : 2;
       continue;
@@ -495,7 +498,8 @@ TokenKind Lexer::scanPunctuator() {
   return TokenKind::Punctuator;
 }
 
-void Lexer::after(TokenKind kind, std::string_view text) {
+// Out of line, so that make() stays inline in next().
+[[gnu::noinline]] void Lexer::after(TokenKind kind, std::string_view text) {
   const bool controlNext = std::exchange(m_controlNext, false);
   const bool functionNext = std::exchange(m_functionNext, false);
   const bool afterDot = std::exchange(m_afterDot, false);
@@ -579,6 +583,7 @@ void Lexer::afterName(std::string_view text) {
           break;
         case Last::ExprKeyword:
         case Last::Operator:
+        case Last::Arrow:
         case Last::ExprFunctionClose:
           m_functionKind = 1;
           break;
@@ -661,6 +666,9 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
           case Last::Operator:
             kind = Open::Expression;
             break;
+          case Last::Arrow:
+            kind = Open::ArrowBody;
+            break;
           case Last::Other:
             break;
         }
@@ -674,17 +682,24 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
           return;
         }
         const Open kind = m_open.back();
-        if (kind != Open::Block && kind != Open::Expression && kind != Open::UnknownBrace) {
+        if (kind != Open::Block && kind != Open::Expression && kind != Open::ArrowBody && kind != Open::UnknownBrace) {
           m_unbalanced = true;
           return;
         }
         m_open.pop_back();
-        m_slash = kind == Open::Block ? Slash::Regex : kind == Open::Expression ? Slash::Divide : Slash::Unknown;
+        // An arrow function may not be an operand: a slash after its body
+        // starts the statement after it.
+        m_slash = kind == Open::Block || kind == Open::ArrowBody ? Slash::Regex
+                  : kind == Open::Expression                     ? Slash::Divide
+                                                                 : Slash::Unknown;
         m_last = kind == Open::Block ? Last::Statement : Last::Other;
         return;
       }
       case ';':
-        m_last = Last::Statement;
+        // In a for head an expression follows; elsewhere a statement.
+        m_last = !m_open.empty() && (m_open.back() == Open::ControlHead || m_open.back() == Open::Paren)
+                     ? Last::Operator
+                     : Last::Statement;
         return;
       case ':':
         m_last = Last::Other;
@@ -697,7 +712,7 @@ void Lexer::afterPunctuator(std::string_view text, bool controlNext, bool functi
     m_slash = Slash::Divide;
     m_last = Last::Other;
   } else if (text == "=>") {
-    m_last = Last::Other;
+    m_last = Last::Arrow;
   }
 }
 

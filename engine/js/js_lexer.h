@@ -5,9 +5,10 @@
 // A slash starts a regular expression or is a division by the tokens and
 // brackets before it: after an operator, "(", a keyword such as return or
 // typeof, the ")" of an if, while, for, with, switch or catch head, and the
-// "}" of a block it starts a regular expression; after a name, a literal,
-// "]", another ")" and the "}" of an object literal it divides. Where the
-// tokens before cannot tell (a "}" that may end a block or an expression, a
+// "}" of a block or of an arrow function's body (where only a new statement
+// can go on) it starts a regular expression; after a name, a literal, "]",
+// another ")" and the "}" of an object literal it divides. Where the tokens
+// before cannot tell (a "}" that may end a block or an expression, a
 // yield, await or of that may be a name), the lexer gives up with an Error
 // token rather than guess.
 //
@@ -50,6 +51,11 @@ struct Token {
   // Whether a line terminator stands in the white space between the token
   // before (comments included) and this one.
   bool newlineBefore = false;
+  // A "}" that closes a block statement or a function declaration's body:
+  // the statement ends with it, and whatever follows starts another.
+  bool closesBlock = false;
+  // A string that holds a backslash.
+  bool escaped = false;
   std::string_view text;
 };
 
@@ -71,6 +77,7 @@ class Lexer {
     Square,
     Block,         // { of a block or a function declaration's body
     Expression,    // { of an object literal or a function expression's body
+    ArrowBody,     // { of an arrow function's body
     UnknownBrace,  // { that may be either
     Substitution,  // ${ of a template
   };
@@ -84,6 +91,7 @@ class Lexer {
     BlockKeyword,  // else, do, try, finally
     ExprKeyword,   // return, typeof... : an expression follows
     Operator,      // an operator or other punctuator: an expression follows
+    Arrow,         // =>: a body follows
     Other,         // anything else
   };
 
@@ -113,6 +121,8 @@ class Lexer {
   // start), for "-->".
   bool m_lineStart = true;
   bool m_newline = false;
+  // A backslash in the string being read.
+  bool m_escaped = false;
   Slash m_slash = Slash::Regex;
   Last m_last = Last::Start;
   // The last token that is no comment was "." or "?.": a name after it is

@@ -1,5 +1,6 @@
 #include "js/script_minifier.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -169,6 +170,8 @@ bool endsAtLineBreak(std::string_view name) {
 // inserted there, or one would be inserted anyway.
 bool lineBreakMayGo(const Token& prev, const Token& next) {
   if (prev.kind == TokenKind::Comment) return false;
+  // After a block statement whatever follows starts a statement of its own.
+  if (prev.closesBlock) return true;
   if (prev.kind == TokenKind::Punctuator) {
     const std::string_view p = prev.text;
     if (p != ")" && p != "]" && p != "}" && p != "++" && p != "--") return true;
@@ -186,6 +189,52 @@ bool lineBreakMayGo(const Token& prev, const Token& next) {
   for (const std::string_view s : kStarts)
     if (s == n) return false;
   return true;
+}
+
+// The character an escape at the start of `escape` (at its backslash) in a
+// string literal stands for, where writing it as itself is shorter and reads
+// alike in a script element: a slash (backslash-slash, or backslash-u002F)
+// or an ampersand (backslash-u0026). 0 for any other escape.
+char plainEscape(std::string_view escape) {
+  if (escape.size() >= 2 && escape[1] == '/') return '/';
+  if (escape.size() < 6 || escape[1] != 'u' || escape[2] != '0' || escape[3] != '0') return 0;
+  if (escape[4] == '2' && (escape[5] == 'F' || escape[5] == 'f')) return '/';
+  if (escape[4] == '2' && escape[5] == '6') return '&';
+  return 0;
+}
+
+// Appends string literal `text` to `out` with the escapes plainEscape()
+// names written as their characters; with `keepAfterLessThan`, not a slash
+// right after "<" (which could make an end tag an HTML parser reads).
+// Returns whether it wrote any.
+bool appendPlainString(std::string_view text, std::string& out, bool keepAfterLessThan) {
+  bool changed = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // The run up to the next escape in one piece.
+    const std::size_t escape = std::min(text.find('\\', i), text.size() - 1);
+    out.append(text.data() + i, escape - i);
+    i = escape;
+    if (text[i] != '\\' || i + 1 >= text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char plain = plainEscape(text.substr(i));
+    if (plain && !(keepAfterLessThan && plain == '/' && i > 0 && text[i - 1] == '<')) {
+      out += plain;
+      i += text[i + 1] == '/' ? 1 : 5;
+      changed = true;
+    } else {
+      out.append(text.data() + i, 2);
+      ++i;
+    }
+  }
+  return changed;
+}
+
+bool holdsPlainEscape(std::string_view text) {
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 2))
+    if (plainEscape(text.substr(at))) return true;
+  return false;
 }
 
 // Whether the output so far, `out` and then the bytes from `spanStart` to
@@ -216,6 +265,18 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
     }
     const char* begin = token.text.data();
     const char* end = begin + token.text.size();
+    // A string with escapes written longer than their characters: written
+    // on its own, after what stands before it.
+    if (token.escaped && token.kind == TokenKind::String && holdsPlainEscape(token.text)) {
+      if (spanStart) out.append(spanStart, spanEnd);
+      if (havePrev && newline && !lineBreakMayGo(prev, token)) out += '\n';
+      appendPlainString(token.text, out, true);
+      spanStart = spanEnd = nullptr;
+      prev = token;
+      havePrev = true;
+      newline = false;
+      continue;
+    }
     // Tokens side by side in the source stay so: they read as they did.
     if (begin == spanEnd) {
       spanEnd = end;
@@ -246,6 +307,16 @@ bool minifyJavaScript(std::string_view text, Goal goal, std::string& out) {
   }
   if (spanStart) out.append(spanStart, spanEnd);
   return true;
+}
+
+// Whether two string literals read as the same text, escapes written as
+// their characters aside.
+bool sameString(const Token& a, const Token& b) {
+  if (a.kind != TokenKind::String) return false;
+  std::string x, y;
+  appendPlainString(a.text, x, false);
+  appendPlainString(b.text, y, false);
+  return x == y;
 }
 
 }  // namespace
@@ -314,7 +385,7 @@ bool sameScriptTokens(std::string_view a, std::string_view b, ScriptKind kind) {
     bool xNewline = false, yNewline = false;
     const Token s = significant(x, xNewline), t = significant(y, yNewline);
     if (s.kind == TokenKind::Error || t.kind == TokenKind::Error) return false;
-    if (s.kind != t.kind || s.text != t.text) return false;
+    if (s.kind != t.kind || (s.text != t.text && !sameString(s, t))) return false;
     if (s.kind == TokenKind::End) return true;
     // A line break counts where a semicolon may be inserted at it.
     if (havePrev && xNewline != yNewline && (s.kind == TokenKind::Comment || !lineBreakMayGo(prev, s))) return false;

@@ -150,10 +150,12 @@ inline constexpr RuleRow kRules[] = {
      "`url()`",
      "scripts that read a style's text, not its value"},
     {Rule::kScripts, "scripts", "Scripts", true, "Compress scripts",
-     "Removes white space and comments from scripts and JSON data in <script> elements where every token stays "
-     "as it was; licence comments stay, and a script it cannot read stays as it came. A script that reads its own "
-     "text (Function.prototype.toString) sees the shorter one.",
-     "JavaScript white space and comments in `<script>`, JSON white space", "scripts that read their own source text"},
+     "Removes white space and comments from scripts and JSON data in <script> elements where every token reads "
+     "as it did, and writes escaped slashes and ampersands in strings plain; licence comments stay, and a script "
+     "it cannot read stays as it came. A script that reads its own text (Function.prototype.toString) sees the "
+     "shorter one.",
+     "JavaScript white space and comments in `<script>`, `\\/` and `\\u002F` in strings, JSON white space",
+     "scripts that read their own source text"},
 };
 
 inline constexpr std::size_t kRuleCount = std::size(kRules);

@@ -50,6 +50,13 @@ TEST(ScriptMinifierTest, Table) {
       {"line break before a closing brace goes", "function f() {\n  return 1\n}\n", "function f(){return 1}"},
       {"line break before an operator after get stays", "class A { get\n*x(){} }", "class A{get\n*x(){}}"},
       {"comment with a line break is one", "a /*\n*/ b", "a\nb"},
+      {"line break after a block goes", "if (a) {\n  b()\n}\nc();\nfunction f() {}\n(d)",
+       "if(a){b()}c();function f(){}(d)"},
+      {"line break after a function expression stays", "x = function () {}\n(d)", "x=function(){}\n(d)"},
+      {"line break after an arrow body stays", "x = () => {}\n(d)", "x=()=>{}\n(d)"},
+      {"line break after an object literal stays", "x = {}\n[d]", "x={}\n[d]"},
+      {"line break after a class body stays", "class A {}\n[d]", "class A{}\n[d]"},
+      {"line break after a brace in a for head stays", "for (;function () {}\n+1;) ;", "for(;function(){}\n+1;);"},
       // Tokens that would run together.
       {"plus plus", "a + +b", "a+ +b"},
       {"minus minus", "a - -b", "a- -b"},
@@ -78,15 +85,26 @@ TEST(ScriptMinifierTest, Table) {
       {"division after a closing parenthesis", "(a) / 2 / (b)", "(a)/2/(b)"},
       {"regex after an if head", "if (a) /b c/.test(d)", "if(a)/b c/.test(d)"},
       {"division after a bracket", "a[0] / 2 / b", "a[0]/2/b"},
-      {"regex after a block", "{}\n/a b/.test(c)", "{}\n/a b/.test(c)"},
+      {"regex after a block", "{}\n/a b/.test(c)", "{}/a b/.test(c)"},
       {"division after an object literal", "x = {} / 2 / y", "x={}/2/y"},
       {"division after a property named like a keyword", "a.return / 2 / b", "a.return/2/b"},
-      {"regex after a function declaration", "function f() {}\n/a b/.test(c)", "function f(){}\n/a b/.test(c)"},
+      {"regex after a function declaration", "function f() {}\n/a b/.test(c)", "function f(){}/a b/.test(c)"},
       {"division after a function expression", "x = function () {} / 2", "x=function(){}/2"},
       {"regex class with a slash", "x = /[/]/ ", "x=/[/]/"},
       {"division after postfix", "a++ / 2", "a++/2"},
       {"slash after yield is not told", "yield /a/", std::nullopt},
-      {"slash after an arrow body is not told", "x = () => {}\n/a/", std::nullopt},
+      {"regex after an arrow body", "x = () => {}\n/a b/.test(c)", "x=()=>{}\n/a b/.test(c)"},
+      {"division after an object literal in a for head", "for (;{} / 2 / a;) ;", "for(;{}/2/a;);"},
+      {"slash after a label's block is not told", "a: {}\n/a/", std::nullopt},
+      // Escapes in strings that are longer than their characters.
+      {"escaped slashes and ampersands in strings are written plain", R"(x = "a\/b\u002Fc\u002fd\u0026e" + 'f\/')",
+       R"(x="a/b/c/d&e"+'f/')"},
+      {"escaped slash after a less-than sign stays", R"(x = '<\/b>' + "<\u002Fi>")", R"(x='<\/b>'+"<\u002Fi>")"},
+      {"escaped backslash before u002F stays", R"(x = "\\u002F\\/")", R"(x="\\u002F\\/")"},
+      {"other escapes stay", R"(x = "\x2F\u002E\u0027\n")", R"(x="\x2F\u002E\u0027\n")"},
+      {"escaped slash in a template or a regex stays", "x = `a\\/b` + /c\\/d/", "x=`a\\/b`+/c\\/d/"},
+      {"plain string between tokens", "return \"\\/\"+\n\"\\/\"\nin a", "return\"/\"+\"/\"\nin a"},
+      {"line break before a plain string stays", "a\n'\\/'", "a\n'/'"},
       // Templates.
       {"template with nested substitutions", "`a ${ `b ${ c } d` } e ${ {x: 1}.x }`", "`a ${`b ${c} d`} e ${{x:1}.x}`"},
       {"template keeps its spaces", "x = `  a\n  b  `", "x=`  a\n  b  `"},
@@ -164,6 +182,9 @@ TEST(ScriptMinifierTest, TokensComparedWithoutSpaceAndComments) {
   EXPECT_TRUE(trimlet::js::sameScriptTokens("a(\n)\n.b", "a().b", ScriptKind::Classic));
   EXPECT_TRUE(trimlet::js::sameScriptTokens("f(a</b)", "f(a</b)", ScriptKind::Classic));
   EXPECT_FALSE(trimlet::js::sameScriptTokens("/*! kept */a", "a", ScriptKind::Classic));
+  EXPECT_TRUE(trimlet::js::sameScriptTokens(R"(x = "a\/b\u0026")", R"(x="a/b&")", ScriptKind::Classic));
+  EXPECT_FALSE(trimlet::js::sameScriptTokens(R"(x = "a\/b")", R"(x="a/c")", ScriptKind::Classic));
+  EXPECT_FALSE(trimlet::js::sameScriptTokens(R"(x = /a\/b/)", R"(x=/a/b/)", ScriptKind::Classic));
   EXPECT_TRUE(trimlet::js::sameScriptTokens("{ \"a\": 1 }", "{\"a\":1}", ScriptKind::Json));
   EXPECT_FALSE(trimlet::js::sameScriptTokens("{ \"a \": 1 }", "{\"a\":1}", ScriptKind::Json));
 }
