@@ -512,6 +512,9 @@ class SpaceOutline {
 
   void endInBody(const TagName& name) {
     const ElementId id = name.id;
+    // A table's end tag with no such element open is ignored: text on its
+    // two sides joins, and no box ends there.
+    if ((id == ElementId::Table || hasTrait(id, Trait::TableStructure)) && !holds(id)) return;
     m_afterText = false;
     m_afterBoundary = isBoundary(id);
     if (id == ElementId::Html || id == ElementId::Body || id == ElementId::Head) return;

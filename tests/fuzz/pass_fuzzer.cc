@@ -98,11 +98,11 @@ constexpr std::uint8_t kTextKeepingRules =
 // Bytes of text shown on each side of a difference.
 constexpr std::size_t kExcerptBytes = 40;
 
-// Every rule past the eighth so far leaves the significant text as it is
-// (it merges white space, keeps partials whole, shrinks markup in pre
-// while its text reads the same, drops white space between svg shapes, or
-// shortens CSS values only where style-sheets, a rule of the first byte,
-// minifies), as kTextKeepingRules asks.
+// The rules past the eighth leave the significant text as it is (they merge
+// white space, keep partials whole, shrink markup in pre while its text
+// reads the same, drop white space between svg shapes, or shorten CSS
+// values only where style-sheets, a rule of the first byte, minifies), as
+// kTextKeepingRules asks; those that do not, laterRulesKeepText() names.
 struct RuleBytes {
   std::uint8_t laterRules, switches, colours, renameTo;
 };
@@ -127,7 +127,10 @@ void switchLaterRules(HTML::Trimcore& rules, const RuleBytes& bytes) {
 // as it is, as kTextKeepingRules asks: partials and merged white space do;
 // attribute values (references, quotes) and void slashes change it.
 bool laterRulesKeepText(const HTML::Trimcore& rules) {
-  return !rules.isOn(trimlet::Rule::kAttributeValues) && !rules.isOn(trimlet::Rule::kVoidSlashes);
+  // Scripts lose comments and escapes that read the same: their tokens are
+  // the script fuzzer's to check.
+  return !rules.isOn(trimlet::Rule::kAttributeValues) && !rules.isOn(trimlet::Rule::kVoidSlashes) &&
+         !rules.isOn(trimlet::Rule::kScripts);
 }
 
 // A second run over the output of a first changes nothing, with the shipped

@@ -84,6 +84,8 @@ const PassCase kCases[] = {
     {"break run before a stray cell start tag stays", kNone, "<p>cell</td>  \n  <td>x", "<p>cell</td>\n<td>x"},
     {"blanks before stray table tags stay", kNone, "<span>a </td>b <td>c <tr>d </table>e</span>",
      "<span>a </td>b <td>c <tr>d </table>e</span>"},
+    {"a break after a stray cell end tag before a table stays", kNone,
+     "<b>a</b></td>\n<table>b\n<tr>c<td>d</td></tr></table>", "<b>a</b></td>\n<table>b\n<tr>c<td>d</td></tr></table>"},
     // An element opened in a table outside its cells goes before the
     // table, with the white space in it.
     {"a blank in an element a table moves out stays", kNone, "<table><e> <tr>x", "<table><e> <tr>x"},
