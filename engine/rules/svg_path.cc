@@ -318,7 +318,12 @@ class PathShortener {
       const auto absolute = [&](std::size_t i) -> const Number* {
         return !relative ? &s.args[i] : hasOther[i] ? &m_converted[i] : nullptr;
       };
+      // An offset of zero is written 0 whatever its sign, as the offset
+      // converted from an absolute coordinate is: a second run then finds
+      // the same form.
+      static const Number kZero = integerNumber(0);
       const auto offset = [&](std::size_t i) -> const Number* {
+        if (relative && s.args[i].zero) return &kZero;
         return relative ? &s.args[i] : hasOther[i] ? &m_converted[i] : nullptr;
       };
       const bool keepsX = relative ? s.args[0].zero : sameAs(s.args[0], m_current.x);

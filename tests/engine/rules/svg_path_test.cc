@@ -46,6 +46,7 @@ const PathCase kPathCases[] = {
     {"10.0 is 10", "M 10.0 20.00", "M10 20"},
     {"a plus sign goes", "M +10 +.5", "M10 .5"},
     {"the sign of zero stays", "M -0 -0.0 L 1 1", "M-0-0 1 1"},
+    {"a line of zero length is written as the second run writes it", "M20 11 l -0 -0", "M20 11h0"},
     {"a repeated command letter goes", "M0 0 C 1 2 3 4 5 6 C .7 8 9 10 11 12", "M0 0C1 2 3 4 5 6 .7 8 9 10 11 12"},
     {"a repeated command letter goes, or the shorter form", "M0 0 C 1 2 3 4 5 6 C 7 8 9 10 11 12 C 13 14 15 16 17 18",
      "M0 0C1 2 3 4 5 6c2 2 4 4 6 6 2 2 4 4 6 6"},
