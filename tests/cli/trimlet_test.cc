@@ -199,18 +199,18 @@ TEST(TrimletTest, BlockSpaceReadsLinkedSheetsBesideThePage) {
     std::string input;
     std::string says;
   } cases[] = {
-      {"a local sheet that proves it", {dir / "site/safe.html"}, "", dropped},
+    {"a local sheet that proves it", {dir / "site/safe.html"}, "", dropped},
 #if !defined(TRIMLET_NO_VERIFY)
-      {"checked", {"--verify", dir / "site/safe.html"}, "", dropped},
+    {"checked", {"--verify", dir / "site/safe.html"}, "", dropped},
 #endif
-      {"a local sheet that shows it", {dir / "site/inline.html"}, "", kept},
-      {"a missing sheet", {dir / "site/missing.html"}, "", kept},
-      {"a missing sheet, always",
-       {"--rule", "block-space=always", dir / "site/missing.html"},
-       "",
-       "<div><div>a</div></div>"},
-      {"standard input has no folder", {"-"}, page("css/safe.css"), kept},
-      {"the rule off", {"--rule", "block-space=off", dir / "site/safe.html"}, "", kept},
+    {"a local sheet that shows it", {dir / "site/inline.html"}, "", kept},
+    {"a missing sheet", {dir / "site/missing.html"}, "", kept},
+    {"a missing sheet, always",
+     {"--rule", "block-space=always", dir / "site/missing.html"},
+     "",
+     "<div><div>a</div></div>"},
+    {"standard input has no folder", {"-"}, page("css/safe.css"), kept},
+    {"the rule off", {"--rule", "block-space=off", dir / "site/safe.html"}, "", kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
